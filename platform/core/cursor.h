@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// Cursor ids of the class library that the programs use.
+enum TCursor : int16_t {
+    crDefault = 0,
+    crHourGlass = -11,
+};
+
+// The screen's cursor is one value: setting it replaces the previous one, crDefault
+// gives every window its own cursor back. Never a stack.
+void SetScreenCursor(TCursor cursor);
+TCursor ScreenCursor();
+
+} // namespace plat

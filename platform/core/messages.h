@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace plat {
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// Buttons of a message box, combinable.
+enum TMsgDlgBtn : unsigned {
+    mbYes = 1u << 0,
+    mbNo = 1u << 1,
+    mbOK = 1u << 2,
+    mbCancel = 1u << 3,
+    mbAbort = 1u << 4,
+    mbRetry = 1u << 5,
+    mbIgnore = 1u << 6,
+};
+
+// The modal results of the class library.
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+};
+
+struct MessageRequest
+{
+    QString caption; // empty: the application's title
+    QString text;    // always shown as plain text
+    TMsgDlgType type = TMsgDlgType::mtInformation;
+    unsigned buttons = mbOK;
+};
+
+// Where message boxes go: real dialogs, or a script in tests.
+class MessageService
+{
+public:
+    virtual ~MessageService() = default;
+    // Shows the box modally and returns the button chosen; closing the box gives
+    // mrCancel when there is a Cancel button, else mrNo when there is a No, else mrOk.
+    virtual int Show(const MessageRequest& request) = 0;
+};
+
+class QtMessageService : public MessageService
+{
+public:
+    int Show(const MessageRequest& request) override;
+};
+
+// Records every box and answers from a queue; an empty queue answers with the box's
+// first button (OK, Yes). An optional handler runs while the box "is shown".
+class ScriptedMessageService : public MessageService
+{
+public:
+    ScriptedMessageService();
+    ~ScriptedMessageService() override;
+
+    int Show(const MessageRequest& request) override;
+
+    QList<MessageRequest> shown;
+    QList<int> answers;
+    std::function<void(const MessageRequest&)> onShow;
+};
+
+MessageService& Messages();
+// Installs service (not owned); nullptr restores the Qt one.
+void SetMessageService(MessageService* service);
+
+// The class library's MessageDlg.
+int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons);
+
+// The answer a box gives when it is closed without a button.
+int CloseAnswer(unsigned buttons);
+
+} // namespace plat

@@ -1,0 +1,249 @@
+#include "platform/core/arith.h"
+#include "platform/core/format.h"
+#include "platform/core/hooks.h"
+#include "platform/core/messages.h"
+#include "platform/core/ticks.h"
+#include "platform/core/wait.h"
+#include "platform/core/exceptions.h"
+
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+using namespace plat;
+
+class TestCore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void format_data();
+    void format();
+    void parseInt_data();
+    void parseInt();
+    void parseFloat_data();
+    void parseFloat();
+    void formatErrors();
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void real48TruncatesSliderTick();
+    void messageWaitHandlesTimer();
+    void zeroAndNegativeWaitsReturnAtOnce();
+    void virtualClockRunsActionsInOrder();
+    void idleHookWaitsForEmptyQueueAndNoWait();
+    void messageHookDropsEvents();
+    void scriptedMessagesAnswer();
+};
+
+void TestCore::format_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("real");
+    QTest::addColumn<int>("integer");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("%6.2f pads left") << "%6.2f" << 98.5 << 0 << " 98.50";
+    QTest::newRow("%6.2f full width") << "%6.2f" << 100.1 << 0 << "100.10";
+    QTest::newRow("%-6.2f pads right") << "%-6.2f" << 98.5 << 0 << "98.50 ";
+    QTest::newRow("%5.2f") << "%5.2f" << 87.0 << 0 << "87.00";
+    QTest::newRow("%.2d leading zero") << "%.2d" << 0.0 << 5 << "05";
+    QTest::newRow("%.2d wider value") << "%.2d" << 0.0 << 123 << "123";
+    QTest::newRow("%1d") << "%1d" << 0.0 << 7 << "7";
+    QTest::newRow("%d negative") << "%d" << 0.0 << -42 << "-42";
+}
+
+void TestCore::format()
+{
+    QFETCH(QString, format);
+    QFETCH(double, real);
+    QFETCH(int, integer);
+    QFETCH(QString, expected);
+    const bool isReal = format.endsWith(QLatin1Char('f'));
+    QCOMPARE(isReal ? Format(format, {real}) : Format(format, {integer}), expected);
+}
+
+void TestCore::parseInt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("leading blanks") << "  12" << true << 12;
+    QTest::newRow("trailing blank") << "12 " << false << 0;
+    QTest::newRow("hex") << "$1F" << true << 31;
+    QTest::newRow("sign") << "-1" << true << -1;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("letters") << "abc" << false << 0;
+    QTest::newRow("32-bit overflow") << "99999999999" << false << 0;
+    QTest::newRow("lowest") << "-2147483648" << true << int(INT32_MIN);
+}
+
+void TestCore::parseInt()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    const auto parsed = ParseInt(text);
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid)
+        QCOMPARE(*parsed, value);
+}
+
+void TestCore::parseFloat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("value");
+    QTest::newRow("blanks around") << " 98.5 " << true << 98.5;
+    QTest::newRow("exponent") << "1e2" << true << 100.0;
+    QTest::newRow("sign") << "-0.5" << true << -0.5;
+    QTest::newRow("comma is no separator") << "98,5" << false << 0.0;
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("bare exponent") << "1e" << false << 0.0;
+}
+
+void TestCore::parseFloat()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, value);
+    const auto parsed = ParseFloat(text);
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid)
+        QCOMPARE(*parsed, value);
+}
+
+void TestCore::formatErrors()
+{
+    QVERIFY_THROWS_EXCEPTION(EConvertError, Format(QStringLiteral("%d"), {}));
+    QVERIFY_THROWS_EXCEPTION(EConvertError, Format(QStringLiteral("%d"), {1.5}));
+    try {
+        StrToFloat(QStringLiteral("1x"));
+        QFAIL("no exception");
+    } catch (const EConvertError& e) {
+        QCOMPARE(e.Message(), QStringLiteral("'1x' is not a valid floating point value"));
+    }
+    QCOMPARE(Format(QStringLiteral("%s%%"), {QStringLiteral("%d")}), QStringLiteral("%d%"));
+}
+
+void TestCore::roundHalfEven_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("rounded");
+    QTest::newRow("2.5 to 2") << 2.5 << qint64(2);
+    QTest::newRow("3.5 to 4") << 3.5 << qint64(4);
+    QTest::newRow("-2.5 to -2") << -2.5 << qint64(-2);
+    QTest::newRow("2.6 to 3") << 2.6 << qint64(3);
+}
+
+void TestCore::roundHalfEven()
+{
+    QFETCH(double, value);
+    QFETCH(qint64, rounded);
+    QCOMPARE(Round(value), rounded);
+}
+
+void TestCore::real48TruncatesSliderTick()
+{
+    // The slider's step 142/15 held in a 48-bit real puts the last tick at 141, where a
+    // double would give 142.
+    QCOMPARE(Trunc(Real48(142.0 / 15) * 15), qint64(141));
+    QCOMPARE(Trunc((142.0 / 15) * 15), qint64(142));
+}
+
+void TestCore::messageWaitHandlesTimer()
+{
+    bool fired = false;
+    QTimer::singleShot(30, [&] { fired = true; });
+    const uint32_t start = GetTickCount();
+    WaitProcessingMessages(100);
+    QVERIFY(fired);
+    QVERIFY(GetTickCount() - start >= 100);
+}
+
+void TestCore::zeroAndNegativeWaitsReturnAtOnce()
+{
+    VirtualClock clock;
+    SetClock(&clock);
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    const uint32_t start = clock.Ticks();
+    WaitProcessingMessages(0);
+    WaitProcessingMessages(-5);
+    QCOMPARE(clock.Ticks(), start);
+    QVERIFY(!ran); // nothing was processed
+    WaitProcessingMessages(70);
+    QVERIFY(ran);
+    QCOMPARE(clock.Ticks(), start + 70);
+    SetClock(nullptr);
+}
+
+void TestCore::virtualClockRunsActionsInOrder()
+{
+    VirtualClock clock;
+    SetClock(&clock);
+    QList<uint32_t> seen;
+    clock.After(30, [&] { seen << clock.Ticks(); });
+    clock.After(10, [&] { seen << clock.Ticks(); });
+    clock.After(500, [&] { seen << clock.Ticks(); });
+    const uint32_t start = clock.Ticks();
+    WaitProcessingMessages(100);
+    QCOMPARE(seen, (QList<uint32_t>{start + 10, start + 30}));
+    QCOMPARE(clock.Ticks(), start + 100);
+    BusyWait(400);
+    QCOMPARE(seen.size(), 3);
+    SetClock(nullptr);
+}
+
+void TestCore::idleHookWaitsForEmptyQueueAndNoWait()
+{
+    int idleCalls = 0;
+    bool insideWait = false;
+    SetIdleHook([&](bool&) {
+        ++idleCalls;
+        QVERIFY(!insideWait);
+    });
+    QTimer::singleShot(0, [&] {
+        insideWait = true;
+        WaitProcessingMessages(50);
+        insideWait = false;
+    });
+    // The idle hook belongs to a running message loop, as in the program.
+    QEventLoop loop;
+    QTimer::singleShot(150, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(idleCalls > 0);
+    const int afterBurst = idleCalls;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    // No message, no idle call: the hook does not spin.
+    QVERIFY(idleCalls - afterBurst < 5);
+    ClearHooks();
+}
+
+void TestCore::messageHookDropsEvents()
+{
+    int dropped = 0;
+    QObject target;
+    SetMessageHook([&](QObject* receiver, QEvent* event) {
+        if (receiver == &target && event->type() == QEvent::User) {
+            ++dropped;
+            return true;
+        }
+        return false;
+    });
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    QCOMPARE(dropped, 1);
+    ClearHooks();
+}
+
+void TestCore::scriptedMessagesAnswer()
+{
+    ScriptedMessageService script;
+    script.answers << mrNo;
+    QCOMPARE(MessageDlg(QStringLiteral("first"), TMsgDlgType::mtConfirmation, mbYes | mbNo), int(mrNo));
+    QCOMPARE(MessageDlg(QStringLiteral("second"), TMsgDlgType::mtConfirmation, mbYes | mbNo), int(mrYes));
+    QCOMPARE(script.shown.size(), 2);
+    QCOMPARE(script.shown.at(0).text, QStringLiteral("first"));
+}
+
+QTEST_MAIN(TestCore)
+#include "tst_core.moc"
