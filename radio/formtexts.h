@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The radio program's form texts: every form calls LoadFormTexts when it is created.
+namespace radio {
+
+// [Basic] Title, Version, CopyRight and Company of radio.ini. The settings loader fills
+// them before the main window's texts are loaded; loading the main window's texts leaves
+// the application title in TitleText, which the About box then shows.
+extern QString TitleText;
+extern QString VersionText;
+extern QString CopyRightText;
+extern QString CompanyText;
+
+// The caption rule of a form.
+enum class FormTextRule {
+    Dialog,     // caption := text of the form's tag, also when empty
+    MainWindow, // caption and application title := TitleText, or text of the tag when empty
+    AboutBox,   // as Dialog; then the labels ProductName, Version, Copyright and Comments
+                // show the [Basic] texts that are not empty
+};
+
+// Caption by the rule, then the components' captions (check boxes, labels, bit buttons,
+// group boxes, radio buttons, menu items) and hints from the string table by tag.
+void LoadFormTexts(QWidget* form, FormTextRule rule = FormTextRule::Dialog);
+
+} // namespace radio
