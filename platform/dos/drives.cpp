@@ -1,0 +1,211 @@
+#include "platform/dos/drives.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <QStringList>
+
+#include <sys/stat.h>
+
+namespace plat {
+
+namespace {
+
+constexpr QChar kProgramDrive = QLatin1Char('A');
+constexpr QChar kPrivateDrive = QLatin1Char('C');
+constexpr QChar kHostRootDrive = QLatin1Char('Z');
+
+bool isDriveLetter(QChar c)
+{
+    const char16_t u = c.toUpper().unicode();
+    return u >= 'A' && u <= 'Z';
+}
+
+// An absolute folder from the environment, cleaned; empty when unset, empty or relative
+// (relative values are ignored, as the XDG base-directory rules say).
+QString absoluteFromEnv(const char* name)
+{
+    const QString value = qEnvironmentVariable(name);
+    if (value.isEmpty() || !QDir::isAbsolutePath(value))
+        return {};
+    return QDir::cleanPath(value);
+}
+
+QString defaultDriveC()
+{
+    QString dataHome = absoluteFromEnv("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return dataHome + QStringLiteral("/tunora/drive_c");
+}
+
+// The private drive is made on first use, readable by its user only, with the folders a
+// Windows installation always has.
+void ensurePrivateDrive(const QString& root)
+{
+    if (QFileInfo::exists(root + QStringLiteral("/WINDOWS/SYSTEM")))
+        return;
+    const bool isNew = !QFileInfo::exists(root);
+    QDir().mkpath(root + QStringLiteral("/WINDOWS/SYSTEM"));
+    if (isNew)
+        ::chmod(QFile::encodeName(root).constData(), 0700);
+}
+
+// The drive's folder from TUNORA_DRIVE_<letter>, or its built-in default (C: and Z:).
+QString explicitRoot(QChar letter)
+{
+    const QByteArray name = "TUNORA_DRIVE_" + QByteArray(1, char(letter.unicode()));
+    QString root = absoluteFromEnv(name.constData());
+    if (!root.isEmpty())
+        return root;
+    if (letter == kPrivateDrive) {
+        root = defaultDriveC();
+        ensurePrivateDrive(root);
+        return root;
+    }
+    if (letter == kHostRootDrive)
+        return QStringLiteral("/");
+    return {};
+}
+
+bool isInside(const QString& path, const QString& root)
+{
+    if (root == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+QString programFolder()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    return QDir::cleanPath(QCoreApplication::applicationDirPath());
+}
+
+// Drive A: defaults to the program's folder, but a program that lies on a mapped drive
+// (other than the catch-all Z:) is seen there instead.
+QString programDriveRoot()
+{
+    const QString folder = programFolder();
+    if (folder.isEmpty())
+        return {};
+    for (char16_t u = 'B'; u <= 'Y'; ++u) {
+        const QString root = explicitRoot(QChar(u));
+        if (!root.isEmpty() && isInside(folder, root))
+            return {};
+    }
+    const QString z = absoluteFromEnv("TUNORA_DRIVE_Z");
+    if (!z.isEmpty() && isInside(folder, z))
+        return {};
+    return folder;
+}
+
+// The entry of folder named name, found without regard to case; an exact match wins.
+QString findEntry(const QString& folder, const QString& name)
+{
+    if (QFileInfo::exists(folder + QLatin1Char('/') + name))
+        return name;
+    const QStringList entries = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return {};
+}
+
+} // namespace
+
+QString DriveRoot(QChar letter)
+{
+    if (!isDriveLetter(letter))
+        return {};
+    letter = letter.toUpper();
+    const QString root = explicitRoot(letter);
+    if (root.isEmpty() && letter == kProgramDrive)
+        return programDriveRoot();
+    return root;
+}
+
+QString WindowsDirectory()
+{
+    return QStringLiteral("C:\\WINDOWS");
+}
+
+QString SystemDirectory()
+{
+    return QStringLiteral("C:\\WINDOWS\\SYSTEM");
+}
+
+QString ToHostPath(const QString& dosPath)
+{
+    if (dosPath.isEmpty() || dosPath.contains(QChar(0)))
+        return {};
+    QChar letter = kPrivateDrive;
+    QStringView rest(dosPath);
+    if (dosPath.size() >= 2 && dosPath.at(1) == QLatin1Char(':')) {
+        if (!isDriveLetter(dosPath.at(0)))
+            return {};
+        letter = dosPath.at(0);
+        rest = rest.mid(2);
+    }
+    const QString root = DriveRoot(letter);
+    if (root.isEmpty())
+        return {};
+
+    QList<QStringView> parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= rest.size(); ++i) {
+        if (i < rest.size() && rest.at(i) != QLatin1Char('\\') && rest.at(i) != QLatin1Char('/'))
+            continue;
+        const QStringView part = rest.mid(start, i - start);
+        start = i + 1;
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+
+    QString path = root == QLatin1String("/") ? QString() : root;
+    bool exists = true;
+    for (const QStringView part : parts) {
+        QString name = part.toString();
+        if (exists) {
+            const QString found = findEntry(path.isEmpty() ? QStringLiteral("/") : path, name);
+            if (found.isEmpty())
+                exists = false;
+            else
+                name = found;
+        }
+        path += QLatin1Char('/') + name;
+    }
+    return path.isEmpty() ? QStringLiteral("/") : path;
+}
+
+QString ToDosPath(const QString& hostPath)
+{
+    if (!QDir::isAbsolutePath(hostPath))
+        return {};
+    const QString path = QDir::cleanPath(hostPath);
+    QChar bestLetter;
+    QString bestRoot;
+    for (char16_t u = 'A'; u <= 'Z'; ++u) {
+        const QString root = DriveRoot(QChar(u));
+        if (!root.isEmpty() && isInside(path, root) && root.size() > bestRoot.size()) {
+            bestLetter = QChar(u);
+            bestRoot = root;
+        }
+    }
+    if (bestRoot.isEmpty())
+        return {};
+    QString rest = path.mid(bestRoot == QLatin1String("/") ? 1 : bestRoot.size() + 1);
+    rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QString(bestLetter) + QStringLiteral(":\\") + rest;
+}
+
+} // namespace plat

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// DOS drive letters over host folders. The programs keep DOS paths ("C:\WINDOWS\radio.ini")
+// in their state and texts; a path becomes a host path only when a file is opened.
+//
+// Drive C: is a private per-user folder, $XDG_DATA_HOME/tunora/drive_c (created 0700 with
+// WINDOWS and WINDOWS\SYSTEM in it on first use); TUNORA_DRIVE_A .. TUNORA_DRIVE_Z map a
+// letter to another folder (an absolute path; anything else is ignored). Drive A: is the
+// program's own folder unless that lies inside another mapped drive, and drive Z: is the
+// host's root, so that any file a user picks in a file dialog has a DOS path.
+namespace plat {
+
+// Host folder of a drive (no trailing slash except for "/"); empty when the letter is
+// not mapped.
+QString DriveRoot(QChar letter);
+
+// "C:\WINDOWS" and "C:\WINDOWS\SYSTEM", without a trailing backslash.
+QString WindowsDirectory();
+QString SystemDirectory();
+
+// The host path for a DOS path. "\" and "/" both separate; a path without a drive letter
+// is on drive C:; "." is dropped and ".." never climbs above the drive's root. Every part
+// that exists is found without regard to case (an exact match wins); the first part that
+// does not exist and all after it are kept as written. Creates nothing. Empty when the
+// drive is not mapped or the path contains a NUL.
+QString ToHostPath(const QString& dosPath);
+
+// The DOS path of a host path, on the drive whose folder holds it most closely; empty when
+// no drive holds it or it is relative.
+QString ToDosPath(const QString& hostPath);
+
+} // namespace plat
