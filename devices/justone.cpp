@@ -1,0 +1,16 @@
+#include "devices/justone.h"
+
+#include "platform/core/instance.h"
+
+TJustOne::TJustOne(QObject* owner) : QObject(owner)
+{
+    if (plat::ProgramInstance().Claim())
+        return;
+    ActivatePreviousInstance();
+    plat::EndProgramNow(0);
+}
+
+void ActivatePreviousInstance()
+{
+    plat::ProgramInstance().ActivateOther();
+}
