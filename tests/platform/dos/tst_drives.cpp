@@ -1,0 +1,128 @@
+#include "platform/dos/drives.h"
+
+#include "sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace plat;
+
+class TestDrives : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void toHostPath_data();
+    void toHostPath();
+    void driveMapping();
+    void defaultDriveCIsPrivate();
+    void toDosPath_data();
+    void toDosPath();
+
+private:
+    TestSandbox mSandbox;
+};
+
+void TestDrives::initTestCase()
+{
+    QVERIFY(mSandbox.isValid());
+    QDir c(mSandbox.driveC());
+    QVERIFY(c.mkpath(QStringLiteral("Data/Sub")));
+    QFile file(mSandbox.inWindowsDir(QStringLiteral("Radio.INI")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(c.mkpath(QStringLiteral("exact")));
+    QVERIFY(c.mkpath(QStringLiteral("EXACT")));
+}
+
+void TestDrives::toHostPath_data()
+{
+    QTest::addColumn<QString>("dos");
+    QTest::addColumn<QString>("host"); // below drive C:, or empty for no path
+    QTest::newRow("existing parts found without case") << "c:\\windows\\radio.ini" << "/WINDOWS/Radio.INI";
+    QTest::newRow("slash separates too") << "C:/Windows/System" << "/WINDOWS/SYSTEM";
+    QTest::newRow("no drive means C:") << "\\windows\\RADIO.ini" << "/WINDOWS/Radio.INI";
+    QTest::newRow("missing part and the rest kept") << "C:\\data\\New\\sub" << "/Data/New/sub";
+    QTest::newRow("exact match wins") << "C:\\EXACT" << "/EXACT";
+    QTest::newRow("dot and doubled separators") << "C:\\.\\Data\\\\sub\\" << "/Data/Sub";
+    QTest::newRow(".. inside the drive") << "C:\\Data\\Sub\\..\\..\\Windows" << "/WINDOWS";
+    QTest::newRow(".. stops at the root") << "C:\\..\\..\\..\\etc\\passwd" << "/etc/passwd";
+    QTest::newRow(".. after a detour stops at the root") << "C:\\Data\\..\\..\\..\\x" << "/x";
+    QTest::newRow("drive root") << "C:\\" << "";
+    QTest::newRow("unmapped drive") << "D:\\x" << QString();
+    QTest::newRow("no letter") << "1:\\x" << QString();
+    QTest::newRow("empty") << "" << QString();
+    QTest::newRow("NUL inside") << QStringLiteral("C:\\a") + QChar(0) + QStringLiteral("b") << QString();
+}
+
+void TestDrives::toHostPath()
+{
+    QFETCH(QString, dos);
+    QFETCH(QString, host);
+    QCOMPARE(ToHostPath(dos), host.isNull() ? QString() : mSandbox.driveC() + host);
+}
+
+void TestDrives::driveMapping()
+{
+    const QString folder = mSandbox.root() + QStringLiteral("/floppy");
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Disk1")));
+    qputenv("TUNORA_DRIVE_D", folder.toLocal8Bit());
+    QCOMPARE(DriveRoot(QLatin1Char('d')), folder);
+    QCOMPARE(ToHostPath(QStringLiteral("d:\\DISK1\\setup.lst")), folder + QStringLiteral("/Disk1/setup.lst"));
+    qputenv("TUNORA_DRIVE_D", "relative/folder");
+    QCOMPARE(DriveRoot(QLatin1Char('D')), QString());
+    qunsetenv("TUNORA_DRIVE_D");
+    QCOMPARE(DriveRoot(QLatin1Char('D')), QString());
+    QCOMPARE(DriveRoot(QLatin1Char('Z')), QStringLiteral("/"));
+    QCOMPARE(WindowsDirectory(), QStringLiteral("C:\\WINDOWS"));
+    QCOMPARE(SystemDirectory(), QStringLiteral("C:\\WINDOWS\\SYSTEM"));
+}
+
+void TestDrives::defaultDriveCIsPrivate()
+{
+    const QByteArray savedC = qgetenv("TUNORA_DRIVE_C");
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = mSandbox.root() + QStringLiteral("/home");
+    QVERIFY(QDir().mkpath(home));
+    qputenv("HOME", home.toLocal8Bit());
+    qunsetenv("TUNORA_DRIVE_C");
+
+    // A relative XDG_DATA_HOME is ignored: the default below HOME applies.
+    qputenv("XDG_DATA_HOME", "relative/data");
+    const QString root = home + QStringLiteral("/.local/share/tunora/drive_c");
+    QCOMPARE(DriveRoot(QLatin1Char('C')), root);
+    QVERIFY(QFileInfo(root + QStringLiteral("/WINDOWS/SYSTEM")).isDir());
+    QCOMPARE(QFileInfo(root).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+             QFile::Permissions());
+
+    const QString data = mSandbox.root() + QStringLiteral("/data");
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    QCOMPARE(DriveRoot(QLatin1Char('C')), data + QStringLiteral("/tunora/drive_c"));
+
+    qputenv("TUNORA_DRIVE_C", savedC);
+    qputenv("HOME", savedHome);
+}
+
+void TestDrives::toDosPath_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("dos");
+    QTest::newRow("on drive C:") << "<C>/WINDOWS/radio.ini" << "C:\\WINDOWS\\radio.ini";
+    QTest::newRow("drive C: itself") << "<C>" << "C:\\";
+    QTest::newRow("the program's folder is A:") << "<bin>/SETUP.LST" << "A:\\SETUP.LST";
+    QTest::newRow("elsewhere on Z:") << "/usr/share/sounds" << "Z:\\usr\\share\\sounds";
+    QTest::newRow("relative") << "music/x.wav" << QString();
+}
+
+void TestDrives::toDosPath()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, dos);
+    host.replace(QStringLiteral("<C>"), mSandbox.driveC());
+    host.replace(QStringLiteral("<bin>"), QCoreApplication::applicationDirPath());
+    QCOMPARE(ToDosPath(host), dos);
+}
+
+QTEST_GUILESS_MAIN(TestDrives)
+#include "tst_drives.moc"
