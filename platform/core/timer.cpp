@@ -1,0 +1,79 @@
+#include "platform/core/timer.h"
+
+#include "platform/core/ticks.h"
+
+#include <QTimer>
+
+namespace plat {
+
+namespace {
+
+VirtualClock* virtualClock()
+{
+    return dynamic_cast<VirtualClock*>(&Clock());
+}
+
+} // namespace
+
+Timer::Timer(QObject* parent) : QObject(parent), mGeneration(std::make_shared<uint64_t>(0)) {}
+
+Timer::~Timer() = default;
+
+void Timer::SetInterval(uint32_t ms)
+{
+    if (ms == mInterval)
+        return;
+    mInterval = ms;
+    if (mRunning)
+        Start();
+}
+
+void Timer::Start()
+{
+    Stop();
+    mRunning = true;
+    if (mInterval == 0)
+        return;
+    if (virtualClock()) {
+        scheduleVirtual();
+        return;
+    }
+    if (!mQtTimer) {
+        mQtTimer = new QTimer(this);
+        connect(mQtTimer, &QTimer::timeout, this, &Timer::fire);
+    }
+    mQtTimer->start(static_cast<int>(mInterval));
+}
+
+void Timer::Stop()
+{
+    mRunning = false;
+    ++*mGeneration;
+    if (mQtTimer)
+        mQtTimer->stop();
+}
+
+void Timer::scheduleVirtual()
+{
+    VirtualClock* clock = virtualClock();
+    if (!clock)
+        return;
+    std::weak_ptr<uint64_t> generation = mGeneration;
+    const uint64_t current = *mGeneration;
+    clock->After(mInterval, [this, generation, current] {
+        const auto alive = generation.lock();
+        if (!alive || *alive != current)
+            return;
+        // The next tick is booked before the handler runs, so that a Stop in it cancels it.
+        scheduleVirtual();
+        fire();
+    });
+}
+
+void Timer::fire()
+{
+    if (mRunning && OnTimer)
+        OnTimer(this);
+}
+
+} // namespace plat

@@ -1,0 +1,242 @@
+#include "platform/gdi/canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include <cstdlib>
+
+namespace plat {
+
+namespace {
+
+QPolygon toPolygon(std::span<const TPoint> points)
+{
+    QPolygon polygon;
+    for (const TPoint& p : points)
+        polygon << QPoint(p.X, p.Y);
+    return polygon;
+}
+
+void preparePainter(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+} // namespace
+
+Canvas::Canvas(Bitmap& bitmap) : mBitmap(bitmap) {}
+
+int Canvas::Width() const
+{
+    return mBitmap.Width();
+}
+
+int Canvas::Height() const
+{
+    return mBitmap.Height();
+}
+
+TColor Canvas::Pixel(int x, int y) const
+{
+    return mBitmap.Pixel(x, y);
+}
+
+void Canvas::SetPixel(int x, int y, TColor color)
+{
+    mBitmap.SetPixel(x, y, color);
+}
+
+void Canvas::FillRect(const TRect& rect)
+{
+    if (Brush.Style == bsClear)
+        return;
+    const QRect area = QRect(rect.Left, rect.Top, rect.Width(), rect.Height()).intersected(mBitmap.Image().rect());
+    if (area.isEmpty())
+        return;
+    QImage& image = mBitmap.Image();
+    const QRgb rgb = ColorToQRgb(Brush.Color);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            line[x] = rgb;
+    }
+}
+
+void Canvas::Rectangle(int left, int top, int right, int bottom)
+{
+    if (right - left < 1 || bottom - top < 1)
+        return;
+    FillRect(Rect(left + 1, top + 1, right - 1, bottom - 1));
+    const TPoint outline[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
+    for (size_t i = 0; i + 1 < std::size(outline); ++i) {
+        MoveTo(outline[i].X, outline[i].Y);
+        LineTo(outline[i + 1].X, outline[i + 1].Y);
+    }
+    // A one-pixel rectangle has no line long enough to set its only pixel.
+    if (right - left == 1 && bottom - top == 1)
+        SetPixel(left, top, Pen.Color);
+}
+
+void Canvas::Ellipse(int left, int top, int right, int bottom)
+{
+    if (right - left < 1 || bottom - top < 1 || mBitmap.Empty())
+        return;
+    QPainter painter(&mBitmap.Image());
+    preparePainter(painter);
+    painter.setPen(QPen(QColor(ColorToQRgb(Pen.Color)), 0));
+    if (Brush.Style == bsClear)
+        painter.setBrush(Qt::NoBrush);
+    else
+        painter.setBrush(QColor(ColorToQRgb(Brush.Color)));
+    // A Qt outline of width w covers w + 1 columns.
+    painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void Canvas::Polygon(std::span<const TPoint> points)
+{
+    if (points.empty() || mBitmap.Empty())
+        return;
+    QPainter painter(&mBitmap.Image());
+    preparePainter(painter);
+    painter.setPen(QPen(QColor(ColorToQRgb(Pen.Color)), 0));
+    if (Brush.Style == bsClear)
+        painter.setBrush(Qt::NoBrush);
+    else
+        painter.setBrush(QColor(ColorToQRgb(Brush.Color)));
+    painter.drawPolygon(toPolygon(points));
+}
+
+void Canvas::MoveTo(int x, int y)
+{
+    mPenPos = {x, y};
+}
+
+void Canvas::LineTo(int x, int y)
+{
+    // Bresenham from the pen position up to, but not including, (x, y).
+    int cx = mPenPos.X;
+    int cy = mPenPos.Y;
+    const int dx = std::abs(x - cx);
+    const int dy = -std::abs(y - cy);
+    const int sx = cx < x ? 1 : -1;
+    const int sy = cy < y ? 1 : -1;
+    int error = dx + dy;
+    while (cx != x || cy != y) {
+        SetPixel(cx, cy, Pen.Color);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            cx += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            cy += sy;
+        }
+    }
+    mPenPos = {x, y};
+}
+
+void Canvas::Polyline(std::span<const TPoint> points)
+{
+    if (points.empty())
+        return;
+    MoveTo(points[0].X, points[0].Y);
+    for (size_t i = 1; i < points.size(); ++i)
+        LineTo(points[i].X, points[i].Y);
+}
+
+namespace {
+
+// Calls put(destX, destY, sourcePixel) for every destination pixel of dest that lies on
+// both images, the source sampled with nearest neighbours.
+template <typename Put>
+void mapRect(const Bitmap& target, const TRect& dest, const Bitmap& source, const TRect& src, Put put)
+{
+    if (dest.Width() <= 0 || dest.Height() <= 0 || src.Width() <= 0 || src.Height() <= 0 || source.Empty())
+        return;
+    const QImage& image = source.Image();
+    for (int dy = 0; dy < dest.Height(); ++dy) {
+        const int ty = dest.Top + dy;
+        if (ty < 0 || ty >= target.Height())
+            continue;
+        const int sy = src.Top + static_cast<int>(int64_t(dy) * src.Height() / dest.Height());
+        if (sy < 0 || sy >= source.Height())
+            continue;
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(sy));
+        for (int dx = 0; dx < dest.Width(); ++dx) {
+            const int tx = dest.Left + dx;
+            if (tx < 0 || tx >= target.Width())
+                continue;
+            const int sx = src.Left + static_cast<int>(int64_t(dx) * src.Width() / dest.Width());
+            if (sx < 0 || sx >= source.Width())
+                continue;
+            put(tx, ty, line[sx] | 0xFF000000u);
+        }
+    }
+}
+
+} // namespace
+
+void Canvas::CopyRect(const TRect& dest, const Bitmap& source, const TRect& src)
+{
+    // Reading from a copy keeps a copy of the canvas's own bitmap onto itself correct.
+    const Bitmap from = source;
+    QImage& image = mBitmap.Image();
+    const bool isOr = CopyMode == cmSrcPaint;
+    mapRect(mBitmap, dest, from, src, [&](int x, int y, QRgb pixel) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        line[x] = isOr ? (line[x] | pixel) : pixel;
+    });
+}
+
+void Canvas::Draw(int x, int y, const Bitmap& source)
+{
+    CopyRect(Rect(x, y, x + source.Width(), y + source.Height()), source,
+             Rect(0, 0, source.Width(), source.Height()));
+}
+
+void Canvas::StretchDraw(const TRect& dest, const Bitmap& source)
+{
+    CopyRect(dest, source, Rect(0, 0, source.Width(), source.Height()));
+}
+
+void Canvas::BrushCopy(const TRect& dest, const Bitmap& source, const TRect& src, TColor colour)
+{
+    const Bitmap from = source;
+    QImage& image = mBitmap.Image();
+    const QRgb replaced = ColorToQRgb(colour);
+    const QRgb brush = ColorToQRgb(Brush.Color);
+    mapRect(mBitmap, dest, from, src, [&](int x, int y, QRgb pixel) {
+        reinterpret_cast<QRgb*>(image.scanLine(y))[x] = pixel == replaced ? brush : pixel;
+    });
+}
+
+void Canvas::TextOut(int x, int y, const QString& text)
+{
+    if (mBitmap.Empty() || text.isEmpty())
+        return;
+    QPainter painter(&mBitmap.Image());
+    preparePainter(painter);
+    painter.setFont(Font.Face);
+    const QFontMetrics metrics(Font.Face);
+    if (Brush.Style != bsClear)
+        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                         QColor(ColorToQRgb(Brush.Color)));
+    painter.setPen(QColor(ColorToQRgb(Font.Color)));
+    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+int Canvas::TextWidth(const QString& text) const
+{
+    return QFontMetrics(Font.Face).horizontalAdvance(text);
+}
+
+int Canvas::TextHeight(const QString& text) const
+{
+    Q_UNUSED(text);
+    return QFontMetrics(Font.Face).height();
+}
+
+} // namespace plat
