@@ -1,0 +1,33 @@
+#include "radio/longtime.h"
+
+#include "platform/core/intl.h"
+
+#include <QTime>
+
+namespace radio {
+
+QString LongTimeFormat;
+
+void SetLongTimeFormat(bool format24)
+{
+    LongTimeFormat = format24 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm:ss AMPM");
+}
+
+QString TimeToStr(const QTime& time)
+{
+    const plat::IntlSettings& intl = plat::Intl();
+    const bool ampm = LongTimeFormat.contains(QLatin1String("AMPM"));
+    int hour = time.hour();
+    if (ampm) {
+        hour %= 12;
+        if (hour == 0)
+            hour = 12;
+    }
+    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    QString text = two(hour) + intl.sTime + two(time.minute()) + intl.sTime + two(time.second());
+    if (ampm)
+        text += QLatin1Char(' ') + (time.hour() < 12 ? intl.s1159 : intl.s2359).left(7);
+    return text;
+}
+
+} // namespace radio

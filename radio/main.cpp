@@ -1,0 +1,22 @@
+#include "art/pictures.h"
+#include "platform/core/application.h"
+#include "radio/ledmsg.h"
+#include "radio/radiou.h"
+
+int main(int argc, char** argv)
+{
+    radio::InitRadiou();
+    plat::TApplication app(argc, argv);
+    art::RegisterPictures();
+    app.SetTitle(QStringLiteral("Tunora"));
+    auto* MainForm = new radio::TMainForm();
+    auto* LEDMsgForm = new radio::TLEDMsgForm();
+    // The loop ends once the main window's close sequence has run.
+    QObject::connect(MainForm, &radio::TMainForm::formClosed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    MainForm->show();
+    app.exec();
+    delete LEDMsgForm;
+    delete MainForm;
+    return 0;
+}

@@ -1,0 +1,547 @@
+#include "radio/radiou.h"
+
+#include "art/pictures.h"
+#include "devices/justone.h"
+#include "platform/core/cursor.h"
+#include "platform/core/format.h"
+#include "platform/core/hooks.h"
+#include "platform/core/messages.h"
+#include "platform/core/ticks.h"
+#include "platform/core/wait.h"
+#include "platform/dos/drives.h"
+#include "platform/gdi/registry.h"
+#include "platform/vcl/tags.h"
+#include "radio/formtexts.h"
+#include "radio/longtime.h"
+#include "radio/small.h"
+#include "radio/spu.h"
+#include "radio/strings.h"
+#include "ui_radiou.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QPixmap>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTime>
+#include <QTimer>
+
+namespace radio {
+
+int16_t Page;
+bool RadioOn;
+bool SmallShown;
+bool FirstMainShow;
+uint8_t BusyState;
+uint8_t PendingCommand;
+QPointer<QObject> PendingSender;
+uint8_t PendingMediaButton;
+bool BackHeld, FwdHeld;
+bool TuningPreset;
+bool MixerEventsMuted;
+bool SavedMute;
+uint16_t SavedVolume;
+int16_t ConfiguredPort;
+QString NoAdapterText;
+bool TurnOffRadioOnExitFlag;
+uint8_t MediaState, DragState;
+bool RadioWasOn, ResumePlay, DataChanged;
+uint8_t CassetteState;
+bool AmpView;
+bool SleepFired, WakeFired;
+int16_t CurrentPresetButton;
+int16_t SystemDrive;
+std::array<float, 201> PresetFreq;
+std::array<QString, 201> PresetAlias;
+bool ShowAliasFlag;
+int16_t ShowLEDWarningFlag;
+bool SleepEnabledFlag, WakeUpEnabledFlag, VolumeIndicatorEnabledFlag;
+bool Format24Flag, StartRecordFlag;
+int16_t SleepHour, SleepMin, WakeHour, WakeMin;
+int16_t RadioOutLine, RadioInLine, WaveOutLine;
+
+void InitRadiou()
+{
+    Page = 1;
+    RadioOn = SmallShown = false;
+    FirstMainShow = true;
+    BusyState = PendingCommand = PendingMediaButton = 0;
+    PendingSender = nullptr;
+    BackHeld = FwdHeld = TuningPreset = MixerEventsMuted = SavedMute = false;
+    SavedVolume = 0;
+    ConfiguredPort = 0;
+    NoAdapterText.clear();
+    TurnOffRadioOnExitFlag = false;
+    MediaState = DragState = btStop;
+    RadioWasOn = ResumePlay = DataChanged = false;
+    CassetteState = 0;
+    AmpView = true;
+    SleepFired = WakeFired = false;
+    CurrentPresetButton = 0;
+    SystemDrive = 0;
+    PresetFreq.fill(0.0f);
+    PresetAlias.fill(QString());
+    ShowAliasFlag = false;
+    ShowLEDWarningFlag = 0;
+    SleepEnabledFlag = WakeUpEnabledFlag = VolumeIndicatorEnabledFlag = false;
+    Format24Flag = StartRecordFlag = false;
+    SleepHour = SleepMin = WakeHour = WakeMin = 0;
+    RadioOutLine = RadioInLine = WaveOutLine = 0;
+    InitSmall();
+    SetLongTimeFormat(false);
+}
+
+void BusyWait(int32_t Ms)
+{
+    plat::BusyWait(Ms);
+}
+
+namespace {
+
+constexpr int kClientWidth = 585;
+constexpr int kClientHeight = 237;
+
+// Pixel heights of the fonts that differ from the form's Arial 11.
+struct FontSpec
+{
+    const char* name;
+    int pixels;
+    bool italic;
+};
+constexpr FontSpec kFonts[] = {
+    {"CurrentTime", 11, false}, {"StereoLabel", 11, false}, {"FM", 16, true},
+    {"STLabel", 9, false},      {"MHz", 11, true},          {"Label5", 9, false},
+    {"Label4", 9, false},
+};
+
+QFont arialFont(int pixels, bool italic = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setItalic(italic);
+    return font;
+}
+
+// The program's cursor resource "HAND" (screen cursor 1), the system's hand while the
+// picture is not registered.
+QCursor HandCursor()
+{
+    const QString name = QStringLiteral("HAND");
+    if (!plat::HasBitmap(name))
+        return QCursor(Qt::PointingHandCursor);
+    const QPixmap picture = QPixmap::fromImage(plat::LoadBitmap(name).Image());
+    return QCursor(picture, picture.width() / 3, 0);
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , ui(std::make_unique<Ui::TMainForm>())
+{
+    // A second copy of the program hands over to the first here and ends, before any
+    // window of its own exists.
+    JustOne1 = new TJustOne(this);
+    ui->setupUi(this);
+    centralWidget()->setFixedSize(kClientWidth, kClientHeight);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    applyFonts();
+    createComponents();
+    connectHandlers();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    }
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    plat::ClearHooks();
+    FormDestroy();
+    // Freed only now, at the end of the program: a step loop that a close interrupted
+    // may still write into it until the loop has unwound.
+    delete SmallForm;
+    delete spform;
+}
+
+void TMainForm::applyFonts()
+{
+    setFont(arialFont(11));
+    for (const FontSpec& spec : kFonts)
+        if (auto* widget = findChild<QWidget*>(QLatin1String(spec.name)))
+            widget->setFont(arialFont(spec.pixels, spec.italic));
+    for (int b = 1; b <= 10; ++b) {
+        auto* button = findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(b));
+        button->setFont(arialFont(12));
+        button->setAutoExclusive(false); // Unchecked must be able to leave none checked
+        mPresetButtons[b - 1] = button;
+    }
+}
+
+void TMainForm::createComponents()
+{
+    VarnelRadio = new TVarnelRadio(this);
+    VarnelRadio->SetStereo(MONO_MODE);
+    VarnelRadio->SetLock(NONE);
+    VarnelRadio->SetJapan(false);
+    Wave1 = new TWave(this);
+    RadioIni = new TProfile(this);
+    RadioIni->SetFileName(QStringLiteral("Radio.ini"));
+
+    auto mixer = [this](TMixerDstType dst, TMixerSrcType src, int16_t controlNo, const char* name) {
+        auto* m = new TMixer(this);
+        m->SetDeviceDstType(dst);
+        m->SetDeviceSrcType(src);
+        m->SetControlNo(controlNo);
+        m->SetComponentShortName(QLatin1String(name));
+        m->SetComponentLongName(QLatin1String(name));
+        return m;
+    };
+    MasterVolumeMixer = mixer(PLAYBACK, MASTER_VOLUME_SRC, 100, "");
+    RadioOutVolumeMixer = mixer(PLAYBACK, LINE_IN_SRC, 0, "LINE");
+    WaveOutVolumeMixer = mixer(PLAYBACK, WAVE_OUT_SRC, 0, "WAVE");
+    RadioInVolumeMixer = mixer(RECORDING, LINE_IN_SRC, 0, "LINE");
+    MixerIn = mixer(RECORDING, MASTER_VOLUME_SRC, 100, "");
+
+    // The device-test player has no buttons on the window.
+    MediaPlayer2 = new TMediaPlayer(this);
+    MediaPlayer2->hide();
+
+    SysTimer = new QTimer(this);
+    SysTimer->setInterval(1000);
+
+    ui->SliderX1->SetOrientation(slHoriz);
+    ui->SliderX1->SetSegNo(15);
+    ui->SliderX1->SetThumbHeight(6);
+    ui->FreqLED->SetColumns(5);
+    ui->MediaTrack->SetOrientation(slHoriz);
+    ui->Light->SetFrameCount(2);
+    ui->Light->SetInterval(300);
+    for (TRotary* knob : {ui->MasterVolumeKnob, ui->RadioVolumeKnob, ui->WaveOutVolumeKnob}) {
+        knob->SetMin(0);
+        knob->SetMax(65535);
+        knob->setEnabled(false);
+    }
+    ui->MasterVolumeKnob->SetFaceColor(plat::clBlue);
+    ui->RadioVolumeKnob->SetFaceColor(plat::clLime);
+    ui->WaveOutVolumeKnob->SetFaceColor(plat::clYellow);
+}
+
+void TMainForm::connectHandlers()
+{
+    VarnelRadio->OnFreqChange = [this](QObject* sender, float f) { VarnelRadioFreqChange(sender, f); };
+    connect(ui->PowerOnButton, &QPushButton::clicked, this, [this] { PowerOnButtonClick(ui->PowerOnButton); });
+    connect(ui->PowerOffButton, &QPushButton::clicked, this, [this] { PowerOffButtonClick(ui->PowerOffButton); });
+    ui->BackButton->OnMouseDown = [this] { BackButtonMouseDown(); };
+    ui->BackButton->OnMouseUp = [this] { BackButtonMouseUp(); };
+    ui->ForwardButton->OnMouseDown = [this] { ForwardButtonMouseDown(); };
+    ui->ForwardButton->OnMouseUp = [this] { ForwardButtonMouseUp(); };
+    connect(ui->BackScanButton, &QToolButton::clicked, this, [this] { BackScanButtonClick(ui->BackScanButton); });
+    connect(ui->ForwardScanButton, &QToolButton::clicked, this,
+            [this] { ForwardScanButtonClick(ui->ForwardScanButton); });
+    ui->SliderX1->OnValueChange = [this](QObject*) { SliderX1ValueChange(); };
+    ui->SliderX1->OnMouseMove = [this](QObject*, plat::TShiftState, int x, int) { SliderX1MouseMove(x); };
+    ui->SliderX1->OnMouseUp = [this](QObject*, plat::TMouseButton, plat::TShiftState, int x, int) {
+        SliderX1MouseUp(x);
+    };
+    for (QRadioButton* button : mPresetButtons)
+        connect(button, &QRadioButton::clicked, this, [this, button] { RadioChannelClick(button); });
+    connect(ui->StoreButton, &QPushButton::clicked, this, [this] { StoreButtonClick(); });
+    connect(ui->EditButton, &QPushButton::clicked, this, [this] { EditButtonClick(); });
+    connect(ui->PPage, &QToolButton::clicked, this, [this] { PPageClick(); });
+    connect(ui->NPage, &QToolButton::clicked, this, [this] { NPageClick(); });
+    connect(ui->ShowStationName, &QAction::triggered, this, [this] { ShowStationNameClick(); });
+    connect(ui->Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+    connect(ui->TurnOffRadioOnExit1, &QAction::triggered, this, [this] { TurnOffRadioOnExit1Click(); });
+    connect(SysTimer, &QTimer::timeout, this, [this] { SysTimerTimer(); });
+}
+
+QString TMainForm::FirstParameter()
+{
+    const QStringList args = QCoreApplication::arguments();
+    return args.size() > 1 ? args.at(1) : QString();
+}
+
+void TMainForm::loadLogo()
+{
+    const QString name = readIniText(QStringLiteral("Basic"), QStringLiteral("Logo"));
+    const QString path = plat::ToHostPath(name);
+    QImageReader reader(path);
+    QImage image;
+    if (!name.isEmpty() && !path.isEmpty() && reader.read(&image) && !image.isNull()) {
+        plat::Bitmap bitmap(image.convertToFormat(QImage::Format_RGB32));
+        ui->QelBmp3->SetBitMap(bitmap);
+        ui->QelBmp3->SetTransparentColor(bitmap.Pixel(0, 0));
+        ui->QelBmp3->resize(bitmap.Width(), bitmap.Height());
+        return;
+    }
+    // The name is data: it fills the %s of text 10 and is shown as plain text.
+    plat::MessageDlg(plat::Format(LoadStr(10), {name}), plat::TMsgDlgType::mtInformation, plat::mbOK);
+}
+
+void TMainForm::FormCreate()
+{
+    SmallForm = new TSmallForm();
+    spform = new Tspform();
+    spform->show();
+    spform->repaint();
+    ClearAmplitude();
+
+    const plat::Bitmap rule = plat::LoadBitmap(QStringLiteral("Rule"));
+    ui->QelBmp2->SetBitMap(rule);
+    ui->QelBmp2->SetTransparentColor(rule.Pixel(0, 0));
+
+    loadLogo();
+    LoadSettings();
+
+    SystemDrive = GetSystemDrive();
+    ShowFreeSpace();
+    ui->CurrentTime->setText(TimeToStr(QTime::currentTime()));
+    ui->StereoLabel->clear();
+    CurrentPresetButton = 0;
+    ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {BandMinFreq}));
+    SetButton(false);
+    ui->HintFreq->clear();
+    ShowPresetChannel();
+
+    ui->SliderX1->SetMinimum(BandMinChannel);
+    ui->SliderX1->SetMaximum(BandMaxChannel);
+    // The hand cursor marks everything that reacts to a click.
+    const QCursor hand = HandCursor();
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             ui->SliderX1, ui->Panel4, ui->ampimage, ui->Light, ui->LRGauge1, ui->LRGauge2, ui->Label4,
+             ui->Label5, ui->BackButton, ui->ForwardButton, ui->BackScanButton, ui->ForwardScanButton,
+             ui->StoreButton, ui->EditButton, ui->SleepButton, ui->WakeUpButton, ui->PowerOnButton,
+             ui->PowerOffButton, ui->MediaTrack, ui->MediaPlayer1, ui->FreeResource, ui->WaveRecorder})
+        widget->setCursor(hand);
+    for (QRadioButton* button : mPresetButtons)
+        button->setCursor(hand);
+
+    LoadFormTexts(this, FormTextRule::MainWindow);
+    NewWave();
+    OpenMixer();
+    plat::SetIdleHook([this](bool& done) { AppIdle(done); });
+    plat::SetMessageHook([this](QObject* receiver, QEvent* event) { return AppMessage(receiver, event); });
+    SysTimer->start();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Runs before the window appears on the screen, so with "/u" the miniature window
+    // comes first and the main window only after it.
+    FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    if (!FirstMainShow)
+        return;
+    BusyWait(500);
+    if (spform) {
+        spform->close();
+        spform->deleteLater();
+        spform = nullptr;
+    }
+    TurnOn();
+    ChangeAmpShow(AmpView);
+    const QString parameter = FirstParameter();
+    if (parameter == QLatin1String("/u") || parameter == QLatin1String("/U"))
+        showSmallFormModal();
+    else
+        ShowLEDWarning();
+    FirstMainShow = false;
+}
+
+void TMainForm::showSmallFormModal()
+{
+    SmallShown = true;
+    SmallForm->exec();
+    SmallShown = false;
+}
+
+void TMainForm::WMSysCommand(uint32_t command)
+{
+    if (command != SC_MINIMIZE)
+        return;
+    hide();
+    showSmallFormModal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The window manager's minimise: the miniature window stands in for the main window,
+    // which is never iconised. Handled after the state change has been delivered.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            WMSysCommand(SC_MINIMIZE);
+        });
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (mClosed || !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    mClosed = true;
+    event->accept();
+    emit formClosed();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (BusyState >= cmdScanUp) {
+        PendingCommand = cmdClose;
+        VarnelRadio->StopScan();
+        return false;
+    }
+    // The step loop must end with the close, not keep tuning afterwards.
+    BackHeld = FwdHeld = false;
+    if (!QueryWaveDataChanged())
+        return false;
+    try {
+        ui->MediaPlayer1->Close();
+    } catch (const std::exception&) {
+        // The player may never have been opened; closing it is only tidying up.
+    }
+    QFile::remove(plat::ToHostPath(QStringLiteral("c:\\tolmar.~av")));
+    SaveCurrentChannel();
+    if (TurnOffRadioOnExitFlag)
+        VarnelRadio->SetPower(false);
+    return true;
+}
+
+void TMainForm::FormClose()
+{
+    SmallForm->hide();
+    ConfiguredPort = VarnelRadio->Port();
+    const QString basic = QStringLiteral("Basic");
+    writeIni(basic, QStringLiteral("Port"), QString::number(ConfiguredPort));
+    writeIni(basic, QStringLiteral("PageNO"), QString::number(Page));
+    const QString small = QStringLiteral("SmallForm");
+    writeIni(small, QStringLiteral("X"), QString::number(SmallX));
+    writeIni(small, QStringLiteral("Y"), QString::number(SmallY));
+    writeIni(small, QStringLiteral("TopMost"), QString::number(TopMostFlag));
+    writeIni(basic, QStringLiteral("RadioOut"), QString::number(RadioOutLine));
+    writeIni(basic, QStringLiteral("RadioIn"), QString::number(RadioInLine));
+    writeIni(basic, QStringLiteral("WaveOut"), QString::number(WaveOutLine));
+    writeIni(basic, QStringLiteral("OnOffSwitch"), QString::number(MixerIn->OnOffSwitch()));
+    if (TurnOffRadioOnExitFlag)
+        VarnelRadio->SetPower(false);
+    VarnelRadio->ClosePort();
+    SysTimer->stop();
+}
+
+void TMainForm::FormDestroy()
+{
+    // The device-test file c:\temp.~av stays on disk for the next start.
+}
+
+bool TMainForm::AppMessage(QObject*, QEvent* event)
+{
+    if (!TuningPreset)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::AppIdle(bool&)
+{
+    if (BusyState != 0 || PendingCommand == 0)
+        return;
+    const uint8_t code = PendingCommand;
+    PendingCommand = 0;
+    runPendingCommand(code, PendingSender);
+}
+
+void TMainForm::runPendingCommand(uint8_t code, QObject* sender)
+{
+    switch (code) {
+    case cmdClose:
+        close();
+        break;
+    case cmdMediaButton:
+        ui->MediaPlayer1->Click(static_cast<TMPBtnType>(PendingMediaButton));
+        break;
+    case cmdPreset:
+        RadioChannelClick(sender);
+        break;
+    case cmdPowerOff:
+        PowerOffButtonClick(sender);
+        break;
+    case cmdStepUp:
+        ForStep();
+        break;
+    case cmdStepDown:
+        BackStep();
+        break;
+    case cmdScanUp:
+        ForwardScanButtonClick(sender);
+        break;
+    case cmdScanDown:
+        BackScanButtonClick(sender);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::Exit1Click()
+{
+    close();
+}
+
+void TMainForm::TurnOffRadioOnExit1Click()
+{
+    // The action has already toggled its tick when it triggers.
+    TurnOffRadioOnExitFlag = ui->TurnOffRadioOnExit1->isChecked();
+    writeIni(QStringLiteral("Basic"), QStringLiteral("TurnOffRadioOnExit"),
+             TurnOffRadioOnExitFlag ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TMainForm::writeIni(const QString& section, const QString& entry, const QString& text)
+{
+    RadioIni->SetSection(section);
+    RadioIni->SetEntry(entry);
+    RadioIni->SetText(text);
+}
+
+QString TMainForm::readIniText(const QString& section, const QString& entry)
+{
+    RadioIni->SetSection(section);
+    RadioIni->SetEntry(entry);
+    return RadioIni->GetText();
+}
+
+int32_t TMainForm::readIniValue(const QString& section, const QString& entry)
+{
+    RadioIni->SetSection(section);
+    RadioIni->SetEntry(entry);
+    return RadioIni->GetValue();
+}
+
+} // namespace radio

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "devices/mixer.h"
+#include "devices/profile.h"
+#include "devices/radiocom.h"
+#include "devices/wave.h"
+#include "platform/vcl/mediaplayer.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAbstractButton;
+class QMouseEvent;
+class QRadioButton;
+class QTimer;
+class TJustOne;
+
+namespace Ui {
+class TMainForm;
+}
+
+namespace radio {
+
+class TSmallForm;
+class Tspform;
+
+// The state that the main window's handlers share, one set for the program. InitRadiou
+// gives it its start values; the program calls it once before any form exists, tests
+// before each new main window.
+extern int16_t Page;              // current preset page, 1..20
+extern bool RadioOn;              // the receiver was switched on by this program
+extern bool SmallShown;           // the miniature window stands in for the main window
+extern bool FirstMainShow;        // the main window has not finished its first showing
+extern uint8_t BusyState;         // 0 idle, 6/7 stepping up/down, 8/9 scanning up/down
+extern uint8_t PendingCommand;    // the one deferred command, 0 none
+extern QPointer<QObject> PendingSender;
+extern uint8_t PendingMediaButton;
+extern bool BackHeld, FwdHeld;
+extern bool TuningPreset;         // key and left-button input is dropped meanwhile
+extern bool MixerEventsMuted;
+extern bool SavedMute;
+extern uint16_t SavedVolume;
+extern int16_t ConfiguredPort;
+extern QString NoAdapterText;
+extern bool TurnOffRadioOnExitFlag;
+extern uint8_t MediaState, DragState;
+extern bool RadioWasOn, ResumePlay, DataChanged;
+extern uint8_t CassetteState;
+extern bool AmpView;
+extern bool SleepFired, WakeFired;
+extern int16_t CurrentPresetButton;
+extern int16_t SystemDrive;
+
+// Presets, 1-based as the file numbers them (index 0 is unused).
+extern std::array<float, 201> PresetFreq;
+extern std::array<QString, 201> PresetAlias;
+extern bool ShowAliasFlag;
+
+// Options read by the settings loader.
+extern int16_t ShowLEDWarningFlag;
+extern bool SleepEnabledFlag, WakeUpEnabledFlag, VolumeIndicatorEnabledFlag;
+extern bool Format24Flag, StartRecordFlag;
+extern int16_t SleepHour, SleepMin, WakeHour, WakeMin;
+extern int16_t RadioOutLine, RadioInLine, WaveOutLine;
+
+void InitRadiou();
+
+// Waits ms milliseconds processing no message: the first-show pause and the mute ramp
+// must not be interleaved with any handler.
+void BusyWait(int32_t Ms);
+
+// Deferred command codes; 6 to 9 are also the BusyState values of what runs.
+enum : uint8_t {
+    cmdClose = 1,
+    cmdMediaButton = 2,
+    cmdPreset = 3,
+    cmdPowerOff = 5,
+    cmdStepUp = 6,
+    cmdStepDown = 7,
+    cmdScanUp = 8,
+    cmdScanDown = 9,
+};
+
+constexpr uint32_t SC_MINIMIZE = 0xF020;
+
+// The radio program's main window: the frequency display, tuning, presets, power,
+// mixers, recorder and level meter, and the start-up and shut-down sequences.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The non-visual components of the form.
+    TJustOne* JustOne1 = nullptr;
+    TVarnelRadio* VarnelRadio = nullptr;
+    TWave* Wave1 = nullptr;
+    TProfile* RadioIni = nullptr;
+    TMixer* MasterVolumeMixer = nullptr;
+    TMixer* RadioOutVolumeMixer = nullptr;
+    TMixer* RadioInVolumeMixer = nullptr;
+    TMixer* WaveOutVolumeMixer = nullptr;
+    TMixer* MixerIn = nullptr;
+    TMediaPlayer* MediaPlayer2 = nullptr;
+    QTimer* SysTimer = nullptr;
+    TSmallForm* SmallForm = nullptr;
+    Tspform* spform = nullptr;
+
+    // Form events.
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void WMSysCommand(uint32_t command);
+    bool AppMessage(QObject* receiver, QEvent* event);
+    void AppIdle(bool& done);
+    void Exit1Click();
+    void TurnOffRadioOnExit1Click();
+
+    // Settings file.
+    void LoadSettings();
+    void GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min);
+    void GetSleepAlarm();
+    void GetWakeUpAlarm();
+
+    // Power and tuning.
+    void PowerOnButtonClick(QObject* Sender);
+    void TurnOn();
+    bool TurnOn1();
+    void PowerOffButtonClick(QObject* Sender);
+    void SetButton(bool On);
+    void BackButtonMouseDown();
+    void BackButtonMouseUp();
+    void ForwardButtonMouseDown();
+    void ForwardButtonMouseUp();
+    void BackStep();
+    void ForStep();
+    void BackScanButtonClick(QObject* Sender);
+    void ForwardScanButtonClick(QObject* Sender);
+    void VarnelRadioFreqChange(QObject* Sender, float F);
+    void SliderX1ValueChange();
+    void SliderX1MouseMove(int X);
+    void SliderX1MouseUp(int X);
+    void SaveCurrentChannel();
+    void BeforeRadioFreqChange();
+    void AfterRadioFreqChange();
+
+    // Presets.
+    void RadioChannelClick(QObject* Sender);
+    void StoreButtonClick();
+    void EditButtonClick();
+    void PPageClick();
+    void NPageClick();
+    void ShowStationNameClick();
+    void ShowPresetChannel();
+    void Unchecked();
+
+    // Operations whose full behaviour other units of the program give; see the files
+    // that define them.
+    void OpenMixer();
+    void NewWave();
+    bool QueryWaveDataChanged();
+    void WaveRecorderShow();
+    void FreeResourceShow();
+    int16_t GetSystemDrive();
+    void ShowFreeSpace();
+    bool Turn_Volume_Indicator(bool On);
+    void ClearAmplitude();
+    void ChangeAmpShow(bool Amp);
+    void ShowLEDWarning();
+    void SysTimerTimer();
+
+    // The first command-line parameter, as the start-up reads it.
+    static QString FirstParameter();
+
+    Ui::TMainForm* Form() const { return ui.get(); }
+
+signals:
+    // The close sequence has run; the program ends.
+    void formClosed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createComponents();
+    void connectHandlers();
+    void applyFonts();
+    void loadLogo();
+    void showSmallFormModal();
+    QRadioButton* presetButton(int16_t tag) const;
+    QString presetCaption(int n) const;
+    void checkPresetButton(int16_t tag);
+    void runPendingCommand(uint8_t code, QObject* sender);
+    void stepLoop(bool up);
+    void scan(bool up, QObject* Sender);
+    int sliderChannelAt(int X) const;
+    void writeIni(const QString& section, const QString& entry, const QString& text);
+    QString readIniText(const QString& section, const QString& entry);
+    int32_t readIniValue(const QString& section, const QString& entry);
+    void writePresetPage(bool aliasAlways, int first, int last);
+
+    std::unique_ptr<Ui::TMainForm> ui;
+    std::array<QRadioButton*, 10> mPresetButtons{};
+    int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
+    bool mClosed = false; // the close sequence has run
+};
+
+} // namespace radio

@@ -1,0 +1,200 @@
+// radio.ini: reading every setting at start, normalising the options and writing them
+// back, the per-sound-card mixer lines and the device-test wave file.
+#include "radio/radiou.h"
+
+#include "platform/core/format.h"
+#include "platform/dos/drives.h"
+#include "radio/formtexts.h"
+#include "radio/longtime.h"
+#include "radio/small.h"
+#include "radio/strings.h"
+#include "ui_radiou.h"
+
+#include <QFile>
+
+namespace radio {
+
+namespace {
+
+constexpr int kPresets = 200;
+constexpr int kAliasLength = 20;
+const QString kDeviceTestFile = QStringLiteral("c:\\temp.~av");
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+void TMainForm::LoadSettings()
+{
+    // 1. The wave file the recorder tests the wave device with.
+    QFile::remove(plat::ToHostPath(kDeviceTestFile));
+    Wave1->CreateWaveFile(kDeviceTestFile);
+    MediaPlayer2->SetFileName(kDeviceTestFile);
+    try {
+        MediaPlayer2->Open();
+    } catch (const std::exception&) {
+        try {
+            MediaPlayer2->Close();
+        } catch (const std::exception&) {
+            // Closing a player that never opened; the device test copes with a closed one.
+        }
+    }
+
+    NoAdapterText = LoadStr(1);
+    RadioIni->SetFileName(QStringLiteral("radio.ini"));
+
+    // 4. Recording format.
+    const QString recorder = QStringLiteral("Recorder");
+    int16_t channels = int16_t(readIniValue(recorder, QStringLiteral("Channel")));
+    if (channels != 1 && channels != 2) {
+        channels = 1;
+        writeIni(recorder, QStringLiteral("Channel"), QStringLiteral("1"));
+    }
+    Wave1->SetVchannel(channels);
+    int32_t rate = readIniValue(recorder, QStringLiteral("SampleRate"));
+    if (rate != 11025 && rate != 22050 && rate != 44100) {
+        rate = 11025;
+        writeIni(recorder, QStringLiteral("SampleRate"), QStringLiteral("11025"));
+    }
+    Wave1->SetVSampleRate(rate);
+    int16_t bits = int16_t(readIniValue(recorder, QStringLiteral("SampleBits")));
+    if (bits != 8 && bits != 16) {
+        bits = 8;
+        writeIni(recorder, QStringLiteral("SampleBits"), QStringLiteral("8"));
+    }
+    Wave1->SetVSampleBits(bits);
+
+    // 5. General settings.
+    const QString basic = QStringLiteral("Basic");
+    TitleText = readIniText(basic, QStringLiteral("Title"));
+    VersionText = readIniText(basic, QStringLiteral("Version"));
+    CopyRightText = readIniText(basic, QStringLiteral("CopyRight"));
+    CompanyText = readIniText(basic, QStringLiteral("Company"));
+    ShowLEDWarningFlag = int16_t(readIniValue(basic, QStringLiteral("ShowLEDWarning")));
+    // A flag is on for any number but 0 and goes back to the file as "1" or "0".
+    auto flag = [this, &basic](const QString& key) {
+        const bool on = readIniValue(basic, key) != 0;
+        writeIni(basic, key, flagText(on));
+        return on;
+    };
+    ShowAliasFlag = flag(QStringLiteral("ShowAlias"));
+    ui->ShowStationName->setChecked(ShowAliasFlag);
+    Page = int16_t(readIniValue(basic, QStringLiteral("PageNO")));
+    if (Page < 1)
+        Page = 1;
+    else if (Page > 20)
+        Page = 20;
+    SleepEnabledFlag = flag(QStringLiteral("SleepEnabled"));
+    ui->SleepEnabled->setChecked(SleepEnabledFlag);
+    ui->SleepButton->setEnabled(SleepEnabledFlag);
+    WakeUpEnabledFlag = flag(QStringLiteral("WakeUpEnabled"));
+    ui->WakeUpEnabled->setChecked(WakeUpEnabledFlag);
+    ui->WakeUpButton->setEnabled(WakeUpEnabledFlag);
+    VolumeIndicatorEnabledFlag = flag(QStringLiteral("VolumeIndicatorEnabled"));
+    ui->VolumeIndicator->setChecked(VolumeIndicatorEnabledFlag);
+    AmpView = flag(QStringLiteral("AmpVolumeIndicator"));
+    TurnOffRadioOnExitFlag = flag(QStringLiteral("TurnOffRadioOnExit"));
+    ui->TurnOffRadioOnExit1->setChecked(TurnOffRadioOnExitFlag);
+
+    // 6. Clock.
+    const QString timeZone = QStringLiteral("TimeZone");
+    Format24Flag = readIniValue(timeZone, QStringLiteral("Format24")) != 0;
+    writeIni(timeZone, QStringLiteral("Format24"), flagText(Format24Flag));
+    SetLongTimeFormat(Format24Flag);
+    ui->N24HourFormat1->setChecked(Format24Flag);
+
+    GetSleepAlarm();
+    GetWakeUpAlarm();
+
+    // 8. The adapter's port.
+    int16_t port = int16_t(readIniValue(basic, QStringLiteral("Port")));
+    if (port < 1 || port > 4) {
+        port = 2;
+        writeIni(basic, QStringLiteral("Port"), QStringLiteral("2"));
+    }
+    ConfiguredPort = port;
+    VarnelRadio->SetPort(uint8_t(port));
+
+    // 9. Presets: a frequency that is no number takes its place in an even spread over the
+    // band; every one is held inside the band.
+    const QString presets = QStringLiteral("Preset Channel");
+    for (int n = 1; n <= kPresets; ++n) {
+        const std::optional<double> read = plat::ParseFloat(readIniText(presets, QStringLiteral("Channel%1").arg(n)));
+        double f = read ? *read : BandMinFreq + (BandMaxFreq - BandMinFreq) / 200.0 * (n - 1);
+        if (f > BandMaxFreq)
+            f = BandMaxFreq;
+        else if (f < BandMinFreq)
+            f = BandMinFreq;
+        PresetFreq[n] = float(f);
+        PresetAlias[n] = readIniText(presets, QStringLiteral("Alias%1").arg(n)).left(kAliasLength);
+    }
+
+    if (readIniValue(basic, QStringLiteral("Cassette")) != 0)
+        WaveRecorderShow();
+    else
+        FreeResourceShow();
+
+    const QString small = QStringLiteral("SmallForm");
+    SmallX = int16_t(readIniValue(small, QStringLiteral("X")));
+    SmallY = int16_t(readIniValue(small, QStringLiteral("Y")));
+    TopMostFlag = int16_t(readIniValue(small, QStringLiteral("TopMost")));
+
+    // 12, 13. Mixer lines: the numbers saved at the last close, or the sound card's own
+    // section while any of them is still unknown.
+    const QString basicUpper = QStringLiteral("BASIC");
+    RadioOutLine = int16_t(readIniValue(basicUpper, QStringLiteral("RadioOut")));
+    RadioInLine = int16_t(readIniValue(basicUpper, QStringLiteral("RadioIn")));
+    WaveOutLine = int16_t(readIniValue(basicUpper, QStringLiteral("WaveOut")));
+    MixerIn->SetOnOffSwitch(int16_t(readIniValue(basicUpper, QStringLiteral("OnOffSwitch"))));
+    if (RadioOutLine != 0 && RadioInLine != 0 && WaveOutLine != 0) {
+        RadioInVolumeMixer->SetControlNo(RadioInLine);
+        RadioOutVolumeMixer->SetControlNo(RadioOutLine);
+        WaveOutVolumeMixer->SetControlNo(WaveOutLine);
+        return;
+    }
+    QString card = QStringLiteral("M%1P%2").arg(MasterVolumeMixer->ManufacturerID()).arg(MasterVolumeMixer->ProductID());
+    if (readIniText(card, QStringLiteral("Name")).isEmpty()) {
+        card = MasterVolumeMixer->MixerName();
+        if (readIniValue(card, QStringLiteral("MasterOutControl")) == 0)
+            return;
+    }
+    MasterVolumeMixer->SetControlNo(int16_t(readIniValue(card, QStringLiteral("MasterOutControl"))));
+    RadioOutVolumeMixer->SetControlNo(int16_t(readIniValue(card, QStringLiteral("RadioOutControl"))));
+    RadioInVolumeMixer->SetControlNo(int16_t(readIniValue(card, QStringLiteral("RadioInControl"))));
+    WaveOutVolumeMixer->SetControlNo(int16_t(readIniValue(card, QStringLiteral("WaveOutControl"))));
+    MixerIn->SetControlNo(int16_t(readIniValue(card, QStringLiteral("MixerInControl"))));
+    MixerIn->SetOnOffSwitch(int16_t(readIniValue(card, QStringLiteral("MixerOnOffSwitch"))));
+}
+
+void TMainForm::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min)
+{
+    Hour = int16_t(readIniValue(Section, QStringLiteral("Hour")));
+    Min = int16_t(readIniValue(Section, QStringLiteral("Min")));
+    if (Hour > 24)
+        Hour = int16_t(Hour % 24);
+    else if (Hour < 0)
+        Hour = 0;
+    if (Min > 59)
+        Min = 59;
+    else if (Min < 0)
+        Min = 0;
+    if (Section != QLatin1String("Sleep")) {
+        StartRecordFlag = readIniValue(Section, QStringLiteral("StartRecord")) != 0;
+        writeIni(Section, QStringLiteral("StartRecord"), flagText(StartRecordFlag));
+    }
+}
+
+void TMainForm::GetSleepAlarm()
+{
+    GetSleepWakeTime(QStringLiteral("Sleep"), SleepHour, SleepMin);
+}
+
+void TMainForm::GetWakeUpAlarm()
+{
+    GetSleepWakeTime(QStringLiteral("WakeUp"), WakeHour, WakeMin);
+}
+
+} // namespace radio

@@ -1,0 +1,351 @@
+// Power, the step and scan buttons, the tuning slider, the frequency display and the mute
+// ramp around every frequency change.
+#include "radio/radiou.h"
+
+#include "controls/animate.h"
+#include "controls/lrgauge.h"
+#include "platform/core/cursor.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/core/ticks.h"
+#include "platform/core/wait.h"
+#include "radio/small.h"
+#include "ui_radiou.h"
+
+#include <QLabel>
+
+namespace radio {
+
+namespace {
+
+constexpr uint32_t kRepeatDelayMs = 800;
+
+void setFontColor(QWidget* widget, plat::TColor color)
+{
+    const QColor c = QColor::fromRgb(plat::ColorToQRgb(color));
+    QPalette palette = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, c);
+    widget->setPalette(palette);
+}
+
+// The hourglass goes back to the default on every way out of the power-on attempt.
+class HourglassScope
+{
+public:
+    HourglassScope() { plat::SetScreenCursor(plat::crHourGlass); }
+    ~HourglassScope() { plat::SetScreenCursor(plat::crDefault); }
+};
+
+} // namespace
+
+void TMainForm::PowerOnButtonClick(QObject*)
+{
+    if (!VarnelRadio->Power())
+        TurnOn();
+}
+
+void TMainForm::TurnOn()
+{
+    const bool wasMuted = RadioOutVolumeMixer->GetMute();
+    RadioOutVolumeMixer->SetMute(true);
+    BeforeRadioFreqChange();
+    if (!TurnOn1()) {
+        VarnelRadio->ClosePort();
+        if (VarnelRadio->DetectAdapter()) {
+            TurnOn1();
+        } else {
+            plat::MessageDlg(NoAdapterText, plat::TMsgDlgType::mtError, plat::mbOK);
+            VarnelRadio->SetPort(uint8_t(ConfiguredPort));
+            Turn_Volume_Indicator(false);
+            ui->Light->SetPlay(false);
+            SmallForm->Light->SetPlay(false);
+        }
+    }
+    AfterRadioFreqChange();
+    RadioOutVolumeMixer->SetMute(wasMuted);
+}
+
+bool TMainForm::TurnOn1()
+{
+    HourglassScope hourglass;
+    if (!VarnelRadio->OpenPort())
+        return false;
+    VarnelRadio->SetPower(true);
+    // The channel is kept in 16 bits and held inside the band (the component would wrap).
+    int16_t c = int16_t(readIniValue(QStringLiteral("Basic"), QStringLiteral("Init")));
+    if (c < BandMinChannel)
+        c = BandMinChannel;
+    else if (c > BandMaxChannel)
+        c = BandMaxChannel;
+    VarnelRadio->SetChannel(c);
+    if (VarnelRadio->Lock() == NONE) {
+        VarnelRadio->ClosePort();
+        return false;
+    }
+    RadioOn = true;
+    SetButton(true);
+    return true;
+}
+
+void TMainForm::PowerOffButtonClick(QObject* Sender)
+{
+    if (BusyState >= cmdScanUp) {
+        VarnelRadio->StopScan();
+        PendingCommand = cmdPowerOff;
+        PendingSender = Sender;
+        return;
+    }
+    if (VarnelRadio->Power()) {
+        SaveCurrentChannel();
+        VarnelRadio->SetPower(false);
+        VarnelRadio->ClosePort();
+        SetButton(false);
+        const QString off = QStringLiteral("Power Off");
+        ui->StereoLabel->setText(off);
+        setFontColor(ui->StereoLabel, plat::clWhite);
+        SmallForm->StereoLabel->setText(off);
+        setFontColor(SmallForm->StereoLabel, plat::clWhite);
+        setFontColor(SmallForm->FreqLED, plat::clSilver);
+    }
+    RadioOn = false;
+}
+
+void TMainForm::SaveCurrentChannel()
+{
+    if (Wave1->RecordOn())
+        Turn_Volume_Indicator(false);
+    writeIni(QStringLiteral("Basic"), QStringLiteral("Init"), QString::number(VarnelRadio->Channel()));
+}
+
+void TMainForm::SetButton(bool On)
+{
+    const plat::TColor boxColor = On ? plat::clBlue : plat::clTeal;
+    const plat::TColor presetColor = On ? plat::clPurple : plat::clTeal;
+    if (!On) {
+        setFontColor(ui->StepBox, boxColor);
+        setFontColor(ui->ScanBox, boxColor);
+        // A step loop must not outlive the enabled state of its buttons: once they are
+        // disabled their release may never arrive.
+        BackHeld = FwdHeld = false;
+    }
+    ui->PPage->setEnabled(On);
+    ui->NPage->setEnabled(On);
+    ui->PowerOnButton->setEnabled(!On && MediaState != btPlay);
+    ui->PowerOffButton->setEnabled(On);
+    const plat::TColor labelColor = On ? plat::clYellow : plat::clOlive;
+    for (QWidget* label : {static_cast<QWidget*>(ui->FM), static_cast<QWidget*>(ui->MHz),
+                           static_cast<QWidget*>(ui->STLabel)})
+        setFontColor(label, labelColor);
+    ui->FreqLED->SetLitColor(On ? plat::clLime : plat::clTeal);
+    if (On)
+        setFontColor(SmallForm->FreqLED, plat::clBlue);
+    ui->Light->SetFrame(On ? 1 : 0);
+    if (On) {
+        SmallForm->Light->SetFrame(1);
+        setFontColor(ui->StepBox, boxColor);
+        setFontColor(ui->ScanBox, boxColor);
+    }
+    if (!On) {
+        ui->LRGauge1->SetProgress(0);
+        ui->LRGauge2->SetProgress(0);
+        ClearAmplitude();
+        if (!FirstMainShow) {
+            SmallForm->LRGauge1->SetProgress(0);
+            SmallForm->LRGauge2->SetProgress(0);
+        }
+    }
+    setFontColor(ui->PresetGroup, boxColor);
+    for (QWidget* child : ui->PresetGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        setFontColor(child, presetColor);
+
+    ui->PresetGroup->setEnabled(On);
+    if (MediaState == btRecord) {
+        Turn_Volume_Indicator(false);
+    } else if (!Turn_Volume_Indicator(On)) {
+        ui->VolumeIndicator->setChecked(false);
+    }
+    ui->SliderX1->setEnabled(On);
+    ui->SliderX1->Repaint();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->BackButton, ui->ForwardButton, ui->BackScanButton,
+                                                      ui->ForwardScanButton, ui->StoreButton, ui->EditButton})
+        w->setEnabled(On);
+    repaint();
+}
+
+void TMainForm::BackButtonMouseDown()
+{
+    BackHeld = true;
+    if (BusyState >= cmdScanUp) {
+        VarnelRadio->StopScan();
+        PendingCommand = cmdStepDown;
+    } else if (BusyState == 0) {
+        BackStep();
+    }
+}
+
+void TMainForm::BackButtonMouseUp()
+{
+    BackHeld = false;
+}
+
+void TMainForm::ForwardButtonMouseDown()
+{
+    FwdHeld = true;
+    if (BusyState >= cmdScanUp) {
+        VarnelRadio->StopScan();
+        PendingCommand = cmdStepUp;
+    } else if (BusyState == 0) {
+        ForStep();
+    }
+}
+
+void TMainForm::ForwardButtonMouseUp()
+{
+    FwdHeld = false;
+}
+
+void TMainForm::BackStep()
+{
+    stepLoop(false);
+}
+
+void TMainForm::ForStep()
+{
+    stepLoop(true);
+}
+
+void TMainForm::stepLoop(bool up)
+{
+    const bool& held = up ? FwdHeld : BackHeld;
+    const int16_t delta = up ? 1 : -1;
+    BusyState = up ? cmdStepUp : cmdStepDown;
+    Unchecked();
+    BeforeRadioFreqChange();
+    VarnelRadio->SetChannel(int16_t(VarnelRadio->Channel() + delta));
+    {
+        plat::MessageWaitScope wait;
+        const uint32_t start = plat::GetTickCount();
+        while (held && plat::GetTickCount() - start < kRepeatDelayMs)
+            plat::ProcessMessagesUntil(start + kRepeatDelayMs);
+    }
+    while (held) {
+        {
+            plat::MessageWaitScope wait;
+            plat::ProcessPendingMessages();
+        }
+        VarnelRadio->SetChannel(int16_t(VarnelRadio->Channel() + delta));
+    }
+    AfterRadioFreqChange();
+    BusyState = 0;
+}
+
+void TMainForm::BackScanButtonClick(QObject* Sender)
+{
+    scan(false, Sender);
+}
+
+void TMainForm::ForwardScanButtonClick(QObject* Sender)
+{
+    scan(true, Sender);
+}
+
+void TMainForm::scan(bool up, QObject* Sender)
+{
+    const uint8_t code = up ? cmdScanUp : cmdScanDown;
+    QToolButton* button = up ? ui->ForwardScanButton : ui->BackScanButton;
+    if (BusyState >= cmdScanUp) {
+        VarnelRadio->StopScan();
+        // A click on the running scan's own button only stops it and leaves whatever
+        // was deferred before in place.
+        if (BusyState != code) {
+            PendingCommand = code;
+            PendingSender = Sender;
+            button->setChecked(false); // it shows down only while its scan runs
+        }
+        return;
+    }
+    BusyState = code;
+    button->setChecked(true);
+    Unchecked();
+    repaint();
+    BeforeRadioFreqChange();
+    VarnelRadio->Scan(up);
+    AfterRadioFreqChange();
+    button->setChecked(false);
+    BusyState = 0;
+}
+
+void TMainForm::VarnelRadioFreqChange(QObject*, float F)
+{
+    ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {F}));
+    SmallForm->FreqLED->setText(plat::Format(QStringLiteral("%5.2f"), {F}));
+    ui->SliderX1->SetValue(VarnelRadio->Channel());
+}
+
+int TMainForm::sliderChannelAt(int X) const
+{
+    const TSliderX* slider = ui->SliderX1;
+    const int64_t span = int64_t(slider->Width()) - slider->ThumbHeight();
+    const int64_t range = int64_t(slider->Maximum()) - slider->Minimum();
+    // Truncating division as the slider's own arithmetic; a slider no wider than its
+    // thumb has only its minimum.
+    int64_t v = slider->Minimum() + (span > 0 ? range * X / span : 0);
+    if (v < slider->Minimum())
+        v = slider->Minimum();
+    if (v > slider->Maximum())
+        v = slider->Maximum();
+    return int(v);
+}
+
+void TMainForm::SliderX1MouseMove(int X)
+{
+    const int v = sliderChannelAt(X);
+    ui->HintFreq->setText(plat::Format(QStringLiteral("%5.2f"), {v * 0.05 + 76.0}));
+    ui->HintFreq->setVisible(true);
+}
+
+void TMainForm::SliderX1ValueChange()
+{
+    if (!ui->SliderX1->Dragging)
+        return;
+    ui->HintFreq->setText(plat::Format(QStringLiteral("%5.2f"), {ui->SliderX1->Value() * 0.05 + 76.0}));
+    ui->HintFreq->setVisible(true);
+}
+
+void TMainForm::SliderX1MouseUp(int X)
+{
+    const int v = ui->SliderX1->Dragging ? ui->SliderX1->Value() : sliderChannelAt(X);
+    VarnelRadio->SetChannel(int16_t(v));
+    ui->SliderX1->SetValue(v);
+    Unchecked();
+}
+
+void TMainForm::BeforeRadioFreqChange()
+{
+    // A ramp inside a ramp (a preset edited during a scan) leaves the line to the outer
+    // one: the inner one would save the muted state and restore it for good.
+    if (mRampDepth++ > 0 || !RadioOutVolumeMixer->IsOpen())
+        return;
+    MixerEventsMuted = true;
+    SavedMute = RadioOutVolumeMixer->GetMute();
+    RadioOutVolumeMixer->SetMute(true);
+}
+
+void TMainForm::AfterRadioFreqChange()
+{
+    if (mRampDepth > 0)
+        --mRampDepth;
+    if (mRampDepth > 0 || !RadioOutVolumeMixer->IsOpen())
+        return;
+    SavedVolume = uint16_t(RadioOutVolumeMixer->GetVolume());
+    RadioOutVolumeMixer->SetVolume(SavedVolume >> 1);
+    BusyWait(100);
+    RadioOutVolumeMixer->SetMute(SavedMute);
+    BusyWait(50);
+    RadioOutVolumeMixer->SetVolume(SavedVolume);
+    MixerEventsMuted = false;
+}
+
+} // namespace radio
