@@ -49,6 +49,9 @@ public:
     uint32_t Stop();
     uint32_t Seek(uint32_t ms);
     uint32_t Save(const QString& hostPath);
+    // Returns when a running play has ended; the event loop runs meanwhile, since the
+    // end is reported through it.
+    void WaitWhilePlaying();
 
     Mode GetMode() const;
     bool IsOpen() const { return mMode != Mode::NotOpen; }
@@ -70,6 +73,7 @@ private:
     void postNotify(WaveEnd end);
     void playEnded(const QString& failure);
     void recordFailed(const QString& failure);
+    int64_t currentPosition() const;
     int64_t frameFloor(int64_t bytes) const;
     int64_t msToBytes(uint32_t ms) const;
     uint32_t bytesToMs(int64_t bytes) const;
@@ -80,10 +84,12 @@ private:
     std::unique_ptr<QTemporaryFile> mSpool; // the sound's sample data
     std::unique_ptr<QTemporaryFile> mTake;  // what the running recording has captured
     int64_t mDataBytes = 0;
+    int64_t mTakeBytes = 0;
     int64_t mPosition = 0;   // bytes into the data, whole frames
     int64_t mRunStart = 0;   // where the running play or record began
     bool mRunNotify = false;
     bool mTakeFailed = false;
+    uint64_t mOpenGeneration = 0; // notices of a file closed since are dropped
     uint32_t mError = 0;
     QString mErrorText;
 };

@@ -125,7 +125,7 @@ private:
     void autoEnableAfter(TMPBtnType button);
     void enableStopped();
     void enableRunning();
-    void deviceNotified(int end);
+    void deviceNotified(plat::WaveEnd end);
     std::optional<TMPBtnType> buttonAt(const QPoint& point) const;
     QString hostPath() const;
 
@@ -139,6 +139,7 @@ private:
     std::optional<bool> mNotifyNext;
     std::optional<bool> mWaitNext;
     bool mPaused = false;
+    bool mPausedRecording = false; // what Pause goes on with
     int32_t mError = 0;
     QString mErrorText;
     TMPNotifyValues mNotifyValue = TMPNotifyValues::nvSuccessful;

@@ -1,0 +1,347 @@
+#include "platform/audio/wavedevice.h"
+#include "platform/audio/wavfile.h"
+
+#include "platform/core/ticks.h"
+#include "platform/core/wait.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <vector>
+
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+constexpr size_t kCopyBytes = 65536;
+
+std::unique_ptr<QTemporaryFile> newSpool()
+{
+    // Created exclusively and readable by the user only; removed when closed.
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tunora-wave-XXXXXX"));
+    if (!file->open())
+        return nullptr;
+    return file;
+}
+
+bool writeAt(int fd, const uint8_t* data, size_t size, int64_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool copyRange(int from, int64_t fromOffset, int to, int64_t toOffset, int64_t size)
+{
+    std::vector<uint8_t> chunk(kCopyBytes);
+    while (size > 0) {
+        const ssize_t n = ::pread(from, chunk.data(), size_t(std::min<int64_t>(size, int64_t(chunk.size()))), fromOffset);
+        if (n <= 0 || !writeAt(to, chunk.data(), size_t(n), toOffset))
+            return false;
+        fromOffset += n;
+        toOffset += n;
+        size -= n;
+    }
+    return true;
+}
+} // namespace
+
+WaveAudioDevice::WaveAudioDevice(std::unique_ptr<WaveBackend> backend, QObject* parent)
+    : QObject(parent), mBackend(backend ? std::move(backend) : CreateDefaultWaveBackend())
+{
+    mBackend->OnPlayEnded = [this](const QString& failure) { playEnded(failure); };
+    mBackend->OnRecordFailed = [this](const QString& failure) { recordFailed(failure); };
+    mBackend->OnCaptured = [this](const uint8_t* data, size_t size) {
+        if (mMode != Mode::Recording || mTakeFailed)
+            return;
+        if (!writeAt(int(mTake->handle()), data, size, mTakeBytes)) {
+            // The spool's disk is full: the recording ends as failed, outside this callback.
+            mTakeFailed = true;
+            QMetaObject::invokeMethod(this, [this] { recordFailed(QStringLiteral("the recording cannot be spooled")); },
+                                      Qt::QueuedConnection);
+            return;
+        }
+        mTakeBytes += int64_t(size);
+    };
+}
+
+WaveAudioDevice::~WaveAudioDevice()
+{
+    Close();
+}
+
+uint32_t WaveAudioDevice::fail(uint32_t code, const QString& text)
+{
+    mError = code;
+    mErrorText = text;
+    return code;
+}
+
+uint32_t WaveAudioDevice::succeed()
+{
+    mError = kWaveOk;
+    mErrorText.clear();
+    return kWaveOk;
+}
+
+uint32_t WaveAudioDevice::Open(const QString& hostPath)
+{
+    Close();
+    auto spool = newSpool();
+    if (!spool)
+        return fail(kWaveNoSpool, QStringLiteral("No temporary file can be made for the sound."));
+    const int fd = int(spool->handle());
+    int64_t bytes = 0;
+    PcmWaveFormat format;
+    const QString problem = ReadWavFile(hostPath, format, [&](const uint8_t* data, size_t size) {
+        if (!writeAt(fd, data, size, bytes))
+            return false;
+        bytes += int64_t(size);
+        return true;
+    });
+    if (!problem.isEmpty())
+        return fail(kWaveCannotOpenFile, problem);
+    mSpool = std::move(spool);
+    mFormat = format;
+    mDataBytes = bytes;
+    mPosition = 0;
+    mMode = Mode::Stopped;
+    return succeed();
+}
+
+void WaveAudioDevice::Close()
+{
+    if (mMode == Mode::Playing)
+        mBackend->StopPlay();
+    else if (mMode == Mode::Recording)
+        mBackend->StopRecord();
+    // Notices of what ran on the closed file are dropped with it.
+    ++mOpenGeneration;
+    mMode = Mode::NotOpen;
+    mTake.reset();
+    mSpool.reset();
+    mDataBytes = 0;
+    mPosition = 0;
+    succeed();
+}
+
+uint32_t WaveAudioDevice::Play(bool notify)
+{
+    if (!IsOpen())
+        return fail(kWaveNotOpen, QStringLiteral("The device is not open."));
+    if (mMode != Mode::Stopped)
+        endRunning(WaveEnd::Superseded);
+    if (mPosition >= mDataBytes) {
+        if (notify)
+            postNotify(WaveEnd::Successful);
+        return succeed();
+    }
+    const QString problem = mBackend->StartPlay(mFormat, int(mSpool->handle()), mPosition, mDataBytes - mPosition);
+    if (!problem.isEmpty()) {
+        if (notify)
+            postNotify(WaveEnd::Failure);
+        return fail(kWaveOutputFailed, problem);
+    }
+    mMode = Mode::Playing;
+    mRunStart = mPosition;
+    mRunNotify = notify;
+    return succeed();
+}
+
+uint32_t WaveAudioDevice::Record(bool notify)
+{
+    if (!IsOpen())
+        return fail(kWaveNotOpen, QStringLiteral("The device is not open."));
+    if (mMode != Mode::Stopped)
+        endRunning(WaveEnd::Superseded);
+    mTake = newSpool();
+    if (!mTake) {
+        if (notify)
+            postNotify(WaveEnd::Failure);
+        return fail(kWaveNoSpool, QStringLiteral("No temporary file can be made for the recording."));
+    }
+    mTakeBytes = 0;
+    mTakeFailed = false;
+    // Set before the start, since a backend may hand over sound at once.
+    mMode = Mode::Recording;
+    mRunStart = mPosition;
+    mRunNotify = notify;
+    const QString problem = mBackend->StartRecord(mFormat);
+    if (!problem.isEmpty()) {
+        mMode = Mode::Stopped;
+        mTake.reset();
+        if (notify)
+            postNotify(WaveEnd::Failure);
+        return fail(kWaveInputFailed, problem);
+    }
+    return succeed();
+}
+
+uint32_t WaveAudioDevice::Stop()
+{
+    if (!IsOpen())
+        return fail(kWaveNotOpen, QStringLiteral("The device is not open."));
+    if (mMode != Mode::Stopped)
+        endRunning(WaveEnd::Aborted);
+    return succeed();
+}
+
+uint32_t WaveAudioDevice::Seek(uint32_t ms)
+{
+    if (!IsOpen())
+        return fail(kWaveNotOpen, QStringLiteral("The device is not open."));
+    if (mMode != Mode::Stopped)
+        endRunning(WaveEnd::Superseded);
+    // The reported length stands for the very end, so a recording there follows all data.
+    mPosition = ms >= Length() ? mDataBytes : std::min(msToBytes(ms), mDataBytes);
+    return succeed();
+}
+
+uint32_t WaveAudioDevice::Save(const QString& hostPath)
+{
+    if (!IsOpen())
+        return fail(kWaveNotOpen, QStringLiteral("The device is not open."));
+    if (mMode == Mode::Recording)
+        endRunning(WaveEnd::Superseded);
+    const QString problem = WriteWavFile(hostPath, mFormat, int(mSpool->handle()), 0, mDataBytes);
+    if (!problem.isEmpty())
+        return fail(kWaveCannotSave, problem);
+    return succeed();
+}
+
+WaveAudioDevice::Mode WaveAudioDevice::GetMode() const
+{
+    return mMode;
+}
+
+uint32_t WaveAudioDevice::Length() const
+{
+    return bytesToMs(mDataBytes + (mMode == Mode::Recording ? frameFloor(mTakeBytes) : 0));
+}
+
+uint32_t WaveAudioDevice::Position() const
+{
+    return bytesToMs(currentPosition());
+}
+
+int64_t WaveAudioDevice::currentPosition() const
+{
+    switch (mMode) {
+    case Mode::Playing:
+        return std::min(mRunStart + frameFloor(mBackend->PlayedBytes()), mDataBytes);
+    case Mode::Recording:
+        return mRunStart + frameFloor(mTakeBytes);
+    default:
+        return mPosition;
+    }
+}
+
+void WaveAudioDevice::endRunning(WaveEnd end)
+{
+    if (mMode == Mode::Playing) {
+        mPosition = currentPosition();
+        mBackend->StopPlay();
+    } else if (mMode == Mode::Recording) {
+        mBackend->StopRecord();
+        finishRecording();
+    }
+    mMode = Mode::Stopped;
+    if (mRunNotify)
+        postNotify(end);
+}
+
+void WaveAudioDevice::finishRecording()
+{
+    const int64_t take = frameFloor(mTakeBytes);
+    const int spool = int(mSpool->handle());
+    const int takeFd = int(mTake->handle());
+    bool spliced;
+    if (mRunStart >= mDataBytes) {
+        spliced = copyRange(takeFd, 0, spool, mDataBytes, take);
+    } else {
+        // Inserting before the end: the data after the position moves up behind the take.
+        auto joined = newSpool();
+        const int out = joined ? int(joined->handle()) : -1;
+        spliced = joined && copyRange(spool, 0, out, 0, mRunStart) && copyRange(takeFd, 0, out, mRunStart, take)
+                  && copyRange(spool, mRunStart, out, mRunStart + take, mDataBytes - mRunStart);
+        if (spliced)
+            mSpool = std::move(joined);
+    }
+    mTake.reset();
+    if (!spliced) {
+        // What was there before stays; the take is lost.
+        mPosition = mRunStart;
+        fail(kWaveNoSpool, QStringLiteral("The recording cannot be kept: the temporary disk is full."));
+        return;
+    }
+    mDataBytes += take;
+    mPosition = mRunStart + take;
+}
+
+void WaveAudioDevice::postNotify(WaveEnd end)
+{
+    const uint64_t generation = mOpenGeneration;
+    QMetaObject::invokeMethod(this, [this, end, generation] {
+        if (generation == mOpenGeneration && OnNotify)
+            OnNotify(end);
+    }, Qt::QueuedConnection);
+}
+
+void WaveAudioDevice::playEnded(const QString& failure)
+{
+    if (mMode != Mode::Playing)
+        return;
+    mPosition = failure.isEmpty() ? mDataBytes : currentPosition();
+    mBackend->StopPlay();
+    mMode = Mode::Stopped;
+    if (!failure.isEmpty())
+        fail(kWaveOutputFailed, failure);
+    if (mRunNotify)
+        postNotify(failure.isEmpty() ? WaveEnd::Successful : WaveEnd::Failure);
+}
+
+void WaveAudioDevice::recordFailed(const QString& failure)
+{
+    if (mMode != Mode::Recording)
+        return;
+    mBackend->StopRecord();
+    finishRecording();
+    mMode = Mode::Stopped;
+    fail(kWaveInputFailed, failure);
+    if (mRunNotify)
+        postNotify(WaveEnd::Failure);
+}
+
+void WaveAudioDevice::WaitWhilePlaying()
+{
+    MessageWaitScope waiting;
+    while (mMode == Mode::Playing)
+        ProcessMessagesUntil(GetTickCount() + 100);
+}
+
+int64_t WaveAudioDevice::frameFloor(int64_t bytes) const
+{
+    const int64_t align = std::max<int64_t>(mFormat.nBlockAlign, 1);
+    return bytes / align * align;
+}
+
+int64_t WaveAudioDevice::msToBytes(uint32_t ms) const
+{
+    return frameFloor(int64_t(ms) * mFormat.nSamplesPerSec / 1000 * mFormat.nBlockAlign);
+}
+
+uint32_t WaveAudioDevice::bytesToMs(int64_t bytes) const
+{
+    if (mFormat.nAvgBytesPerSec == 0)
+        return 0;
+    return uint32_t(std::min<int64_t>(bytes * 1000 / mFormat.nAvgBytesPerSec, UINT32_MAX));
+}
+
+} // namespace plat

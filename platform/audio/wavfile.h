@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/audio/pcmformat.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace plat {
+
+// Where WAV bytes are read from: a file or, for the fuzzer, memory.
+class WavSource
+{
+public:
+    virtual ~WavSource() = default;
+    virtual int64_t Size() const = 0;
+    // Reads up to count bytes at offset; the number read, or -1.
+    virtual int64_t ReadAt(int64_t offset, void* buffer, int64_t count) = 0;
+};
+
+// Receives the sample data of a WAV file in pieces; false stops the reading.
+using WavDataSink = std::function<bool(const uint8_t* data, size_t size)>;
+
+// Reads a whole PCM WAV file (1 or 2 channels, 8 or 16 bits, 1..192000 samples a second,
+// block alignment and byte rate matching), checking its chunks before anything is
+// trusted. Hands the sample data, exactly as stored, to sink. Returns an empty text on
+// success, or why the file is refused.
+QString ReadWav(WavSource& source, PcmWaveFormat& format, const WavDataSink& sink);
+// The same for a file, opened without following a symbolic link.
+QString ReadWavFile(const QString& hostPath, PcmWaveFormat& format, const WavDataSink& sink);
+
+// Writes a PCM WAV file of format holding size bytes of fd from offset. The file is
+// replaced atomically: a new file in the same folder, flushed to disk, renamed over the
+// old one, which stays whole when any step fails. Empty text on success.
+QString WriteWavFile(const QString& hostPath, const PcmWaveFormat& format, int fd, int64_t offset, int64_t size);
+
+} // namespace plat
