@@ -1,0 +1,88 @@
+#include "platform/core/ticks.h"
+#include "platform/core/timer.h"
+
+#include <QPointer>
+#include <QTest>
+
+using namespace plat;
+
+class TestTimer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { SetClock(nullptr); }
+    void firesEveryIntervalOnVirtualClock();
+    void stopInsideItsOwnTick();
+    void restartAndDeletionCancelBookedTicks();
+    void realClockFires();
+};
+
+void TestTimer::firesEveryIntervalOnVirtualClock()
+{
+    VirtualClock clock;
+    SetClock(&clock);
+    Timer timer;
+    QList<uint32_t> ticks;
+    timer.OnTimer = [&](QObject*) { ticks << GetTickCount(); };
+    timer.SetInterval(100);
+    timer.Start();
+    clock.Advance(99);
+    QVERIFY(ticks.isEmpty());
+    clock.Advance(251);
+    QCOMPARE(ticks, (QList<uint32_t>{1100, 1200, 1300}));
+}
+
+void TestTimer::stopInsideItsOwnTick()
+{
+    VirtualClock clock;
+    SetClock(&clock);
+    Timer timer;
+    int fired = 0;
+    timer.OnTimer = [&](QObject*) {
+        if (++fired == 2)
+            timer.Stop();
+    };
+    timer.SetInterval(50);
+    timer.Start();
+    clock.Advance(500);
+    QCOMPARE(fired, 2);
+    QVERIFY(!timer.Running());
+}
+
+void TestTimer::restartAndDeletionCancelBookedTicks()
+{
+    VirtualClock clock;
+    SetClock(&clock);
+    int fired = 0;
+    auto* timer = new Timer;
+    timer->OnTimer = [&](QObject*) { ++fired; };
+    timer->SetInterval(100);
+    timer->Start();
+    clock.Advance(60);
+    // Starting again begins the period afresh: the tick booked for 1100 is void.
+    timer->Start();
+    clock.Advance(60);
+    QCOMPARE(fired, 0);
+    clock.Advance(40);
+    QCOMPARE(fired, 1);
+    delete timer;
+    clock.Advance(1000);
+    QCOMPARE(fired, 1);
+}
+
+void TestTimer::realClockFires()
+{
+    Timer timer;
+    int fired = 0;
+    timer.OnTimer = [&](QObject*) { ++fired; };
+    timer.SetInterval(5);
+    timer.Start();
+    QTRY_VERIFY(fired >= 2);
+    timer.Stop();
+    const int stoppedAt = fired;
+    QTest::qWait(20);
+    QCOMPARE(fired, stoppedAt);
+}
+
+QTEST_GUILESS_MAIN(TestTimer)
+#include "tst_timer.moc"

@@ -1,0 +1,235 @@
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/color.h"
+#include "platform/gdi/registry.h"
+#include "platform/gdi/transparent.h"
+
+#include <QTest>
+
+using namespace plat;
+
+namespace {
+
+// A bitmap drawn from rows of letters: each letter is one pixel, looked up in colours.
+Bitmap fromRows(const QStringList& rows, const QHash<QChar, TColor>& colours)
+{
+    Bitmap bitmap(static_cast<int>(rows.first().size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < rows.size(); ++y)
+        for (int x = 0; x < rows[y].size(); ++x)
+            bitmap.SetPixel(x, y, colours.value(rows[y][x]));
+    return bitmap;
+}
+
+// The bitmap as rows of letters, the inverse of fromRows; '?' for a colour not named.
+QStringList toRows(const Bitmap& bitmap, const QHash<QChar, TColor>& colours)
+{
+    QStringList rows;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        QString row;
+        for (int x = 0; x < bitmap.Width(); ++x)
+            row += colours.key(bitmap.Pixel(x, y), QLatin1Char('?'));
+        rows << row;
+    }
+    return rows;
+}
+
+const QHash<QChar, TColor> kLetters = {
+    {QLatin1Char('.'), clWhite}, {QLatin1Char('k'), clBlack}, {QLatin1Char('r'), clRed},
+    {QLatin1Char('b'), clBlue},  {QLatin1Char('s'), clSilver}, {QLatin1Char('y'), clYellow},
+    {QLatin1Char('g'), clLime},
+};
+
+} // namespace
+
+class TestGdi : public QObject
+{
+    Q_OBJECT
+private slots:
+    void systemColors_data();
+    void systemColors();
+    void colorToPixel();
+    void drawing_data();
+    void drawing();
+    void copyModes();
+    void brushCopyAndStretch();
+    void transparentDraw();
+    void silhouette_data();
+    void silhouette();
+    void registryIgnoresCase();
+};
+
+void TestGdi::systemColors_data()
+{
+    QTest::addColumn<TColor>("color");
+    QTest::addColumn<TColor>("rgb");
+    QTest::newRow("button face") << clBtnFace << TColor(0xC0C0C0);
+    QTest::newRow("button shadow") << clBtnShadow << TColor(0x808080);
+    QTest::newRow("button highlight") << clBtnHighlight << TColor(0xFFFFFF);
+    QTest::newRow("window") << clWindow << TColor(0xFFFFFF);
+    QTest::newRow("window text") << clWindowText << TColor(0x000000);
+    QTest::newRow("index beyond the table") << SystemColor(40) << TColor(0);
+    QTest::newRow("plain colour loses its top byte") << TColor(0x0200FF00) << clLime;
+}
+
+void TestGdi::systemColors()
+{
+    QFETCH(TColor, color);
+    QFETCH(TColor, rgb);
+    QCOMPARE(ColorToRGB(color), rgb);
+}
+
+void TestGdi::colorToPixel()
+{
+    // Red is the lowest byte of a colour and the highest of a pixel.
+    QCOMPARE(ColorToQRgb(clRed), qRgb(255, 0, 0));
+    QCOMPARE(ColorToQRgb(clBlue), qRgb(0, 0, 255));
+    QCOMPARE(ColorToQRgb(clBtnShadow), qRgb(128, 128, 128));
+    QCOMPARE(QRgbToColor(qRgb(0x12, 0x34, 0x56)), TColor(0x563412));
+}
+
+void TestGdi::drawing_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QStringList>("expected");
+    // Pen black, brush red, on white 6 × 4.
+    QTest::newRow("rectangle covers left..right-1")
+        << 0 << QStringList{"......", ".kkkk.", ".kkkk.", "......"};
+    QTest::newRow("rectangle fills inside with the brush")
+        << 1 << QStringList{"kkkkk.", "krrrk.", "kkkkk.", "......"};
+    QTest::newRow("line leaves out its end point")
+        << 2 << QStringList{"kkkk..", "......", "......", "......"};
+    QTest::newRow("vertical line upwards leaves out its end point")
+        << 3 << QStringList{"......", ".....k", ".....k", ".....k"};
+    QTest::newRow("polyline leaves out only the last point")
+        << 4 << QStringList{"kkk...", "..k...", "..k...", "......"};
+    QTest::newRow("diagonal line")
+        << 5 << QStringList{"k.....", ".k....", "..k...", "......"};
+}
+
+void TestGdi::drawing()
+{
+    QFETCH(int, shape);
+    QFETCH(QStringList, expected);
+    Bitmap bitmap(6, 4);
+    Canvas canvas(bitmap);
+    canvas.Pen.Color = clBlack;
+    canvas.Brush.Color = clRed;
+    switch (shape) {
+    case 0:
+        canvas.Rectangle(1, 1, 5, 3);
+        break;
+    case 1:
+        canvas.Rectangle(0, 0, 5, 3);
+        break;
+    case 2:
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(4, 0);
+        break;
+    case 3:
+        canvas.MoveTo(5, 3);
+        canvas.LineTo(5, 0);
+        break;
+    case 4: {
+        const TPoint points[] = {{0, 0}, {2, 0}, {2, 3}};
+        canvas.Polyline(points);
+        break;
+    }
+    case 5:
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(3, 3);
+        break;
+    }
+    QCOMPARE(toRows(bitmap, kLetters), expected);
+}
+
+void TestGdi::copyModes()
+{
+    Bitmap target = fromRows({"rr..", "rr.."}, kLetters);
+    const Bitmap source = fromRows({"bk", "kb"}, kLetters);
+    Canvas canvas(target);
+    canvas.CopyRect(Rect(2, 0, 4, 2), source, Rect(0, 0, 2, 2));
+    QCOMPARE(toRows(target, kLetters), (QStringList{"rrbk", "rrkb"}));
+    // OR onto red: blue becomes fuchsia, black leaves red.
+    canvas.CopyMode = cmSrcPaint;
+    canvas.CopyRect(Rect(0, 0, 2, 2), source, Rect(0, 0, 2, 2));
+    QCOMPARE(target.Pixel(0, 0), clFuchsia);
+    QCOMPARE(target.Pixel(1, 0), clRed);
+    // Parts of the source outside the target are clipped, not wrapped.
+    canvas.CopyMode = cmSrcCopy;
+    canvas.Draw(3, 1, source);
+    QCOMPARE(target.Pixel(3, 1), clBlue);
+    QCOMPARE(target.Pixel(0, 0), clFuchsia);
+}
+
+void TestGdi::brushCopyAndStretch()
+{
+    const Bitmap source = fromRows({"gk", "kg"}, kLetters);
+    Bitmap target(4, 2);
+    Canvas canvas(target);
+    canvas.Brush.Color = clYellow;
+    canvas.BrushCopy(Rect(0, 0, 2, 2), source, Rect(0, 0, 2, 2), clLime);
+    QCOMPARE(toRows(target, kLetters), (QStringList{"yk..", "ky.."}));
+
+    Bitmap stretched(4, 4);
+    Canvas stretchedCanvas(stretched);
+    stretchedCanvas.StretchDraw(Rect(0, 0, 4, 4), source);
+    QCOMPARE(toRows(stretched, kLetters), (QStringList{"ggkk", "ggkk", "kkgg", "kkgg"}));
+}
+
+void TestGdi::transparentDraw()
+{
+    Bitmap target = fromRows({"bbbb", "bbbb", "bbbb"}, kLetters);
+    const Bitmap picture = fromRows({"sr", "rs"}, kLetters);
+    Canvas canvas(target);
+    DrawTransparentBitmap(canvas, picture, 1, 1, clSilver);
+    QCOMPARE(toRows(target, kLetters), (QStringList{"bbbb", "bbrb", "brbb"}));
+    // Drawn partly outside: what lies outside is dropped.
+    DrawTransparentBitmap(canvas, picture, 3, 2, clSilver);
+    QCOMPARE(target.Pixel(3, 2), clBlue);
+}
+
+void TestGdi::silhouette_data()
+{
+    QTest::addColumn<TColor>("key");
+    QTest::addColumn<TColor>("background");
+    QTest::addColumn<QStringList>("source");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("figure in the colour on the key")
+        << clSilver << TColor(-1) << QStringList{"sry", "kss"} << QStringList{"sbb", "bss"};
+    QTest::newRow("black key: the whole rectangle")
+        << clBlack << TColor(-1) << QStringList{"kry", "kkk"} << QStringList{"bbb", "bbb"};
+    QTest::newRow("source background counts as background")
+        << clSilver << clYellow << QStringList{"sry", "kss"} << QStringList{"sbs", "bss"};
+}
+
+void TestGdi::silhouette()
+{
+    QFETCH(TColor, key);
+    QFETCH(TColor, background);
+    QFETCH(QStringList, source);
+    QFETCH(QStringList, expected);
+    Bitmap result;
+    MakeSilhouette(fromRows(source, kLetters), result, clBlue, key, background);
+    QCOMPARE(toRows(result, kLetters), expected);
+}
+
+void TestGdi::registryIgnoresCase()
+{
+    int made = 0;
+    RegisterBitmap(QStringLiteral("Probe"), [&made] {
+        ++made;
+        return Bitmap(3, 2);
+    });
+    QVERIFY(HasBitmap(QStringLiteral("PROBE")));
+    QCOMPARE(LoadBitmap(QStringLiteral("probe")).Width(), 3);
+    QCOMPARE(LoadBitmap(QStringLiteral("pRoBe")).Height(), 2);
+    QCOMPARE(made, 1);
+    // A loaded copy is the caller's own.
+    Bitmap mine = LoadBitmap(QStringLiteral("Probe"));
+    mine.SetPixel(0, 0, clRed);
+    QCOMPARE(LoadBitmap(QStringLiteral("Probe")).Pixel(0, 0), clWhite);
+    QVERIFY(LoadBitmap(QStringLiteral("nothing by that name")).Empty());
+}
+
+QTEST_GUILESS_MAIN(TestGdi)
+#include "tst_gdi.moc"
