@@ -11,6 +11,11 @@
 
 Q_LOGGING_CATEGORY(lcMixer, "tunora.mixer")
 
+// alsa-lib 1.2.8 declares this one outside its extern "C" block, so C++ code would look
+// for a mangled name; the label binds the library's own symbol.
+extern "C" snd_local_error_handler_t SetLocalAlsaErrorHandler(snd_local_error_handler_t handler)
+    __asm__("snd_lib_error_set_local");
+
 namespace plat {
 
 namespace {
@@ -28,8 +33,8 @@ void QuietHandler(const char*, int, const char*, int, const char*, va_list) {}
 class QuietAlsa
 {
 public:
-    QuietAlsa() : mPrevious(snd_lib_error_set_local(QuietHandler)) {}
-    ~QuietAlsa() { snd_lib_error_set_local(mPrevious); }
+    QuietAlsa() : mPrevious(SetLocalAlsaErrorHandler(QuietHandler)) {}
+    ~QuietAlsa() { SetLocalAlsaErrorHandler(mPrevious); }
     QuietAlsa(const QuietAlsa&) = delete;
     QuietAlsa& operator=(const QuietAlsa&) = delete;
 

@@ -1,0 +1,2 @@
+# The mixer line component on the scripted fake mixer.
+tunora_add_qtest(tst_mixer SOURCES mixer_binding.cpp LIBS devices)
