@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -40,11 +42,14 @@ public:
     void Edit1Exit(QLineEdit* field);
 
 protected:
+    void queueExitCheck(QLineEdit* field);
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TEditForm> ui;
+    QList<QLineEdit*> mFields; // the edits with tags 1 to 20, in component order
+    QPointer<QLineEdit> mExitAfterClick; // left by a mouse press: checked at the release
     std::array<float, 10> mFreqs{};
     std::array<QString, 10> mAliases;
 };

@@ -1,0 +1,65 @@
+#include "radio/memorize.h"
+
+#include "platform/core/format.h"
+#include "radio/formtexts.h"
+#include "radio/presetdialog.h"
+#include "ui_memorize.h"
+
+namespace radio {
+
+TFreqForm::TFreqForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFreqForm>())
+{
+    ui->setupUi(this);
+    SetUpPresetDialog(this, ui->BitBtn1, ui->BitBtn2);
+    SetUpAliasEdit(ui->AliasEdit);
+    connect(ui->SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    FormCreate();
+}
+
+TFreqForm::~TFreqForm() = default;
+
+void TFreqForm::SetPresetPage(float freq, int16_t currentPresetButton,
+                              const std::array<QString, 10>& aliases)
+{
+    mFreq = freq;
+    mCurrentPresetButton = currentPresetButton;
+    mAliases = aliases;
+}
+
+void TFreqForm::FormCreate()
+{
+    LoadFormTexts(this);
+    mLabelFormat = ui->Label1->text();
+}
+
+void TFreqForm::FormShow()
+{
+    // The spin edit holds 1 to 10 whatever it is given; no button checked means slot 1.
+    ui->SpinEdit1->setValue(mCurrentPresetButton > 0 ? mCurrentPresetButton : 1);
+    SpinEdit1Change();
+    ui->Label1->setText(plat::Format(mLabelFormat, {mFreq}));
+}
+
+void TFreqForm::SpinEdit1Change()
+{
+    ui->AliasEdit->setText(mAliases[ui->SpinEdit1->value() - 1]);
+}
+
+void TFreqForm::BitBtn1Click()
+{
+    // The spin edit refuses a typed number outside 1 to 10 and falls back to its last
+    // valid value when it is left, so the slot is always in range.
+    mStoreChannel = int16_t(ui->SpinEdit1->value());
+    mStoreAlias = ui->AliasEdit->text().left(kPresetAliasMax);
+    accept();
+}
+
+void TFreqForm::showEvent(QShowEvent* event)
+{
+    FormShow();
+    CentreOnScreen(this);
+    QDialog::showEvent(event);
+}
+
+} // namespace radio

@@ -1,0 +1,24 @@
+#pragma once
+
+class QDialog;
+class QLineEdit;
+class QPushButton;
+
+// What the store and the edit dialog of the presets share: their frame and the rule for
+// station names.
+namespace radio {
+
+// Names are kept with up to 20 characters; a dialog lets the user type at most 8, but a
+// longer name from radio.ini is shown and kept whole.
+constexpr int kPresetAliasMax = 20;
+constexpr int kTypedAliasMax = 8;
+
+// A fixed-size dialog with a title bar and no border icons, in the main window's Arial
+// font; OK (the default button) accepts through the dialog's own handler, Cancel rejects.
+void SetUpPresetDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel);
+void SetUpAliasEdit(QLineEdit* edit);
+
+// Puts the dialog in the middle of its screen; called when it is shown.
+void CentreOnScreen(QDialog* dialog);
+
+} // namespace radio

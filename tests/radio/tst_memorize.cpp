@@ -1,0 +1,169 @@
+#include "platform/core/messages.h"
+#include "radio/memorize.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+using radio::TFreqForm;
+
+namespace {
+
+const QString kTwenty = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+
+std::array<QString, 10> pageNames()
+{
+    return {"ONE", "", "THREE", kTwenty, "", "", "SEVEN", "", "", "TEN"};
+}
+
+template<class T>
+T* part(QWidget& form, const char* name)
+{
+    T* widget = form.findChild<T*>(QLatin1String(name));
+    if (!widget)
+        qFatal("no %s", name);
+    return widget;
+}
+
+} // namespace
+
+class TestMemorize : public QObject
+{
+    Q_OBJECT
+private slots:
+    void showsSlotNameAndFrequency_data();
+    void showsSlotNameAndFrequency();
+    void slotChoiceShowsItsName();
+    void okGivesSlotAndName_data();
+    void okGivesSlotAndName();
+    void cancelGivesNothing();
+    void slotStaysInRange();
+};
+
+void TestMemorize::showsSlotNameAndFrequency_data()
+{
+    QTest::addColumn<float>("freq");
+    QTest::addColumn<int>("checked");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("no button checked: slot 1")
+        << 87.5f << 0 << 1 << "ONE" << "The current radio station ( 87.50 MHz) will be set to ...";
+    QTest::newRow("checked button, long name whole")
+        << 100.6f << 4 << 4 << kTwenty << "The current radio station (100.60 MHz) will be set to ...";
+    QTest::newRow("last slot, no name")
+        << 108.0f << 10 << 10 << "TEN" << "The current radio station (108.00 MHz) will be set to ...";
+}
+
+void TestMemorize::showsSlotNameAndFrequency()
+{
+    QFETCH(float, freq);
+    QFETCH(int, checked);
+    QFETCH(int, slot);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    TFreqForm form;
+    form.SetPresetPage(freq, int16_t(checked), pageNames());
+    form.show();
+    QCOMPARE(form.windowTitle(), QString("Store Preset Frequency and Station Name"));
+    QCOMPARE(part<QGroupBox>(form, "GroupBox1")->title(), QString("Channel Number"));
+    QCOMPARE(part<QSpinBox>(form, "SpinEdit1")->value(), slot);
+    QCOMPARE(part<QLineEdit>(form, "AliasEdit")->text(), name);
+    QCOMPARE(part<QLabel>(form, "Label1")->text(), label);
+}
+
+void TestMemorize::slotChoiceShowsItsName()
+{
+    TFreqForm form;
+    form.SetPresetPage(90.0f, 1, pageNames());
+    form.show();
+    auto* spin = part<QSpinBox>(form, "SpinEdit1");
+    auto* alias = part<QLineEdit>(form, "AliasEdit");
+    spin->setValue(7);
+    QCOMPARE(alias->text(), QString("SEVEN"));
+    spin->setValue(2);
+    QCOMPARE(alias->text(), QString());
+}
+
+// Typing is limited to 8 characters; a name from the file is kept whole, and an emptied
+// name comes back empty so that the caller can store the deletion.
+void TestMemorize::okGivesSlotAndName_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("name kept") << 3 << false << "" << "THREE";
+    QTest::newRow("typing stops at 8") << 2 << false << "RADIO ONE FM" << "RADIO ON";
+    QTest::newRow("20 from the file kept") << 4 << false << "" << kTwenty;
+    QTest::newRow("typing onto 20 adds nothing") << 4 << false << "XY" << kTwenty;
+    QTest::newRow("emptied") << 1 << true << "" << "";
+    QTest::newRow("replaced") << 1 << true << "KISS" << "KISS";
+}
+
+void TestMemorize::okGivesSlotAndName()
+{
+    QFETCH(int, slot);
+    QFETCH(bool, clear);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TFreqForm form;
+    form.SetPresetPage(95.5f, int16_t(slot), pageNames());
+    form.show();
+    auto* alias = part<QLineEdit>(form, "AliasEdit");
+    alias->setFocus();
+    alias->end(false);
+    if (clear)
+        alias->clear();
+    QTest::keyClicks(alias, typed);
+    QTest::mouseClick(part<QPushButton>(form, "BitBtn1"), Qt::LeftButton);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.StoreChannel(), int16_t(slot));
+    QCOMPARE(form.StoreAlias(), stored);
+}
+
+void TestMemorize::cancelGivesNothing()
+{
+    TFreqForm form;
+    form.SetPresetPage(95.5f, 3, pageNames());
+    form.show();
+    QTest::keyClick(part<QLineEdit>(form, "AliasEdit"), Qt::Key_Escape);
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+    form.show();
+    QTest::mouseClick(part<QPushButton>(form, "BitBtn2"), Qt::LeftButton);
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+    QVERIFY(!form.isVisible());
+}
+
+// A slot typed outside 1 to 10 never reaches the caller.
+void TestMemorize::slotStaysInRange()
+{
+    TFreqForm form;
+    form.SetPresetPage(95.5f, 5, pageNames());
+    form.show();
+    auto* spin = part<QSpinBox>(form, "SpinEdit1");
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, "15");
+    QTest::keyClick(spin, Qt::Key_Return);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QVERIFY(form.StoreChannel() >= 1 && form.StoreChannel() <= 10);
+    QCOMPARE(form.StoreChannel(), int16_t(1));
+
+    TFreqForm zero;
+    zero.SetPresetPage(95.5f, 5, pageNames());
+    zero.show();
+    auto* zeroSpin = part<QSpinBox>(zero, "SpinEdit1");
+    zeroSpin->setFocus();
+    zeroSpin->selectAll();
+    QTest::keyClicks(zeroSpin, "0");
+    QTest::mouseClick(part<QPushButton>(zero, "BitBtn1"), Qt::LeftButton);
+    QCOMPARE(zero.StoreChannel(), int16_t(5));
+}
+
+QTEST_MAIN(TestMemorize)
+#include "tst_memorize.moc"
