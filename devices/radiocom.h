@@ -117,7 +117,6 @@ private:
     void TuneChannel(int16_t& C);
     void UpdateStationWindow(int16_t New);
 
-    void setFrequencyOfChannel(int16_t C);
     void tuneAfterChange(int16_t C);
     void finishScan();
 
