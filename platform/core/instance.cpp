@@ -1,6 +1,7 @@
 #include "platform/core/instance.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -201,15 +203,17 @@ bool SingleInstance::ActivateOther(int timeoutMs)
     const QString path = SocketPath(mProgram);
     if (path.isEmpty())
         return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    const auto left = [&deadline] { return int(std::max<qint64>(deadline.remainingTime(), 0)); };
     QLocalSocket socket;
     socket.connectToServer(path);
-    if (!socket.waitForConnected(timeoutMs))
+    if (!socket.waitForConnected(left()))
         return false;
     socket.write(kActivationMessage);
-    if (!socket.waitForBytesWritten(timeoutMs))
+    if (!socket.waitForBytesWritten(left()))
         return false;
     // The first copy closes the connection once it has read the message.
-    return socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(timeoutMs);
+    return socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(left());
 }
 
 SingleInstance& ProgramInstance()

@@ -27,8 +27,8 @@ public:
     // had at all, so that a broken runtime folder never keeps the program from running);
     // this copy then listens for activation.
     bool Claim();
-    // Asks the copy that holds the lock to come forward; false when it does not take the
-    // message within timeoutMs (a copy still starting is not waited for).
+    // Asks the copy that holds the lock to come forward; false when it has not taken the
+    // message within timeoutMs in all (a copy still starting is not waited for).
     bool ActivateOther(int timeoutMs = 1000);
 
     // The folder of the lock and socket, made 0700; empty when there is no usable one.
