@@ -94,10 +94,15 @@ void Control::SetColor(TColor color)
     if (color == mColor && !followed)
         return;
     mColor = color;
+    colorChangedHere();
+}
+
+void Control::colorChangedHere()
+{
     ColorChanged();
     for (Control* child : findChildren<Control*>(Qt::FindDirectChildrenOnly))
         if (child->ParentColor())
-            child->ColorChanged();
+            child->colorChangedHere();
 }
 
 void Control::SetParentColor(bool parentColor)
@@ -105,7 +110,7 @@ void Control::SetParentColor(bool parentColor)
     if (parentColor == mParentColor)
         return;
     mParentColor = parentColor;
-    ColorChanged();
+    colorChangedHere();
 }
 
 TColor Control::ParentBackground() const
@@ -218,7 +223,7 @@ void Control::changeEvent(QEvent* event)
         return;
     }
     if (event->type() == QEvent::ParentChange && mParentColor)
-        ColorChanged();
+        colorChangedHere();
     QWidget::changeEvent(event);
 }
 

@@ -50,7 +50,8 @@ public:
 
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool enabled) { setEnabled(enabled); }
-    bool Visible() const { return isVisible() || !isHidden(); }
+    // The control's own flag, also while its window is not shown.
+    bool Visible() const { return !isHidden(); }
     void SetVisible(bool visible) { setVisible(visible); }
 
     // The control's colour; with ParentColor it follows the parent's colour (a Control
@@ -102,6 +103,8 @@ protected:
 
 private:
     Bitmap render();
+    // Tells this control and every control that follows its colour.
+    void colorChangedHere();
 
     TColor mColor = clBtnFace;
     bool mParentColor = true;

@@ -1,0 +1,113 @@
+#include "platform/vcl/control.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace plat;
+
+namespace {
+
+// Paints its whole area in its own colour.
+class Swatch : public Control
+{
+public:
+    using Control::Control;
+    int colorChanges = 0;
+
+protected:
+    void paint(Canvas& canvas) override
+    {
+        canvas.Brush.Color = Color();
+        canvas.FillRect(Rect(2, 0, Width(), Height()));
+    }
+    void ColorChanged() override { ++colorChanges; }
+};
+
+void send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, QPointF(at), QPointF(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class TestControl : public QObject
+{
+    Q_OBJECT
+private slots:
+    void colorFollowsParent();
+    void renderErasesInParentColor();
+    void clickComesBeforeMouseUp_data();
+    void clickComesBeforeMouseUp();
+};
+
+void TestControl::colorFollowsParent()
+{
+    QWidget form;
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(ColorToQRgb(clOlive)));
+    form.setPalette(palette);
+    auto* panel = new Swatch(&form);
+    auto* inner = new Swatch(panel);
+    QVERIFY(inner->ParentColor());
+    QCOMPARE(panel->Color(), clOlive);
+    QCOMPARE(inner->Color(), clOlive);
+    inner->colorChanges = 0;
+    panel->SetColor(clNavy);
+    QVERIFY(!panel->ParentColor());
+    QCOMPARE(inner->Color(), clNavy);
+    QCOMPARE(inner->colorChanges, 1);
+    inner->SetColor(clMaroon);
+    QCOMPARE(inner->Color(), clMaroon);
+    panel->SetColor(clTeal);
+    QCOMPARE(inner->Color(), clMaroon);
+    inner->SetParentColor(true);
+    QCOMPARE(inner->Color(), clTeal);
+}
+
+void TestControl::renderErasesInParentColor()
+{
+    Swatch parent;
+    parent.SetColor(clOlive);
+    auto* swatch = new Swatch(&parent);
+    swatch->SetBounds(0, 0, 4, 3);
+    swatch->SetColor(clRed);
+    const QImage image = swatch->renderToImage();
+    QCOMPARE(image.size(), QSize(4, 3));
+    QCOMPARE(QRgbToColor(image.pixel(1, 1)), clOlive);
+    QCOMPARE(QRgbToColor(image.pixel(2, 1)), clRed);
+}
+
+void TestControl::clickComesBeforeMouseUp_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("left inside") << int(Qt::LeftButton) << QPoint(5, 5) << QStringList{"down 0", "click", "up 0"};
+    QTest::newRow("left released outside") << int(Qt::LeftButton) << QPoint(50, 5) << QStringList{"down 0", "up 0"};
+    QTest::newRow("right") << int(Qt::RightButton) << QPoint(5, 5) << QStringList{"down 1", "up 1"};
+}
+
+void TestControl::clickComesBeforeMouseUp()
+{
+    QFETCH(int, button);
+    QFETCH(QPoint, releaseAt);
+    QFETCH(QStringList, events);
+    Swatch swatch;
+    swatch.SetBounds(0, 0, 10, 10);
+    QStringList seen;
+    swatch.OnMouseDown = [&](QObject*, TMouseButton b, TShiftState, int, int) { seen << QStringLiteral("down %1").arg(b); };
+    swatch.OnMouseUp = [&](QObject*, TMouseButton b, TShiftState, int, int) { seen << QStringLiteral("up %1").arg(b); };
+    swatch.OnClick = [&](QObject* sender) {
+        QCOMPARE(sender, &swatch);
+        seen << "click";
+    };
+    const auto qtButton = static_cast<Qt::MouseButton>(button);
+    send(&swatch, QEvent::MouseButtonPress, qtButton, {5, 5});
+    send(&swatch, QEvent::MouseButtonRelease, qtButton, releaseAt);
+    QCOMPARE(seen, events);
+}
+
+QTEST_MAIN(TestControl)
+#include "tst_control.moc"
