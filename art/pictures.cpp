@@ -9,7 +9,11 @@
     PICTURE("LED", LedStrip)     \
     PICTURE("DIGIT", DigitStrip) \
     PICTURE("LR", LevelStrip)    \
-    PICTURE("sLR", SmallLevelStrip)
+    PICTURE("sLR", SmallLevelStrip) \
+    PICTURE("Rule", ScaleRule)       \
+    PICTURE("sLogo", SmallLogo)      \
+    PICTURE("Light", LampStrip)      \
+    PICTURE("sLight", SmallLampStrip)
 
 namespace art {
 

@@ -1,0 +1,76 @@
+#include "art/pixelfont.h"
+
+#include "platform/gdi/bitmap.h"
+
+#include <array>
+
+namespace art {
+
+namespace {
+
+struct Glyph
+{
+    char code;
+    std::array<const char*, kGlyphHeight> rows;
+};
+
+constexpr int kBlankWidth = 3;
+
+// The characters the pictures use.
+constexpr Glyph kGlyphs[] = {
+    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+    {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+};
+
+const Glyph* glyphOf(QChar c)
+{
+    for (const Glyph& glyph : kGlyphs)
+        if (QLatin1Char(glyph.code) == c)
+            return &glyph;
+    return nullptr;
+}
+
+int advanceOf(QChar c)
+{
+    return c == QLatin1Char(' ') ? kBlankWidth : kGlyphWidth;
+}
+
+} // namespace
+
+int PixelTextWidth(const QString& text)
+{
+    int width = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        width += advanceOf(text.at(i)) + (i > 0 ? 1 : 0);
+    return width;
+}
+
+void DrawPixelText(plat::Bitmap& bitmap, int x, int y, const QString& text, plat::TColor color)
+{
+    for (const QChar c : text) {
+        if (const Glyph* glyph = glyphOf(c)) {
+            for (int row = 0; row < kGlyphHeight; ++row)
+                for (int column = 0; column < kGlyphWidth; ++column)
+                    if (glyph->rows[row][column] == '#')
+                        bitmap.SetPixel(x + column, y + row, color);
+        }
+        x += advanceOf(c) + 1;
+    }
+}
+
+} // namespace art

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/gdi/color.h"
+
+#include <QString>
+
+namespace plat {
+class Bitmap;
+}
+
+// A 5 × 7 pixel font for the texts that the drawn pictures carry (the scale's numbers,
+// the small logo's name), so that they look the same on every machine, whatever fonts
+// are installed.
+namespace art {
+
+constexpr int kGlyphWidth = 5;
+constexpr int kGlyphHeight = 7;
+
+// Width of text in pixels: glyphs one pixel apart, a blank three pixels wide.
+int PixelTextWidth(const QString& text);
+// Draws text with its top-left corner at (x, y); characters without a glyph are left out.
+void DrawPixelText(plat::Bitmap& bitmap, int x, int y, const QString& text, plat::TColor color);
+
+} // namespace art

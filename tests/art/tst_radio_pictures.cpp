@@ -1,0 +1,107 @@
+#include "art/appicon.h"
+#include "art/cursors.h"
+#include "art/pictures.h"
+#include "platform/gdi/registry.h"
+
+#include <QTest>
+
+using plat::Bitmap;
+using plat::LoadBitmap;
+
+class TestRadioPictures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { art::RegisterPictures(); }
+    void sizes_data();
+    void sizes();
+    void scaleTicksSitUnderTheThumb_data();
+    void scaleTicksSitUnderTheThumb();
+    void lampFrames_data();
+    void lampFrames();
+    void cursorsAndIcon();
+};
+
+void TestRadioPictures::sizes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("scale") << "Rule" << QSize(160, 25);
+    QTest::newRow("small logo") << "sLogo" << QSize(66, 16);
+    QTest::newRow("lamp, two frames of 16 x 17") << "Light" << QSize(32, 17);
+    QTest::newRow("small lamp, two frames of 8 x 9") << "sLight" << QSize(16, 9);
+}
+
+void TestRadioPictures::sizes()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    const Bitmap picture = LoadBitmap(name);
+    QCOMPARE(QSize(picture.Width(), picture.Height()), size);
+}
+
+// The slider (148 wide at x 15, thumb 6) lies over the scale (at x 10): the middle of the
+// thumb tuned to a channel is 8 + 142 * (channel - 220) / 420 on the scale.
+void TestRadioPictures::scaleTicksSitUnderTheThumb_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::newRow("87 MHz, band bottom") << 8;
+    QTest::newRow("100 MHz") << 95;
+    QTest::newRow("108 MHz, band top") << 150;
+}
+
+void TestRadioPictures::scaleTicksSitUnderTheThumb()
+{
+    QFETCH(int, x);
+    const Bitmap rule = LoadBitmap("Rule");
+    const plat::TColor background = rule.Pixel(0, 0);
+    // The top-left pixel is the colour left out; the tick hangs below the baseline.
+    QCOMPARE(rule.Pixel(rule.Width() - 1, rule.Height() - 1), background);
+    QVERIFY(rule.Pixel(x, 4) != background);
+    QCOMPARE(rule.Pixel(x - 1, 4), background);
+    QCOMPARE(rule.Pixel(x + 1, 4), background);
+}
+
+void TestRadioPictures::lampFrames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("lamp") << "Light";
+    QTest::newRow("small lamp") << "sLight";
+}
+
+// Frame 0 is dark and frame 1 lit, both on the panels' black.
+void TestRadioPictures::lampFrames()
+{
+    QFETCH(QString, name);
+    const Bitmap strip = LoadBitmap(name);
+    const int w = strip.Width() / 2;
+    const int h = strip.Height();
+    auto brightness = [&](int x, int y) {
+        const QColor c = QColor::fromRgb(strip.Image().pixel(x, y));
+        return c.red() + c.green() + c.blue();
+    };
+    const int middleX = w / 2 + 1;
+    const int middleY = h / 2 + 1;
+    QVERIFY(brightness(w + middleX, middleY) > brightness(middleX, middleY));
+    QVERIFY(brightness(middleX, middleY) > 0);
+    for (int left : {0, w}) {
+        QCOMPARE(strip.Pixel(left, 0), plat::clBlack);
+        QCOMPARE(strip.Pixel(left + w - 1, h - 1), plat::clBlack);
+    }
+}
+
+void TestRadioPictures::cursorsAndIcon()
+{
+    for (const art::CursorPicture& cursor : {art::HandCursorPicture(), art::MoveCursorPicture()}) {
+        QVERIFY(qAlpha(cursor.image.pixel(cursor.hotSpot)) == 255);
+        QCOMPARE(qAlpha(cursor.image.pixel(cursor.image.width() - 1, cursor.image.height() - 1)), 0);
+    }
+    const QImage icon = art::ApplicationIconImage();
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(icon.pixel(16, 20)), 255);
+    QVERIFY(!art::ApplicationIcon().isNull());
+}
+
+QTEST_MAIN(TestRadioPictures)
+#include "tst_radio_pictures.moc"
