@@ -5,6 +5,12 @@
 #include "platform/core/ticks.h"
 #include "platform/core/wait.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/intl.h"
+#include "platform/core/winver.h"
+
+#include "sandbox.h"
+
+#include <QFile>
 
 #include <QEventLoop>
 #include <QTest>
@@ -23,6 +29,13 @@ private slots:
     void parseFloat_data();
     void parseFloat();
     void formatErrors();
+    void playTimes_data();
+    void playTimes();
+    void decimalSeparatorFromWinIni_data();
+    void decimalSeparatorFromWinIni();
+    void intlReadOnce();
+    void windowsVersion_data();
+    void windowsVersion();
     void roundHalfEven_data();
     void roundHalfEven();
     void real48TruncatesSliderTick();
@@ -121,6 +134,125 @@ void TestCore::formatErrors()
         QCOMPARE(e.Message(), QStringLiteral("'1x' is not a valid floating point value"));
     }
     QCOMPARE(Format(QStringLiteral("%s%%"), {QStringLiteral("%d")}), QStringLiteral("%d%"));
+}
+
+void TestCore::playTimes_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << 0 << "  0:00.00";
+    QTest::newRow("hundredths") << 75250 << "  1:15.25";
+    QTest::newRow("wider than the field") << 6000000 << "100:00.00";
+}
+
+void TestCore::playTimes()
+{
+    QFETCH(int, ms);
+    QFETCH(QString, expected);
+    QCOMPARE(Format(QStringLiteral("%3d:%.2d.%.2d"), {ms / 60000, ms / 1000 % 60, ms / 10 % 100}), expected);
+}
+
+namespace {
+
+// Writes WIN.INI of the sandbox and makes the [intl] values read again.
+bool useWinIni(const TestSandbox& sandbox, const QByteArray& content)
+{
+    QFile file(sandbox.inWindowsDir(QStringLiteral("WIN.INI")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return false;
+    file.close();
+    ReloadIntl();
+    return true;
+}
+
+} // namespace
+
+void TestCore::decimalSeparatorFromWinIni_data()
+{
+    QTest::addColumn<QByteArray>("winIni");
+    QTest::addColumn<QString>("fixed");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("parses");
+    QTest::newRow("no [intl]") << QByteArray("[windows]\n") << " 98.50" << "87.0~108.0" << "98.5" << true;
+    QTest::newRow("comma") << QByteArray("[intl]\nsDecimal=,\n") << " 98,50" << "87,0~108,0" << "98,5" << true;
+    QTest::newRow("point is then no separator") << QByteArray("[Intl]\r\nsdecimal=,\r\n") << " 98,50"
+                                                << "87,0~108,0" << "98.5" << false;
+    QTest::newRow("empty value") << QByteArray("[intl]\nsDecimal=\n") << " 98.50" << "87.0~108.0" << "98.5" << true;
+}
+
+void TestCore::decimalSeparatorFromWinIni()
+{
+    QFETCH(QByteArray, winIni);
+    QFETCH(QString, fixed);
+    QFETCH(QString, range);
+    QFETCH(QString, text);
+    QFETCH(bool, parses);
+    {
+        TestSandbox sandbox;
+        QVERIFY(useWinIni(sandbox, winIni));
+        QCOMPARE(Format(QStringLiteral("%6.2f"), {98.5}), fixed);
+        QCOMPARE(Format(QStringLiteral("%4.1f~%4.1f"), {87.0, 108.0}), range);
+        const auto value = ParseFloat(text);
+        QCOMPARE(value.has_value(), parses);
+        if (parses)
+            QCOMPARE(*value, 98.5);
+    }
+    ReloadIntl();
+}
+
+void TestCore::intlReadOnce()
+{
+    {
+        TestSandbox sandbox;
+        QVERIFY(useWinIni(sandbox, "[intl]\nsTime=.\ns1159=AM\ns2359=PM\nsDecimal=,\n"));
+        QCOMPARE(Intl().sTime, QStringLiteral("."));
+        QCOMPARE(Intl().s1159, QStringLiteral("AM"));
+        QCOMPARE(Intl().s2359, QStringLiteral("PM"));
+        QCOMPARE(DecimalSeparator(), QLatin1Char(','));
+        // A change of the file is seen only when the values are read again.
+        QFile::remove(sandbox.inWindowsDir(QStringLiteral("WIN.INI")));
+        QCOMPARE(Intl().sTime, QStringLiteral("."));
+        ReloadIntl();
+        QCOMPARE(Intl().sTime, QStringLiteral(":"));
+        QCOMPARE(Intl().s1159, QStringLiteral("am"));
+        QCOMPARE(Intl().s2359, QStringLiteral("pm"));
+        QCOMPARE(DecimalSeparator(), QLatin1Char('.'));
+    }
+    ReloadIntl();
+}
+
+void TestCore::windowsVersion_data()
+{
+    QTest::addColumn<QByteArray>("setting"); // null: unset
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::newRow("unset") << QByteArray() << 3 << 10;
+    QTest::newRow("3.95") << QByteArray("3.95") << 3 << 95;
+    QTest::newRow("one digit counts as tens") << QByteArray("3.1") << 3 << 10;
+    QTest::newRow("3.11") << QByteArray("3.11") << 3 << 11;
+    QTest::newRow("4.0") << QByteArray("4.0") << 4 << 0;
+    QTest::newRow("no version") << QByteArray("new") << 3 << 10;
+    QTest::newRow("beyond a byte") << QByteArray("3.256") << 3 << 10;
+    QTest::newRow("sign") << QByteArray("-3.10") << 3 << 10;
+}
+
+void TestCore::windowsVersion()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    if (setting.isNull())
+        qunsetenv("TUNORA_WINVER");
+    else
+        qputenv("TUNORA_WINVER", setting);
+    const WindowsVersion version = GetWindowsVersion();
+    const uint32_t packed = GetVersion();
+    qunsetenv("TUNORA_WINVER");
+    QCOMPARE(int(version.major), major);
+    QCOMPARE(int(version.minor), minor);
+    QCOMPARE(packed & 0xFF, uint32_t(major));
+    QCOMPARE((packed >> 8) & 0xFF, uint32_t(minor));
 }
 
 void TestCore::roundHalfEven_data()
