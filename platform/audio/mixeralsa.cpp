@@ -575,7 +575,7 @@ MMRESULT AlsaMixer::writeControl(const MIXERCONTROL& control, const MIXERLINE&, 
                 continue;
             err = snd_mixer_selem_set_capture_switch_all(e, values[k]);
         }
-        return err < 0 ? MMSYSERR_ERROR : MMSYSERR_NOERROR;
+        return finishWrite(b, err);
     }
 
     long min = 0;
@@ -607,6 +607,20 @@ MMRESULT AlsaMixer::writeControl(const MIXERCONTROL& control, const MIXERLINE&, 
             break;
         }
     }
+    return finishWrite(b, err);
+}
+
+// The simple mixer takes our own writes into its cache at once, so the card's event
+// for them shows no change and brings no callback: our own changes are reported here,
+// still through the event loop.
+MMRESULT AlsaMixer::finishWrite(const Binding& b, int err)
+{
+    if (b.elem)
+        elementChanged(b.elem);
+    for (snd_mixer_elem_t* e : b.items)
+        if (e)
+            elementChanged(e);
+    noteChangedControls();
     if (err < 0) {
         setErrorText(AlsaError("snd_mixer_selem_set", mOpened->card, err));
         return MMSYSERR_ERROR;

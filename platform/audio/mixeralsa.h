@@ -59,6 +59,7 @@ private:
     void onReadable();
     void elementChanged(snd_mixer_elem_t* elem);
     void noteChangedControls();
+    MMRESULT finishWrite(const Binding& binding, int err);
     static int elementCallback(snd_mixer_elem_t* elem, unsigned int mask);
 
     std::unique_ptr<Opened> mOpened;

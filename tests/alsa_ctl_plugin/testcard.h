@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The test sound card for one test: an asoundrc that loads the control plugin as the
+// card "tunora" with its state in a temporary folder, ALSA_CONFIG_PATH and TUNORA_MIXER
+// pointed at it (restored when it goes), and amixer run against it in another process.
+class TestCard
+{
+public:
+    TestCard();
+    ~TestCard();
+    TestCard(const TestCard&) = delete;
+    TestCard& operator=(const TestCard&) = delete;
+
+    bool isValid() const { return mError.isEmpty(); }
+    QString error() const { return mError; }
+    static QString name() { return QStringLiteral("tunora"); }
+
+    // Runs "amixer -D tunora args"; returns its exit code, its standard output in output.
+    static int amixer(const QStringList& args, QString* output = nullptr);
+    // A control's values as amixer reads them, e.g. values("Master Playback Volume").
+    static QList<long> values(const QString& control);
+    static bool setValues(const QString& control, const QList<long>& values);
+
+    // The card goes away: its state file is removed.
+    void vanish();
+
+private:
+    QTemporaryDir mDir;
+    QString mError;
+    QByteArray mSavedConfigPath;
+    QByteArray mSavedMixer;
+};
