@@ -93,6 +93,7 @@ void TEditForm::FormShow()
             field->setText(plat::Format(QStringLiteral("%-6.2f"), {mFreqs[tag - 1]}));
         else
             field->setText(mAliases[tag - kLastFreqTag - 1]);
+        field->setCursorPosition(0); // a long name shows its beginning
     }
 }
 

@@ -44,6 +44,7 @@ void TFreqForm::FormShow()
 void TFreqForm::SpinEdit1Change()
 {
     ui->AliasEdit->setText(mAliases[ui->SpinEdit1->value() - 1]);
+    ui->AliasEdit->setCursorPosition(0); // a long name shows its beginning
 }
 
 void TFreqForm::BitBtn1Click()
