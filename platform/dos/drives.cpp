@@ -208,4 +208,11 @@ QString ToDosPath(const QString& hostPath)
     return QString(bestLetter) + QStringLiteral(":\\") + rest;
 }
 
+QString ProgramFileName()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    return ToDosPath(QCoreApplication::applicationFilePath());
+}
+
 } // namespace plat

@@ -32,4 +32,8 @@ QString ToHostPath(const QString& dosPath);
 // no drive holds it or it is relative.
 QString ToDosPath(const QString& hostPath);
 
+// The DOS path of the running program's file (its first command-line word on DOS), on
+// drive A: unless its folder lies on another drive; empty without an application object.
+QString ProgramFileName();
+
 } // namespace plat

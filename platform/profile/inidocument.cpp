@@ -110,7 +110,11 @@ qsizetype IniDocument::findKey(const QString& section, const QString& key) const
 
 std::optional<QString> IniDocument::Value(const QString& section, const QString& key) const
 {
-    const qsizetype i = findKey(cleanName(section), cleanName(key));
+    const QString sectionName = cleanName(section);
+    const QString keyName = cleanName(key);
+    if (sectionName.isEmpty() || keyName.isEmpty())
+        return std::nullopt;
+    const qsizetype i = findKey(sectionName, keyName);
     if (i < 0)
         return std::nullopt;
     return decode(QByteArrayView(mLines.at(i).text).sliced(mLines.at(i).valueStart));
@@ -120,6 +124,8 @@ QList<ProfileEntry> IniDocument::Section(const QString& section) const
 {
     const QString name = cleanName(section);
     QList<ProfileEntry> entries;
+    if (name.isEmpty())
+        return entries;
     bool inSection = false;
     for (const Line& line : mLines) {
         if (line.kind == Kind::Section) {

@@ -23,7 +23,7 @@ struct ProfileEntry
 // of it; the value is everything after the first "=", blanks included). Section and key
 // names match without regard to case; a section that appears twice is one section, and
 // the first occurrence of a key wins. Any other line, and a key before the first section,
-// reads as nothing. Text is UTF-8; a line that is not valid UTF-8 is read as Latin-1.
+// reads as nothing; an empty name (a "[]" section) is never found. Text is UTF-8; a line that is not valid UTF-8 is read as Latin-1.
 class IniDocument
 {
 public:

@@ -122,6 +122,7 @@ void TestDrives::toDosPath()
     host.replace(QStringLiteral("<C>"), mSandbox.driveC());
     host.replace(QStringLiteral("<bin>"), QCoreApplication::applicationDirPath());
     QCOMPARE(ToDosPath(host), dos);
+    QCOMPARE(ProgramFileName(), QStringLiteral("A:\\tst_drives"));
 }
 
 QTEST_GUILESS_MAIN(TestDrives)

@@ -101,6 +101,7 @@ void TestPrivateProfile::read_data()
     QTest::newRow("first of a repeated key wins") << QByteArray("[a]\nk=1\nK=2\n") << "a" << "k" << "1";
     QTest::newRow("Latin-1 line") << QByteArray("[a]\nk=Caf\xe9\n") << "a" << "k" << QStringLiteral("Caf\u00e9");
     QTest::newRow("UTF-8 line") << QByteArray("[a]\nk=Caf\xc3\xa9\n") << "a" << "k" << QStringLiteral("Caf\u00e9");
+    QTest::newRow("blank name finds no empty section") << QByteArray("[]\nk=1\n") << " " << "k" << QString();
     QTest::newRow("missing section") << QByteArray("[a]\nk=1\n") << "b" << "k" << QString();
     QTest::newRow("binary garbage") << QByteArray("\0\xff[a\0]\n\0=\xfe\n", 12) << "a" << "k" << QString();
 }
