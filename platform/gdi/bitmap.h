@@ -3,6 +3,7 @@
 #include "platform/gdi/color.h"
 
 #include <QImage>
+#include <QString>
 
 // The class library's bitmap as a value: pixels in a QImage (RGB32), copied on write, so
 // that a control owning one and a caller assigning one never share changes.
@@ -21,6 +22,9 @@ public:
     bool Empty() const { return mImage.isNull() || Width() <= 0 || Height() <= 0; }
     // Gives the bitmap a new size; the contents become white.
     void SetSize(int width, int height);
+    // Reads a picture file (a user's or an installed bitmap). A file that is missing, not a
+    // picture, cut off or unreasonably large leaves the bitmap as it was and returns false.
+    bool LoadFromFile(const QString& path);
 
     // Outside the bitmap a pixel reads as -1 and writing it does nothing.
     TColor Pixel(int x, int y) const;

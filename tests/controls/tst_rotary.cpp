@@ -200,8 +200,11 @@ void TestRotary::mousePressAndDrag()
     // On the centre: dragging starts, nothing turns.
     press(k.knob, {18, 18});
     QCOMPARE(int(k.knob->Degree()), 90);
+    moveTo(k.knob, {30, 18}); // 0 degrees, which the position settles at 1
+    QCOMPARE(int(k.knob->Degree()), 1);
+    release(k.knob, {30, 18});
     // Straight below the centre lies in the gap: the start of the sweep.
-    moveTo(k.knob, {18, 30});
+    press(k.knob, {18, 30});
     QCOMPARE(int(k.knob->Degree()), 250);
     release(k.knob, {18, 30});
     QCOMPARE(downs, 0);

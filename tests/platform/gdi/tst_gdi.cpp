@@ -4,6 +4,8 @@
 #include "platform/gdi/registry.h"
 #include "platform/gdi/transparent.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace plat;
@@ -56,6 +58,8 @@ private slots:
     void silhouette_data();
     void silhouette();
     void registryIgnoresCase();
+    void loadFromFile_data();
+    void loadFromFile();
 };
 
 void TestGdi::systemColors_data()
@@ -229,6 +233,55 @@ void TestGdi::registryIgnoresCase()
     mine.SetPixel(0, 0, clRed);
     QCOMPARE(LoadBitmap(QStringLiteral("Probe")).Pixel(0, 0), clWhite);
     QVERIFY(LoadBitmap(QStringLiteral("nothing by that name")).Empty());
+}
+
+void TestGdi::loadFromFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("a bitmap") << "whole" << true;
+    QTest::newRow("cut off after the header") << "cut" << false;
+    QTest::newRow("a text file") << "text" << false;
+    QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("claims a huge size") << "huge" << false;
+}
+
+void TestGdi::loadFromFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+    QImage image(5, 3, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 0));
+    QVERIFY(image.save(path, "BMP"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    if (kind == "cut") {
+        bytes.truncate(60);
+    } else if (kind == "text") {
+        bytes = "not a picture\n";
+    } else if (kind == "huge") {
+        // Width and height in the info header: 100000 × 100000.
+        const char side[] = {'\xA0', '\x86', '\x01', '\x00'};
+        bytes.replace(18, 4, side, 4);
+        bytes.replace(22, 4, side, 4);
+    }
+    file.resize(0);
+    file.write(bytes);
+    file.close();
+    if (kind == "missing")
+        QFile::remove(path);
+
+    Bitmap bitmap(2, 2);
+    QCOMPARE(bitmap.LoadFromFile(path), loads);
+    if (loads) {
+        QCOMPARE(bitmap.Width(), 5);
+        QCOMPARE(bitmap.Pixel(4, 2), clRed);
+    } else {
+        QCOMPARE(bitmap.Width(), 2); // left as it was
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGdi)
