@@ -1,8 +1,11 @@
 #include "devices/radiocom.h"
+#include "platform/core/intl.h"
 #include "platform/core/messages.h"
+#include "sandbox.h"
 #include "radio/editu.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -69,7 +72,9 @@ private slots:
     void leavingAFrequencyField();
     void noBoxDuringAClick();
     void okTakesThePageAsTyped();
-    void okWithNoNumberKeepsTheDialog();
+    void okRefusesWhatIsNoPresetFrequency_data();
+    void okRefusesWhatIsNoPresetFrequency();
+    void commaSeparatorRoundTrip();
     void cancelTakesNothing();
 };
 
@@ -198,30 +203,68 @@ void TestEditu::okTakesThePageAsTyped()
     QCOMPARE(s.form.PresetAliases()[3], kTwenty);
 }
 
-void TestEditu::okWithNoNumberKeepsTheDialog()
+void TestEditu::okRefusesWhatIsNoPresetFrequency_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("two points") << "9..5" << "'9..5' is not a valid floating point value";
+    QTest::newRow("emptied") << "" << "'' is not a valid floating point value";
+    QTest::newRow("beyond single precision")
+        << "1" + QString(40, QLatin1Char('0')) << "Floating point overflow";
+}
+
+// Nothing is taken, not even the fields before the bad one; the dialog stays open with
+// the focus in that field, and OK works once it is mended.
+void TestEditu::okRefusesWhatIsNoPresetFrequency()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
     Shown s;
     s.type(1, "99.9");
-    s.type(9, "9..5");
     s.type(12, "NEW");
-    s.edit(9)->setFocus();
+    s.clear(9);
+    QTest::keyClicks(s.edit(9), typed);
     QTest::keyClick(s.edit(9), Qt::Key_Return);
     QCOMPARE(s.boxes.shown.size(), 1);
-    QCOMPARE(s.boxes.shown[0].text, QString("'9..5' is not a valid floating point value"));
+    QCOMPARE(s.boxes.shown[0].text, box);
+    QCOMPARE(s.boxes.shown[0].type, TMsgDlgType::mtError);
     QVERIFY(s.form.isVisible());
     QCOMPARE(s.form.result(), int(QDialog::Rejected));
     QCOMPARE(s.form.PresetFreqs(), pageFreqs());
     QCOMPARE(s.form.PresetAliases(), pageNames());
     QCOMPARE(QApplication::focusWidget(), s.edit(9));
 
-    s.edit(9)->end(false);
-    QTest::keyClick(s.edit(9), Qt::Key_Backspace);
-    QTest::keyClick(s.edit(9), Qt::Key_Backspace);
+    s.type(9, "9.");
     QTest::keyClick(s.edit(9), Qt::Key_Return);
     QCOMPARE(s.form.result(), int(QDialog::Accepted));
     QCOMPARE(s.form.PresetFreqs()[0], 99.9f);
     QCOMPARE(s.form.PresetFreqs()[4], 9.0f);
     QCOMPARE(s.form.PresetAliases()[5], QString("NEW"));
+}
+
+// With a comma as the Windows decimal separator the fields show commas and read them.
+void TestEditu::commaSeparatorRoundTrip()
+{
+    TestSandbox sandbox;
+    QFile winIni(sandbox.inWindowsDir("WIN.INI"));
+    QVERIFY(winIni.open(QIODevice::WriteOnly));
+    winIni.write("[intl]\r\nsDecimal=,\r\n");
+    winIni.close();
+    ReloadIntl();
+    {
+        Shown s;
+        QCOMPARE(s.edit(1)->text(), QString("87,11 "));
+        s.type(3, "99,5");
+        QTest::keyClick(s.edit(3), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.boxes.shown.size(), 0);
+        QTest::keyClick(s.edit(4), Qt::Key_Return);
+        QCOMPARE(s.form.result(), int(QDialog::Accepted));
+        QCOMPARE(s.form.PresetFreqs()[0], 87.11f);
+        QCOMPARE(s.form.PresetFreqs()[1], 99.5f);
+    }
+    winIni.remove();
+    ReloadIntl();
 }
 
 void TestEditu::cancelTakesNothing()
