@@ -76,8 +76,9 @@ QList<long> TestCard::values(const QString& control)
         const QString trimmed = line.trimmed();
         if (!trimmed.startsWith(QStringLiteral(": values=")))
             continue;
+        // Switches read as "on" and "off".
         for (const QString& v : trimmed.mid(9).split(u','))
-            result << v.toLong();
+            result << (v == u"on" ? 1 : v == u"off" ? 0 : v.toLong());
     }
     return result;
 }

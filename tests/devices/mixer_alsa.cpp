@@ -1,0 +1,367 @@
+// TMixer on real mixers through alsa-lib: the test sound card (changed by amixer in
+// another process), a private PulseAudio server, and no card at all.
+#include "devices/mixer.h"
+#include "platform/audio/mixeralsa.h"
+#include "testcard.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace plat;
+
+namespace {
+
+// Sets environment variables for a scope and restores them.
+class EnvScope
+{
+public:
+    ~EnvScope()
+    {
+        for (auto it = mSaved.crbegin(); it != mSaved.crend(); ++it)
+            if (it->second.isNull())
+                qunsetenv(it->first.constData());
+            else
+                qputenv(it->first.constData(), it->second);
+    }
+    void set(const char* name, const QByteArray& value)
+    {
+        save(name);
+        qputenv(name, value);
+    }
+    void unset(const char* name)
+    {
+        save(name);
+        qunsetenv(name);
+    }
+
+private:
+    void save(const char* name)
+    {
+        mSaved.emplace_back(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+    }
+    std::vector<std::pair<QByteArray, QByteArray>> mSaved;
+};
+
+// Everything written to standard error (by alsa-lib, by us) while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        mFile.open();
+        fflush(stderr);
+        mSaved = dup(STDERR_FILENO);
+        dup2(mFile.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    QString text()
+    {
+        restore();
+        mFile.seek(0);
+        return QString::fromUtf8(mFile.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (mSaved < 0)
+            return;
+        fflush(stderr);
+        dup2(mSaved, STDERR_FILENO);
+        close(mSaved);
+        mSaved = -1;
+    }
+    QTemporaryFile mFile;
+    int mSaved = -1;
+};
+
+struct Line
+{
+    TMixerDstType dst;
+    TMixerSrcType src;
+    int16_t controlNo;
+    const char* name;
+};
+
+void Configure(TMixer& m, const Line& line)
+{
+    m.SetDeviceDstType(line.dst);
+    m.SetDeviceSrcType(line.src);
+    m.SetControlNo(line.controlNo);
+    m.SetComponentShortName(line.name);
+    m.SetComponentLongName(line.name);
+}
+
+// The lines the radio binds, as its main window sets them up.
+const Line kRadioOut{PLAYBACK, LINE_IN_SRC, 0, "LINE"};
+const Line kRecordingDestination{RECORDING, MASTER_VOLUME_SRC, 100, ""};
+
+} // namespace
+
+class TestMixerAlsa : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void radioLines_data();
+    void radioLines();
+    void writingBackWhatWasRead();
+    void changesByAmixer();
+    void recordingSelect_data();
+    void recordingSelect();
+    void listSources();
+    void pulseAudioMaster();
+    void noCard_data();
+    void noCard();
+};
+
+void TestMixerAlsa::radioLines_data()
+{
+    QTest::addColumn<int>("dst");
+    QTest::addColumn<int>("src");
+    QTest::addColumn<int>("controlNo");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("controlNoAfter");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<long>("min");
+    QTest::addColumn<long>("max");
+
+    QTest::newRow("master volume") << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << 100 << "" << 100
+                                   << "Master Playback Volume" << 0L << 31L;
+    QTest::newRow("radio playback, by name") << int(PLAYBACK) << int(LINE_IN_SRC) << 0 << "LINE" << 2
+                                             << "Line Playback Volume" << 5L << 36L;
+    QTest::newRow("wave playback, by type") << int(PLAYBACK) << int(WAVE_OUT_SRC) << 0 << "WAVE" << 0
+                                            << "PCM Playback Volume" << 0L << 255L;
+    QTest::newRow("radio recording, by name") << int(RECORDING) << int(LINE_IN_SRC) << 0 << "LINE" << 3
+                                              << "Line Capture Volume" << 0L << 15L;
+    QTest::newRow("recording destination") << int(RECORDING) << int(MASTER_VOLUME_SRC) << 100 << "" << 100
+                                           << "Capture Volume" << 0L << 63L;
+}
+
+void TestMixerAlsa::radioLines()
+{
+    QFETCH(int, dst);
+    QFETCH(int, src);
+    QFETCH(int, controlNo);
+    QFETCH(QString, name);
+    QFETCH(int, controlNoAfter);
+    QFETCH(QString, element);
+    QFETCH(long, min);
+    QFETCH(long, max);
+
+    TestCard card;
+    QVERIFY2(card.isValid(), qPrintable(card.error()));
+    AlsaMixer mixer;
+    TMixer m(nullptr, &mixer);
+    QCOMPARE(m.MixerName(), QString("Tunora Test Mixer"));
+    QCOMPARE(m.IOAddress(), int16_t(0x220));
+    Configure(m, Line{TMixerDstType(dst), TMixerSrcType(src), int16_t(controlNo), qPrintable(name)});
+    QVERIFY(m.Open());
+    QCOMPARE(int(m.ControlNo()), controlNoAfter);
+
+    const int channels = int(TestCard::values(element).size());
+    m.SetVolume(65535);
+    QCOMPARE(TestCard::values(element), QList<long>(channels, max));
+    QCOMPARE(m.GetVolume(), 65535);
+    m.SetVolume(0);
+    QCOMPARE(TestCard::values(element), QList<long>(channels, min));
+    QCOMPARE(m.GetVolume(), 0);
+}
+
+void TestMixerAlsa::writingBackWhatWasRead()
+{
+    TestCard card;
+    QVERIFY2(card.isValid(), qPrintable(card.error()));
+    AlsaMixer mixer;
+    TMixer wave(nullptr, &mixer);
+    Configure(wave, Line{PLAYBACK, WAVE_OUT_SRC, 0, "WAVE"});
+    QVERIFY(wave.Open());
+    QVERIFY(TestCard::setValues("PCM Playback Volume", {17, 17}));
+    QTRY_COMPARE(wave.GetVolume(), 17 * 257); // 0..255 has steps of 257
+    wave.SetVolume(wave.GetVolume());
+    QCOMPARE(TestCard::values("PCM Playback Volume"), QList<long>({17, 17}));
+
+    // Channels that differ read as the louder; written back, both take it.
+    TMixer master(nullptr, &mixer);
+    Configure(master, Line{PLAYBACK, MASTER_VOLUME_SRC, 100, ""});
+    QVERIFY(master.Open());
+    QVERIFY(TestCard::setValues("Master Playback Volume", {10, 31}));
+    QTRY_COMPARE(master.GetVolume(), 65535);
+    master.SetVolume(master.GetVolume());
+    QCOMPARE(TestCard::values("Master Playback Volume"), QList<long>({31, 31}));
+}
+
+void TestMixerAlsa::changesByAmixer()
+{
+    TestCard card;
+    QVERIFY2(card.isValid(), qPrintable(card.error()));
+    AlsaMixer mixer;
+    TMixer radio(nullptr, &mixer);
+    Configure(radio, kRadioOut);
+    QStringList log;
+    radio.OnVolumeChange = [&](int32_t v) { log << QStringLiteral("volume %1").arg(v); };
+    radio.OnMuteChange = [&](bool b) { log << QStringLiteral("mute %1").arg(b ? "on" : "off"); };
+    QVERIFY(radio.Open());
+    QCOMPARE(log, QStringList({"volume 31710", "mute off"})); // Line starts at 20 of 5..36
+    log.clear();
+
+    QCOMPARE(TestCard::amixer({"-q", "sset", "Line", "100%"}), 0);
+    QVERIFY(log.isEmpty());
+    QTRY_COMPARE(log, QStringList({"volume 65535"}));
+    QTest::qWait(150);
+    QCOMPARE(log.size(), 1);
+
+    // Other controls of the card, the line's recording side included, fire nothing.
+    QCOMPARE(TestCard::amixer({"-q", "sset", "CD", "50%", "unmute"}), 0);
+    QCOMPARE(TestCard::amixer({"-q", "sset", "Line", "cap"}), 0);
+    QVERIFY(TestCard::setValues("Line Capture Volume", {1, 1}));
+    QTest::qWait(300);
+    QCOMPARE(log, QStringList({"volume 65535"}));
+
+    QCOMPARE(TestCard::amixer({"-q", "sset", "Line", "mute"}), 0);
+    QTRY_COMPARE(log, QStringList({"volume 65535", "mute on"}));
+}
+
+void TestMixerAlsa::recordingSelect_data()
+{
+    QTest::addColumn<int>("mixerSelect");
+    QTest::addColumn<int>("onOffSwitch");
+    QTest::addColumn<QString>("capturing");
+    QTest::addColumn<QList<long>>("captureSwitch");
+
+    // The recording sources are Mic, CD, Line, in the card's capture-source order.
+    QTest::newRow("third source, switch on") << 4 << 2 << "Line" << QList<long>{1, 1};
+    QTest::newRow("second source, switch off") << 2 << 1 << "CD" << QList<long>{0, 1};
+    QTest::newRow("every source written: the first, switch untouched") << 0 << 0 << "Mic" << QList<long>{1, 0};
+}
+
+void TestMixerAlsa::recordingSelect()
+{
+    QFETCH(int, mixerSelect);
+    QFETCH(int, onOffSwitch);
+    QFETCH(QString, capturing);
+    QFETCH(QList<long>, captureSwitch);
+
+    TestCard card;
+    QVERIFY2(card.isValid(), qPrintable(card.error()));
+    QCOMPARE(TestCard::amixer({"-q", "sset", "CD", "cap"}), 0);
+    QVERIFY(TestCard::setValues("Capture Switch", {1, 0}));
+
+    AlsaMixer mixer;
+    TMixer in(nullptr, &mixer);
+    Configure(in, kRecordingDestination);
+    in.SetMixerSelect(int16_t(mixerSelect));
+    in.SetOnOffSwitch(int16_t(onOffSwitch));
+    QVERIFY(in.Open());
+    QVERIFY(in.Close());
+
+    QStringList on;
+    for (const char* element : {"Mic", "CD", "Line"}) {
+        QString text;
+        TestCard::amixer({"sget", element}, &text);
+        if (text.contains(QRegularExpression("Capture \\d+ \\[\\d+%\\] \\[on\\]")))
+            on << element;
+    }
+    QCOMPARE(on, QStringList({capturing}));
+    QCOMPARE(TestCard::values("Capture Switch"), captureSwitch);
+}
+
+void TestMixerAlsa::listSources()
+{
+    TestCard card;
+    QVERIFY2(card.isValid(), qPrintable(card.error()));
+    AlsaMixer mixer;
+    TMixer m(nullptr, &mixer);
+    QStringList playback;
+    QVERIFY(m.ListSources(playback));
+    QCOMPARE(playback, QStringList({"PCM", "Line", "CD", "Mic"}));
+    QVERIFY(m.IsOpen());
+    m.SetDeviceDstType(RECORDING);
+    QStringList recording;
+    QVERIFY(m.ListSources(recording));
+    QCOMPARE(recording, QStringList({"Mic", "CD", "Line"}));
+    QVERIFY(m.IsOpen());
+}
+
+void TestMixerAlsa::pulseAudioMaster()
+{
+    const QByteArray server = qgetenv("TUNORA_TEST_PULSE_SERVER");
+    if (server.isEmpty())
+        QSKIP("no private PulseAudio server (TUNORA_TEST_PULSE_SERVER is set by scripts/test)");
+    EnvScope env;
+    env.set("PULSE_SERVER", server);
+    env.set("TUNORA_MIXER", "pulse");
+    env.unset("ALSA_CONFIG_PATH");
+
+    auto pulseAmixer = [](const QStringList& args) {
+        return QProcess::execute(QStringLiteral("amixer"), QStringList{"-q", "-D", "pulse"} + args);
+    };
+    QCOMPARE(pulseAmixer({"sset", "Master", "100%"}), 0);
+
+    AlsaMixer mixer;
+    TMixer master(nullptr, &mixer);
+    Configure(master, Line{PLAYBACK, MASTER_VOLUME_SRC, 100, ""});
+    QList<int32_t> changes;
+    master.OnVolumeChange = [&](int32_t v) { changes << v; };
+    QVERIFY(master.Open());
+    QTRY_COMPARE(master.GetVolume(), 65535);
+
+    changes.clear();
+    QCOMPARE(pulseAmixer({"sset", "Master", "40%"}), 0);
+    QTRY_VERIFY(!changes.isEmpty() && qAbs(changes.last() - 26214) <= 1);
+    QVERIFY(qAbs(master.GetVolume() - 26214) <= 1);
+}
+
+void TestMixerAlsa::noCard_data()
+{
+    QTest::addColumn<QString>("card"); // TUNORA_MIXER; empty: the first card, else "default"
+
+    QTest::newRow("named control that does not exist") << "nosuchcard";
+    QTest::newRow("card number that does not exist") << "hw:97";
+    QTest::newRow("no card in the machine") << "";
+}
+
+void TestMixerAlsa::noCard()
+{
+    QFETCH(QString, card);
+
+    // The machine's configuration without any sound server to fall back on.
+    QTemporaryDir dir;
+    QFile config(dir.filePath("asoundrc"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("</usr/share/alsa/alsa.conf>\nctl.!default { type hw card 97 }\n");
+    config.close();
+    EnvScope env;
+    env.set("ALSA_CONFIG_PATH", QFile::encodeName(config.fileName()));
+    env.unset("PULSE_SERVER");
+    if (card.isEmpty())
+        env.unset("TUNORA_MIXER");
+    else
+        env.set("TUNORA_MIXER", card.toUtf8());
+    if (card.isEmpty() && AlsaMixer::CardName() != "default")
+        QSKIP("this machine has a sound card");
+
+    QTest::failOnWarning(QRegularExpression(".*"));
+    StderrCapture errors;
+    {
+        AlsaMixer mixer;
+        TMixer m(nullptr, &mixer);
+        m.SetControlNo(100);
+        QVERIFY(!m.Open());
+        QVERIFY(!m.IsOpen());
+        QCOMPARE(m.GetVolume(), 0);
+        QStringList names;
+        QVERIFY(!m.ListSources(names));
+        QVERIFY(names.isEmpty());
+        QCOMPARE(m.MixerName(), QString());
+    }
+    QCOMPARE(errors.text(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestMixerAlsa)
+#include "mixer_alsa.moc"
