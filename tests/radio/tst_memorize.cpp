@@ -39,6 +39,7 @@ private slots:
     void slotChoiceShowsItsName();
     void okGivesSlotAndName_data();
     void okGivesSlotAndName();
+    void pasteIsCutToFit();
     void cancelGivesNothing();
     void slotStaysInRange();
 };
@@ -124,6 +125,22 @@ void TestMemorize::okGivesSlotAndName()
     QVERIFY(!form.isVisible());
     QCOMPARE(form.StoreChannel(), int16_t(slot));
     QCOMPARE(form.StoreAlias(), stored);
+}
+
+// Of a text pasted into the middle of a name, only what fits is kept, the rest of the name
+// stays in place.
+void TestMemorize::pasteIsCutToFit()
+{
+    TFreqForm form;
+    std::array<QString, 10> names = pageNames();
+    names[0] = "AB";
+    form.SetPresetPage(95.5f, 1, names);
+    form.show();
+    auto* alias = part<QLineEdit>(form, "AliasEdit");
+    alias->setCursorPosition(1);
+    alias->insert("123456789");
+    QCOMPARE(alias->text(), QString("A123456B"));
+    QCOMPARE(alias->cursorPosition(), 7);
 }
 
 void TestMemorize::cancelGivesNothing()
