@@ -29,7 +29,7 @@ int TAnimated::frameCount() const
     return std::max<int>(1, FFrameCount);
 }
 
-void TAnimated::startTimer()
+void TAnimated::makeTimer()
 {
     freeTimer();
     if (!FPlay || FInterval <= 0)
@@ -56,7 +56,7 @@ void TAnimated::SetInterval(int16_t ms)
     if (ms == FInterval)
         return;
     FInterval = ms;
-    startTimer();
+    makeTimer();
 }
 
 void TAnimated::SetPlay(bool play)
@@ -65,7 +65,7 @@ void TAnimated::SetPlay(bool play)
         return;
     FPlay = play;
     if (FPlay)
-        startTimer();
+        makeTimer();
     else
         freeTimer();
 }

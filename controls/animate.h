@@ -58,7 +58,7 @@ protected:
 
 private:
     int frameCount() const;
-    void startTimer();
+    void makeTimer();
     void freeTimer();
 
     int16_t FInterval = 0;
