@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QShowEvent>
 
 #include <cfloat>
 #include <cmath>
@@ -158,8 +159,11 @@ void TEditForm::queueExitCheck(QLineEdit* field)
 
 void TEditForm::showEvent(QShowEvent* event)
 {
-    FormShow();
-    CentreOnScreen(this);
+    // A window system's own show (a restore) is no new showing of the dialog.
+    if (!event->spontaneous()) {
+        FormShow();
+        CentreOnScreen(this);
+    }
     QDialog::showEvent(event);
 }
 

@@ -5,6 +5,8 @@
 #include "radio/presetdialog.h"
 #include "ui_memorize.h"
 
+#include <QShowEvent>
+
 namespace radio {
 
 TFreqForm::TFreqForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFreqForm>())
@@ -58,8 +60,11 @@ void TFreqForm::BitBtn1Click()
 
 void TFreqForm::showEvent(QShowEvent* event)
 {
-    FormShow();
-    CentreOnScreen(this);
+    // A window system's own show (a restore) is no new showing of the dialog.
+    if (!event->spontaneous()) {
+        FormShow();
+        CentreOnScreen(this);
+    }
     QDialog::showEvent(event);
 }
 
