@@ -53,7 +53,7 @@ void ensurePrivateDrive(const QString& root)
 }
 
 // The drive's folder from TUNORA_DRIVE_<letter>, or its built-in default (C: and Z:).
-QString explicitRoot(QChar letter)
+QString mappedRoot(QChar letter)
 {
     const QByteArray name = "TUNORA_DRIVE_" + QByteArray(1, char(letter.unicode()));
     QString root = absoluteFromEnv(name.constData());
@@ -91,7 +91,7 @@ QString programDriveRoot()
     if (folder.isEmpty())
         return {};
     for (char16_t u = 'B'; u <= 'Y'; ++u) {
-        const QString root = explicitRoot(QChar(u));
+        const QString root = mappedRoot(QChar(u));
         if (!root.isEmpty() && isInside(folder, root))
             return {};
     }
@@ -122,7 +122,7 @@ QString DriveRoot(QChar letter)
     if (!isDriveLetter(letter))
         return {};
     letter = letter.toUpper();
-    const QString root = explicitRoot(letter);
+    const QString root = mappedRoot(letter);
     if (root.isEmpty() && letter == kProgramDrive)
         return programDriveRoot();
     return root;
