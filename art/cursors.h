@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCursor>
+#include <QImage>
+#include <QPoint>
 
 // The program's cursors: "HAND" (screen cursor 1, on everything that reacts to a click)
 // and "MOVE" (screen cursor 2), black outlines filled white, the rest transparent.
