@@ -1,5 +1,6 @@
 #include "platform/audio/mixeralsa.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 
@@ -22,9 +23,10 @@ namespace {
 
 constexpr int64_t kScale = 65535;
 constexpr qsizetype kProductNameLength = 31;
-// Readable descriptors that yield no event this many times in a row mean the card's
-// descriptor is broken: we stop watching it rather than wake up for ever.
-constexpr int kMaxIdleWakeups = 64;
+// A sound server's descriptor also wakes us for news that are no control events, now
+// and then; one that does so this often within a second is broken, and we stop watching
+// it rather than spin.
+constexpr int kMaxIdleWakeupsPerSecond = 500;
 
 // ALSA reports its errors on standard error unless told otherwise; we keep them as
 // texts and report them ourselves. Thread-local, so other users of ALSA are unaffected.
@@ -376,6 +378,7 @@ MMRESULT AlsaMixer::attachDevice()
     mOpened = std::move(opened);
     mRemoved = false;
     mIdleWakeups = 0;
+    mIdleWindow.start();
     mDirty.clear();
     mLastValues.assign(mBindings.size(), {});
     for (size_t i = 0; i < mBindings.size(); ++i) {
@@ -429,28 +432,37 @@ void AlsaMixer::onReadable()
         return;
     QuietAlsa quiet;
     snd_mixer_t* mixer = mOpened->mixer;
+    const char* step = "snd_mixer_poll_descriptors";
     const int count = snd_mixer_poll_descriptors_count(mixer);
     std::vector<pollfd> fds(size_t(std::max(count, 0)));
     unsigned short revents = 0;
     int err = count < 0 ? count : snd_mixer_poll_descriptors(mixer, fds.data(), unsigned(count));
     if (err >= 0) {
-        err = poll(fds.data(), nfds_t(fds.size()), 0);
-        if (err >= 0)
-            err = snd_mixer_poll_descriptors_revents(mixer, fds.data(), unsigned(fds.size()), &revents);
+        step = "poll";
+        err = poll(fds.data(), nfds_t(fds.size()), 0) < 0 ? -errno : 0;
     }
-    if (err >= 0 && (revents & (POLLERR | POLLHUP | POLLNVAL)))
-        err = -ENODEV;
+    if (err >= 0) {
+        step = "snd_mixer_poll_descriptors_revents";
+        err = snd_mixer_poll_descriptors_revents(mixer, fds.data(), unsigned(fds.size()), &revents);
+        if (err >= 0 && (revents & (POLLERR | POLLHUP | POLLNVAL)))
+            err = -ENODEV;
+    }
     int handled = 0;
-    if (err >= 0 && (revents & POLLIN))
+    if (err >= 0 && (revents & POLLIN)) {
+        step = "snd_mixer_handle_events";
         err = handled = snd_mixer_handle_events(mixer);
+    }
     if (err < 0 || mRemoved) {
-        const QString why = AlsaError("snd_mixer_handle_events", mOpened->card, err < 0 ? err : -ENODEV);
+        const QString why = AlsaError(step, mOpened->card, err < 0 ? err : -ENODEV);
         qCWarning(lcMixer).noquote() << "the sound card's mixer went away:" << why;
         deviceGone(why);
         return;
     }
-    mIdleWakeups = handled > 0 ? 0 : mIdleWakeups + 1;
-    if (mIdleWakeups >= kMaxIdleWakeups) {
+    if (mIdleWindow.elapsed() > 1000) {
+        mIdleWindow.restart();
+        mIdleWakeups = 0;
+    }
+    if (handled == 0 && ++mIdleWakeups > kMaxIdleWakeupsPerSecond) {
         const QString why = QStringLiteral("%1: the mixer's descriptor stays readable without events")
                                 .arg(mOpened->card);
         qCWarning(lcMixer).noquote() << why;

@@ -2,6 +2,7 @@
 
 #include "platform/audio/mixermodel.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -69,7 +70,8 @@ private:
     std::vector<snd_mixer_elem_t*> mDirty;
     std::vector<QSocketNotifier*> mNotifiers;
     bool mRemoved = false;
-    int mIdleWakeups = 0; // readable descriptors that brought no event, in a row
+    int mIdleWakeups = 0; // readable descriptors that brought no event, in mIdleWindow
+    QElapsedTimer mIdleWindow;
 };
 
 } // namespace plat

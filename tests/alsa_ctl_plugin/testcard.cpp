@@ -96,3 +96,9 @@ void TestCard::vanish()
 {
     QFile::remove(mDir.filePath(QStringLiteral("state")));
 }
+
+void TestCard::breakDescriptor()
+{
+    QFile marker(mDir.filePath(QStringLiteral("state.stuck")));
+    marker.open(QIODevice::WriteOnly);
+}

@@ -28,6 +28,8 @@ public:
 
     // The card goes away: its state file is removed.
     void vanish();
+    // The card's descriptor breaks: it stays readable and yields no event.
+    void breakDescriptor();
 
 private:
     QTemporaryDir mDir;

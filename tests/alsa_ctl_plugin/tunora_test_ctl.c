@@ -3,7 +3,8 @@
  * process that opens it (the program under test, amixer) reads and writes that file,
  * and each one watches it with inotify, so a change made by one process reaches the
  * others as control events, as a real card's would. Removing the file makes the card
- * vanish: its descriptor reports an error and every access fails with -ENODEV.
+ * vanish: its descriptor reports an error and every access fails with -ENODEV. A file
+ * "<state>.stuck" breaks its descriptor instead: it stays readable and yields nothing.
  *
  *   ctl_type.tunora_test { lib "/path/to/libasound_module_ctl_tunora_test.so" }
  *   ctl.tunora { type tunora_test state "/path/to/state" }
@@ -60,6 +61,7 @@ typedef long values_t[ELEMENTS][MAX_CHANNELS];
 struct card {
 	snd_ctl_ext_t ext;
 	char *path;
+	char *stuck_path;
 	int watch_fd;
 	values_t seen;        /* what this handle last reported */
 	unsigned int pending; /* elements with an event still to be read */
@@ -146,6 +148,8 @@ static int update(struct card *card, unsigned int index, const long *values)
  * those this handle reported last. */
 static void refresh(struct card *card)
 {
+	if (access(card->stuck_path, F_OK) == 0)
+		return;
 	char buffer[4096] __attribute__((aligned(__alignof__(struct inotify_event))));
 	int seen_any = 0;
 	ssize_t n;
@@ -179,6 +183,7 @@ static void card_close(snd_ctl_ext_t *ext)
 	if (card->watch_fd >= 0)
 		close(card->watch_fd);
 	free(card->path);
+	free(card->stuck_path);
 	free(card);
 }
 
@@ -401,9 +406,12 @@ SND_CTL_PLUGIN_DEFINE_FUNC(tunora_test)
 	if (!card)
 		return -ENOMEM;
 	card->path = strdup(path);
+	card->stuck_path = malloc(strlen(path) + sizeof(".stuck"));
+	if (card->stuck_path)
+		sprintf(card->stuck_path, "%s.stuck", path);
 	/* IN_ATTRIB: an unlink changes the link count before the inode goes. */
 	card->watch_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-	if (!card->path || card->watch_fd < 0
+	if (!card->path || !card->stuck_path || card->watch_fd < 0
 	    || inotify_add_watch(card->watch_fd, path, IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB) < 0) {
 		err = errno ? -errno : -ENOMEM;
 		goto fail;
@@ -432,6 +440,7 @@ fail:
 	if (card->watch_fd >= 0)
 		close(card->watch_fd);
 	free(card->path);
+	free(card->stuck_path);
 	free(card);
 	return err;
 }

@@ -133,6 +133,7 @@ private slots:
     void recordingSelect();
     void noticesFromAnotherProcess();
     void cardGoesAway();
+    void brokenDescriptorIsLeftAlone();
 
 private:
     std::unique_ptr<TestCard> mCard;
@@ -356,6 +357,23 @@ void TestMixerCard::cardGoesAway()
     HMIXER again = 0;
     QCOMPARE(card->mixer.mixerOpen(&again, 0, nullptr, 0, 0), MMSYSERR_NOERROR);
     QCOMPARE(card->mixer.mixerClose(again), MMSYSERR_NOERROR);
+}
+
+void TestMixerCard::brokenDescriptorIsLeftAlone()
+{
+    OpenCard card;
+    const MIXERCONTROL pcm = card.control(card.source(0, 0), MIXERCONTROL_CONTROLTYPE_VOLUME);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("stays readable"));
+    mCard->breakDescriptor();
+    QVERIFY(TestCard::setValues("PCM Playback Volume", {1, 1}));
+    QTRY_VERIFY(!card.mixer.lastErrorText().isEmpty());
+
+    const auto before = CpuTime();
+    QTest::qWait(300);
+    QVERIFY2(CpuTime() - before < std::chrono::milliseconds(100), "the event loop spins");
+    // The values can still be read and set; only the notices stopped.
+    QCOMPARE(card.set(pcm, {65535}), MMSYSERR_NOERROR);
+    QCOMPARE(TestCard::values("PCM Playback Volume"), QList<long>({255, 255}));
 }
 
 QTEST_GUILESS_MAIN(TestMixerCard)
