@@ -12,6 +12,7 @@ namespace plat {
 
 namespace {
 constexpr size_t kChunkBytes = 16384;
+constexpr int kRestMs = 10;
 }
 
 std::unique_ptr<AlsaCapture> AlsaCapture::Open(const PcmWaveFormat& format, AlsaFailure& failure)
@@ -25,6 +26,12 @@ std::unique_ptr<AlsaCapture> AlsaCapture::Open(const PcmWaveFormat& format, Alsa
 AlsaCapture::AlsaCapture(snd_pcm_t* pcm, unsigned frameBytes)
     : mPcm(pcm), mFrameBytes(frameBytes), mChunk(kChunkBytes)
 {
+    mRestTimer.setSingleShot(true);
+    mRestTimer.setInterval(kRestMs);
+    QObject::connect(&mRestTimer, &QTimer::timeout, &mRestTimer, [this] {
+        if (mRunning)
+            setWatching(true);
+    });
     const int count = snd_pcm_poll_descriptors_count(mPcm);
     std::vector<pollfd> fds(size_t(std::max(count, 0)));
     if (count > 0)
@@ -48,12 +55,13 @@ void AlsaCapture::wokeUp(size_t index)
     unsigned short revents = 0;
     if (snd_pcm_poll_descriptors_revents(mPcm, mPollFds.data(), unsigned(mPollFds.size()), &revents) < 0)
         revents = POLLIN;
-    if (revents & POLLERR) {
-        readAvailable(); // an overrun shows as an error; reading recovers from it
+    // An overrun shows as an error; reading recovers from it.
+    if ((revents & (POLLIN | POLLERR)) && readAvailable())
         return;
-    }
-    if (revents & POLLIN)
-        readAvailable();
+    // Some plugins keep their descriptor readable while too little has arrived: rest
+    // for a moment instead of spinning on it.
+    setWatching(false);
+    mRestTimer.start();
 }
 
 AlsaCapture::~AlsaCapture()
@@ -80,13 +88,14 @@ void AlsaCapture::Stop()
         return;
     readAvailable();
     mRunning = false;
+    mRestTimer.stop();
     setWatching(false);
     snd_pcm_drop(mPcm);
 }
 
 void AlsaCapture::RoomChanged()
 {
-    if (mRunning)
+    if (mRunning && !mRestTimer.isActive())
         setWatching(true);
 }
 
@@ -99,46 +108,52 @@ void AlsaCapture::setWatching(bool on)
 void AlsaCapture::fail(int error)
 {
     mRunning = false;
+    mRestTimer.stop();
     setWatching(false);
     snd_pcm_drop(mPcm);
     if (OnFailure)
         OnFailure(QString::fromLocal8Bit(snd_strerror(error)));
 }
 
-void AlsaCapture::readAvailable()
+bool AlsaCapture::readAvailable()
 {
-    if (!mRunning)
-        return;
-    for (;;) {
+    bool readSome = false;
+    while (mRunning) {
         const size_t room = Room ? Room() : mChunk.size();
         if (room < mFrameBytes) {
             // Nobody can take data now: stop listening instead of waking up for nothing.
             setWatching(false);
-            return;
+            return true;
         }
-        const size_t bytes = std::min(room, mChunk.size()) / mFrameBytes * mFrameBytes;
-        const snd_pcm_sframes_t frames = snd_pcm_readi(mPcm, mChunk.data(), bytes / mFrameBytes);
+        snd_pcm_sframes_t frames = snd_pcm_avail_update(mPcm);
+        if (frames >= 0) {
+            // Asking for no more than is there: plugins refuse larger reads that find too little.
+            frames = std::min<snd_pcm_sframes_t>(frames, snd_pcm_sframes_t(std::min(room, mChunk.size()) / mFrameBytes));
+            if (frames == 0)
+                return readSome;
+            frames = snd_pcm_readi(mPcm, mChunk.data(), snd_pcm_uframes_t(frames));
+        }
         if (frames == -EAGAIN)
-            return;
+            return readSome;
         if (frames == -EPIPE || frames == -ESTRPIPE) {
             // An overrun loses sound, not the capture: start again.
             if (snd_pcm_recover(mPcm, int(frames), 1) < 0 || snd_pcm_start(mPcm) < 0) {
                 fail(int(frames));
-                return;
+                return true;
             }
             continue;
         }
         if (frames < 0) {
             fail(int(frames));
-            return;
+            return true;
         }
         if (frames == 0)
-            return;
+            return readSome;
+        readSome = true;
         if (OnData)
             OnData(mChunk.data(), size_t(frames) * mFrameBytes);
-        if (!mRunning)
-            return;
     }
+    return true;
 }
 
 } // namespace plat

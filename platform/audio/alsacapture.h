@@ -3,6 +3,7 @@
 #include "platform/audio/alsapcm.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -38,7 +39,8 @@ public:
 private:
     AlsaCapture(_snd_pcm* pcm, unsigned frameBytes);
     void wokeUp(size_t index);
-    void readAvailable();
+    // True when something was read or reading has ended.
+    bool readAvailable();
     void setWatching(bool on);
     void fail(int error);
 
@@ -48,6 +50,7 @@ private:
     std::vector<pollfd> mPollFds;
     std::vector<std::unique_ptr<QSocketNotifier>> mNotifiers;
     std::vector<uint8_t> mChunk;
+    QTimer mRestTimer;
 };
 
 } // namespace plat

@@ -90,8 +90,8 @@ snd_pcm_t* OpenAlsaPcm(bool capture, const PcmWaveFormat& format, AlsaFailure& f
     snd_pcm_sw_params_alloca(&sw);
     snd_pcm_sw_params_current(pcm, sw);
     snd_pcm_sw_params_set_avail_min(pcm, sw, period > 0 ? period : 1);
-    // Capture starts when asked to; playback as soon as there is a period to play.
-    snd_pcm_sw_params_set_start_threshold(pcm, sw, capture ? buffer * 2 + 1 : (period > 0 ? period : 1));
+    // Playback starts once a period is written (capture is started explicitly).
+    snd_pcm_sw_params_set_start_threshold(pcm, sw, capture ? 1 : (period > 0 ? period : 1));
     if ((error = snd_pcm_sw_params(pcm, sw)) < 0)
         return fail("cannot set the start rules", error, false);
     if ((error = snd_pcm_prepare(pcm)) < 0)
