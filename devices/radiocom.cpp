@@ -328,7 +328,7 @@ void TVarnelRadio::SetJapan(bool Value)
 void TVarnelRadio::SetFreq(float F)
 {
     // A value that is no number has no channel; it is dropped like one set while off.
-    if (!FPower || !std::isfinite(F))
+    if (!FPower || std::isnan(F))
         return;
     if (F < BandMinFreq)
         F = BandMaxFreq;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 
 #include <fcntl.h>
@@ -127,7 +128,7 @@ private slots:
 
     void wrapAndRounding_data();
     void wrapAndRounding();
-    void nothingWhileOff();
+    void valuesDropped();
     void japaneseBand();
     void stationWindow_data();
     void stationWindow();
@@ -497,7 +498,7 @@ void TestRadiocom::wrapAndRounding()
     QCOMPARE(rig.comm.written(1).mid(sent), tuneOf(channel));
 }
 
-void TestRadiocom::nothingWhileOff()
+void TestRadiocom::valuesDropped()
 {
     FakeRig rig;
     rig.start(300);
@@ -513,6 +514,14 @@ void TestRadiocom::nothingWhileOff()
     QCOMPARE(rig.radio->Freq(), 91.0f);
     QCOMPARE(events, 0);
     QCOMPARE(rig.comm.written(1), sent);
+
+    // A value that is no number has no channel to wrap to.
+    rig.radio->SetPower(true);
+    const QByteArray afterPower = rig.comm.written(1);
+    rig.radio->SetFreq(std::numeric_limits<float>::quiet_NaN());
+    QCOMPARE(int(rig.radio->Channel()), 300);
+    QCOMPARE(events, 0);
+    QCOMPARE(rig.comm.written(1), afterPower);
 }
 
 void TestRadiocom::japaneseBand()
