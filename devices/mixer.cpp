@@ -58,8 +58,26 @@ bool ParseProductName(const QString& productName, QString& name, int16_t& addres
         }
         rest.truncate(open);
     }
-    name = rest.trimmed();
+    // Blanks only: other white space is part of the name.
+    qsizetype first = 0;
+    qsizetype end = rest.size();
+    while (end > 0 && rest[end - 1] == u' ')
+        --end;
+    while (first < end && rest[first] == u' ')
+        ++first;
+    name = rest.mid(first, end - first);
     return true;
+}
+
+// Only a to z are raised, whatever the locale: the names are matched against the
+// card's texts letter by letter.
+QString UpperAscii(const QString& v)
+{
+    QString s = v.left(255);
+    for (QChar& c : s)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    return s;
 }
 
 } // namespace
@@ -114,17 +132,6 @@ void TMixer::SetDeviceSrcType(TMixerSrcType v)
     }
     FDeviceSrcType = v;
     FVolumeFound = FMuteFound = false;
-}
-
-// Only a to z are raised: the names are matched against the card's texts as the
-// component always has, whatever the locale.
-static QString UpperAscii(const QString& v)
-{
-    QString s = v.left(255);
-    for (QChar& c : s)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 'a' + 'A');
-    return s;
 }
 
 void TMixer::SetComponentShortName(const QString& v) { FComponentShortName = UpperAscii(v); }

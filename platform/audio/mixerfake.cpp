@@ -9,16 +9,19 @@ FakeMixer::FakeMixer(const QString& productName)
     mTopology.caps.szPname = productName;
 }
 
+size_t FakeMixer::valueCount(uint32_t controlID) const
+{
+    const MIXERCONTROL* control = mTopology.control(controlID);
+    const MIXERLINE* line = mTopology.lineOf(controlID);
+    if (!control || !line)
+        return 0;
+    return size_t(std::max<uint32_t>(1, line->cChannels)) * std::max<uint32_t>(1, control->cMultipleItems);
+}
+
 std::vector<int32_t>& FakeMixer::stored(uint32_t controlID)
 {
     std::vector<int32_t>& v = mValues[controlID];
-    const MIXERCONTROL* control = mTopology.control(controlID);
-    const MIXERLINE* line = mTopology.lineOf(controlID);
-    if (control && line) {
-        const size_t count = size_t(std::max<uint32_t>(1, line->cChannels))
-            * std::max<uint32_t>(1, control->cMultipleItems);
-        v.resize(count, 0);
-    }
+    v.resize(valueCount(controlID), 0);
     return v;
 }
 
@@ -37,10 +40,11 @@ void FakeMixer::changeByOtherProgram(uint32_t controlID, std::vector<int32_t> va
 
 std::vector<int32_t> FakeMixer::values(uint32_t controlID) const
 {
+    std::vector<int32_t> v(valueCount(controlID), 0);
     const auto it = mValues.find(controlID);
     if (it != mValues.end())
-        return it->second;
-    return const_cast<FakeMixer*>(this)->stored(controlID);
+        std::copy_n(it->second.begin(), std::min(v.size(), it->second.size()), v.begin());
+    return v;
 }
 
 MMRESULT FakeMixer::mixerGetLineInfo(HMIXER handle, MIXERLINE& line, uint32_t flags)

@@ -47,6 +47,7 @@ protected:
     const MixerTopology& topology() const override { return mTopology; }
 
 private:
+    size_t valueCount(uint32_t controlID) const;
     std::vector<int32_t>& stored(uint32_t controlID);
 
     MixerTopology mTopology;
