@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -302,6 +303,8 @@ void TestMixerAlsa::pulseAudioMaster()
         return QProcess::execute(QStringLiteral("amixer"), QStringList{"-q", "-D", "pulse"} + args);
     };
     QCOMPARE(pulseAmixer({"sset", "Master", "100%"}), 0);
+    // The server is shared with the other sound tests: leave it as it was found.
+    const auto restore = qScopeGuard([&] { pulseAmixer({"sset", "Master", "100%"}); });
 
     AlsaMixer mixer;
     TMixer master(nullptr, &mixer);
