@@ -3,7 +3,7 @@
 #include "devices/mixer.h"
 #include "platform/audio/mixerfake.h"
 
-#include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace plat;
@@ -106,6 +106,7 @@ private slots:
     void onOffSwitch();
     void listSources();
     void vanishedDevice();
+    void installedSystemMixer();
 };
 
 void TestMixerBinding::productName_data()
@@ -518,6 +519,19 @@ void TestMixerBinding::vanishedDevice()
     QVERIFY(m.Close());
     QVERIFY(m.Open());
     QCOMPARE(m.GetVolume(), 1000);
+}
+
+// Programs under test give their components a fake card this way.
+void TestMixerBinding::installedSystemMixer()
+{
+    Card card;
+    SetSystemMixer(&card.mixer);
+    const auto restore = qScopeGuard([] { SetSystemMixer(nullptr); });
+    TMixer m;
+    m.SetControlNo(100);
+    QVERIFY(m.Open());
+    QCOMPARE(m.GetVolume(), 1000);
+    QCOMPARE(card.mixer.openHandleCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestMixerBinding)
