@@ -80,13 +80,11 @@ QList<AdapterModel::Exchange> AdapterModel::receive(const QByteArray& bytes)
         const uint8_t code = static_cast<uint8_t>(mPending[2]);
         Exchange exchange{Command::Query, mChannel, {}};
         if (code == kPowerOn || code == kPowerOff) {
-            mPower = code == kPowerOn;
-            exchange.command = mPower ? Command::PowerOn : Command::PowerOff;
+            exchange.command = code == kPowerOn ? Command::PowerOn : Command::PowerOff;
         } else if (code == kQuery) {
             exchange.reply = statusGroup(mChannel);
         } else {
             mChannel = static_cast<int16_t>(mPending.mid(kCommandLength, 3).toInt());
-            mTunes.append(mChannel);
             if (onTune)
                 onTune(mChannel);
             exchange.command = Command::Tune;

@@ -8,7 +8,7 @@
 #include <functional>
 
 // What one radio adapter does with the bytes it receives: recognises the four commands
-// (bytes that fit none are skipped), keeps the power state and the tuned channel, and
+// (bytes that fit none are skipped), keeps the tuned channel, and
 // answers from a table of stations. Shared by the pseudo-terminal simulator and the
 // in-memory port so that both play the same adapter.
 class AdapterModel
@@ -41,11 +41,8 @@ public:
     // the exchanges completed by them, in order.
     QList<Exchange> receive(const QByteArray& bytes);
 
-    bool power() const { return mPower; }
+    // The channel of the last tune command.
     int16_t channel() const { return mChannel; }
-    // Every channel tuned so far, repeats included.
-    const QList<int16_t>& tunes() const { return mTunes; }
-    void clearTunes() { mTunes.clear(); }
 
     // Called for each tune command as it is recognised, before the reply is made.
     std::function<void(int16_t channel)> onTune;
@@ -60,7 +57,5 @@ private:
     Station mDefault;
     QByteArray mPending;
     QByteArray mFixedReply;
-    bool mPower = false;
     int16_t mChannel = 0;
-    QList<int16_t> mTunes;
 };

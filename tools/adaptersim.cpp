@@ -110,7 +110,7 @@ void AdapterSimulator::readable()
 
 void AdapterSimulator::answer(const QByteArray& reply)
 {
-    QByteArray bytes = mReplyLength >= 0 ? reply.left(mReplyLength) : reply;
+    QByteArray bytes = reply;
     const int late = qBound(0, mLateCount, static_cast<int>(bytes.size()));
     const QByteArray tail = bytes.right(late);
     bytes.chop(late);

@@ -14,7 +14,8 @@ class QSocketNotifier;
 // The radio adapter on the master side of a pseudo-terminal: whoever opens slavePath()
 // talks to an AdapterModel. It answers from the event loop of the thread it lives in,
 // so an in-process caller gets its replies while it processes messages. Faults can be
-// switched on: silence, a reply delay, cut replies, late bytes, garbage, a hang-up.
+// switched on: silence, a reply delay, late bytes, garbage, a hang-up; cut or odd
+// replies come from AdapterModel::setFixedReply.
 class AdapterSimulator : public QObject
 {
     Q_OBJECT
@@ -38,8 +39,6 @@ public:
     void setSilent(bool silent) { mSilent = silent; }
     // Each reply goes out ms after its command arrived.
     void setReplyDelay(int ms) { mReplyDelayMs = ms; }
-    // Each reply is cut to its first count bytes; -1 sends whole replies.
-    void setReplyLength(int count) { mReplyLength = count; }
     // The last count bytes of each reply go out ms after the rest.
     void setLateBytes(int count, int ms);
     // Bytes sent in front of every reply.
@@ -79,7 +78,6 @@ private:
     QList<LoggedByte> mLog;
     bool mSilent = false;
     int mReplyDelayMs = 0;
-    int mReplyLength = -1;
     int mLateCount = 0;
     int mLateMs = 0;
     QByteArray mGarbage;

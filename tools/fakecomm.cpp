@@ -22,11 +22,6 @@ void FakeComm::failReads(uint16_t word, int count)
     mFailingReads = count;
 }
 
-void FakeComm::failWrites(uint16_t word)
-{
-    mWriteWord = word;
-}
-
 void FakeComm::deliver(int n, const QByteArray& bytes)
 {
     port(n).input += bytes;
@@ -54,7 +49,6 @@ int16_t FakeComm::OpenComm(const QString& name, uint16_t, uint16_t)
     if (p.open)
         return plat::IE_OPEN;
     p.open = true;
-    ++p.opens;
     p.dcb = plat::TDCB{};
     p.dcb.Id = static_cast<int16_t>(n - 1);
     p.dcb.BaudRate = 9600;
@@ -84,10 +78,6 @@ int16_t FakeComm::WriteComm(int16_t id, const uint8_t* bytes, int16_t count)
     Port* p = openPort(id);
     if (!p)
         return plat::IE_NOPEN;
-    if (mWriteWord != 0) {
-        mPendingWord = mWriteWord;
-        return -1;
-    }
     const QByteArray data(reinterpret_cast<const char*>(bytes), std::max<int16_t>(count, 0));
     p->written += data;
     if (p->model) {

@@ -7,7 +7,7 @@
 
 // Serial ports in memory for tests that need no real line: each of COM1..COM4 can have an
 // AdapterModel on its far end (which answers at once), be silent, be missing or refuse
-// to open, and a read or write can be made to fail with a chosen error word.
+// to open, and reads can be made to fail with a chosen error word.
 class FakeComm : public plat::CommApi
 {
 public:
@@ -18,16 +18,11 @@ public:
     void setOpenError(int n, int16_t code);
     // The next count reads fail, GetCommError then returning word.
     void failReads(uint16_t word, int count = 1);
-    // Every write fails from now on (a far end that hung up), with word.
-    void failWrites(uint16_t word);
     // Bytes that arrive for the host on COMn, after what is already waiting.
     void deliver(int n, const QByteArray& bytes);
 
     // Everything the host wrote to COMn.
     QByteArray written(int n) const { return port(n).written; }
-    bool isOpen(int n) const { return port(n).open; }
-    int opens(int n) const { return port(n).opens; }
-    plat::TDCB state(int n) const { return port(n).dcb; }
 
     int16_t OpenComm(const QString& name, uint16_t inQueue, uint16_t outQueue) override;
     int16_t GetCommState(int16_t id, plat::TDCB& dcb) override;
@@ -43,7 +38,6 @@ private:
         AdapterModel* model = nullptr;
         int16_t openError = 0;
         bool open = false;
-        int opens = 0;
         plat::TDCB dcb;
         QByteArray input;
         QByteArray written;
@@ -57,6 +51,5 @@ private:
     Port mPorts[4];
     uint16_t mReadWord = 0;
     int mFailingReads = 0;
-    uint16_t mWriteWord = 0;
     uint16_t mPendingWord = 0;
 };

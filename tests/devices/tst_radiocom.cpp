@@ -76,7 +76,6 @@ struct FakeRig {
         QVERIFY(radio->OpenPort());
         radio->SetPower(true);
         radio->SetChannel(channel);
-        adapter.clearTunes();
     }
     // The first channel a scan tunes, the scan being stopped right there.
     int16_t scanStart(bool up)
