@@ -124,6 +124,7 @@ private slots:
     void lineErrorTexts_data();
     void lineErrorTexts();
     void hungUpFarEndAndRecovery();
+    void hangUpDuringScan();
 
     void wrapAndRounding_data();
     void wrapAndRounding();
@@ -455,6 +456,29 @@ void TestRadiocom::hungUpFarEndAndRecovery()
     rig.radio.SetChannel(250);
     QCOMPARE(rig.radio.Lock(), LOCK_MODE);
     QCOMPARE(events.size(), 4);
+}
+
+void TestRadiocom::hangUpDuringScan()
+{
+    PtyRig rig;
+    QVERIFY(rig.open());
+    rig.radio.SetPower(true);
+    rig.radio.SetChannel(478);
+    int errors = 0;
+    rig.radio.OnError = [&](QObject*, uint16_t, const QString&) { ++errors; };
+    QList<int> shown;
+    rig.radio.OnFreqChange = [&](QObject*, float) {
+        shown.append(rig.radio.Channel());
+        if (shown.size() == 3)
+            rig.sim.hangUp();
+        if (shown.size() == 6)
+            rig.radio.StopScan();
+    };
+    // Without replies no stereo is found: the scan goes on, reporting each failed send.
+    rig.radio.Scan(true);
+    QCOMPARE(shown, (QList<int>{480, 481, 482, 483, 484, 485}));
+    QCOMPARE(errors, 8);
+    QCOMPARE(plat::ScreenCursor(), plat::crDefault);
 }
 
 void TestRadiocom::wrapAndRounding_data()

@@ -36,6 +36,7 @@ private slots:
     void lineSettingsReachTheFarEnd();
     void readsWhatArrivesAndNothingIsNoError();
     void hangUpMakesWritesFailLoudly();
+    void fullOutputQueueIsReported();
 
 private:
     TestSandbox* mSandbox = nullptr;
@@ -259,6 +260,26 @@ void TestComm::hangUpMakesWritesFailLoudly()
     QCOMPARE(mComm->GetCommError(id, nullptr), kCommFailed);
     QCOMPARE(mComm->GetCommError(id, nullptr), uint16_t(0));
     QCOMPARE(mComm->CloseComm(id), int16_t(0));
+}
+
+void TestComm::fullOutputQueueIsReported()
+{
+    // A far end that reads nothing: the terminal's queue fills up.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(master >= 0);
+    QCOMPARE(::grantpt(master), 0);
+    QCOMPARE(::unlockpt(master), 0);
+    mSandbox->setComPort(2, QString::fromLocal8Bit(::ptsname(master)));
+    const int16_t id = mComm->OpenComm(QStringLiteral("COM2:"), 512, 512);
+    QVERIFY(id >= 0);
+    const QByteArray block(512, 'x');
+    int16_t written = 0;
+    for (int i = 0; i < 4096 && written >= 0; ++i)
+        written = mComm->WriteComm(id, reinterpret_cast<const uint8_t*>(block.constData()), 512);
+    QVERIFY(written < 0);
+    QCOMPARE(mComm->GetCommError(id, nullptr), CE_TXFULL);
+    mComm->CloseComm(id);
+    ::close(master);
 }
 
 QTEST_GUILESS_MAIN(TestComm)
