@@ -318,6 +318,12 @@ void TestMixerBinding::typeSettersUnbindWhileOpen()
     m.SetMute(true);
     QCOMPARE(card.mixer.values(card.speakersVolume), std::vector<int32_t>({1000, 1000}));
     QCOMPARE(card.mixer.values(card.speakersMute), std::vector<int32_t>({0, 0}));
+    // A control no longer bound reports nothing (not a volume of 0).
+    EventLog log;
+    log.attach(m);
+    card.mixer.changeByOtherProgram(card.speakersVolume, {2000, 2000});
+    QTest::qWait(20);
+    QVERIFY(log.entries.isEmpty());
 
     QVERIFY(m.Close());
     QVERIFY(m.Open());
