@@ -318,6 +318,17 @@ void TestMixerAlsa::pulseAudioMaster()
     QCOMPARE(pulseAmixer({"sset", "Master", "40%"}), 0);
     QTRY_VERIFY(!changes.isEmpty() && qAbs(changes.last() - 26214) <= 1);
     QVERIFY(qAbs(master.GetVolume() - 26214) <= 1);
+
+    // The server's scale has 65537 steps, more than ours: a value read and written back
+    // must still leave the server's step where it was.
+    QCOMPARE(pulseAmixer({"sset", "Master", "32768"}), 0);
+    QTRY_COMPARE(master.GetVolume(), 32768);
+    master.SetVolume(master.GetVolume());
+    QProcess amixer;
+    amixer.start("amixer", {"-D", "pulse", "sget", "Master"});
+    QVERIFY(amixer.waitForFinished());
+    const QString text = QString::fromUtf8(amixer.readAllStandardOutput());
+    QCOMPARE(text.count(QRegularExpression("Playback 32768 \\[")), 2);
 }
 
 void TestMixerAlsa::noCard_data()
