@@ -1,10 +1,10 @@
 #include "radio/formtexts.h"
 
+#include "platform/core/application.h"
 #include "platform/vcl/formtexts.h"
 #include "platform/vcl/tags.h"
 #include "radio/strings.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QWidget>
 
@@ -46,8 +46,7 @@ void LoadFormTexts(QWidget* form, FormTextRule rule)
     if (rule == FormTextRule::MainWindow) {
         if (TitleText.isEmpty())
             TitleText = LoadStr(plat::Tag(form));
-        // The application title is what plat::TApplication::Title() reads.
-        QGuiApplication::setApplicationDisplayName(TitleText);
+        plat::SetApplicationTitle(TitleText);
         form->setWindowTitle(TitleText);
         plat::LoadComponentTexts(form, radioRules());
     } else {

@@ -8,7 +8,11 @@ namespace plat {
 void ShowException(const std::exception& e)
 {
     const auto* own = dynamic_cast<const Exception*>(&e);
-    const QString text = own ? own->Message() : QString::fromUtf8(e.what());
+    QString text = own ? own->Message() : QString::fromUtf8(e.what());
+    // The class library's error box ends a message with a full stop unless it ends in
+    // punctuation already.
+    if (!text.isEmpty() && text.back().unicode() > '.')
+        text += QLatin1Char('.');
     MessageDlg(text, TMsgDlgType::mtError, mbOK);
 }
 
@@ -17,14 +21,32 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
 }
 
+namespace {
+QString& titleStore()
+{
+    static QString title;
+    return title;
+}
+} // namespace
+
+QString ApplicationTitle()
+{
+    return titleStore();
+}
+
+void SetApplicationTitle(const QString& title)
+{
+    titleStore() = title;
+}
+
 QString TApplication::Title() const
 {
-    return applicationDisplayName();
+    return ApplicationTitle();
 }
 
 void TApplication::SetTitle(const QString& title)
 {
-    setApplicationDisplayName(title);
+    SetApplicationTitle(title);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -1,5 +1,7 @@
 #include "platform/core/messages.h"
 
+#include "platform/core/application.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -50,8 +52,7 @@ int QtMessageService::Show(const MessageRequest& request)
 {
     QMessageBox box;
     box.setTextFormat(Qt::PlainText);
-    box.setWindowTitle(request.caption.isEmpty() ? QApplication::applicationDisplayName()
-                                                 : request.caption);
+    box.setWindowTitle(request.caption.isEmpty() ? ApplicationTitle() : request.caption);
     box.setText(request.text);
     switch (request.type) {
     case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;

@@ -1,3 +1,4 @@
+#include "platform/core/application.h"
 #include "platform/vcl/tags.h"
 #include "radio/formtexts.h"
 
@@ -82,7 +83,7 @@ void TestFormTexts::mainWindowTitle()
     SetTag(&main, 1250);
     LoadFormTexts(&main, FormTextRule::MainWindow);
     QCOMPARE(main.windowTitle(), title);
-    QCOMPARE(QGuiApplication::applicationDisplayName(), title);
+    QCOMPARE(plat::ApplicationTitle(), title);
     QCOMPARE(TitleText, title);
 
     AboutBox about;
@@ -149,7 +150,7 @@ void TestFormTexts::dialogCaptionFromItsTag()
     LoadFormTexts(&edit);
     QCOMPARE(edit.windowTitle(), QString("Edit Preset Frequency and Station Name"));
     QCOMPARE(head->text(), QString("Frequency"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QString("FM Radio"));
+    QCOMPARE(plat::ApplicationTitle(), QString("FM Radio"));
 }
 
 void TestFormTexts::aboutBoxShowsBasicTexts_data()
