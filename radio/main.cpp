@@ -7,6 +7,7 @@ int main(int argc, char** argv)
 {
     radio::InitRadiou();
     plat::TApplication app(argc, argv);
+    radio::CommandLine = app.arguments();
     art::RegisterPictures();
     app.SetTitle(QStringLiteral("Tunora"));
     auto* MainForm = new radio::TMainForm();

@@ -64,6 +64,7 @@ bool SleepEnabledFlag, WakeUpEnabledFlag, VolumeIndicatorEnabledFlag;
 bool Format24Flag, StartRecordFlag;
 int16_t SleepHour, SleepMin, WakeHour, WakeMin;
 int16_t RadioOutLine, RadioInLine, WaveOutLine;
+QStringList CommandLine;
 
 void InitRadiou()
 {
@@ -265,8 +266,7 @@ void TMainForm::connectHandlers()
 
 QString TMainForm::FirstParameter()
 {
-    const QStringList args = QCoreApplication::arguments();
-    return args.size() > 1 ? args.at(1) : QString();
+    return CommandLine.size() > 1 ? CommandLine.at(1) : QString();
 }
 
 void TMainForm::loadLogo()

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -69,6 +70,10 @@ extern int16_t SleepHour, SleepMin, WakeHour, WakeMin;
 extern int16_t RadioOutLine, RadioInLine, WaveOutLine;
 
 void InitRadiou();
+
+// The program's command line, program name first, as the start-up reads its first
+// parameter; main sets it from the process arguments.
+extern QStringList CommandLine;
 
 // Waits ms milliseconds processing no message: the first-show pause and the mute ramp
 // must not be interleaved with any handler.
@@ -190,7 +195,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createComponents();

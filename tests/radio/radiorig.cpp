@@ -1,0 +1,163 @@
+#include "radiorig.h"
+
+#include "art/pictures.h"
+#include "platform/core/hooks.h"
+#include "platform/core/intl.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+using namespace plat;
+
+void PtyClock::ProcessMessagesUntil(uint32_t deadline)
+{
+    for (int turn = 0; turn < 2; ++turn) {
+        QCoreApplication::processEvents();
+        QThread::usleep(300);
+    }
+    VirtualClock::ProcessMessagesUntil(deadline);
+    QThread::usleep(300);
+}
+
+MMRESULT RecordingMixer::writeControl(const MIXERCONTROL& control, const MIXERLINE& line,
+                                      const std::vector<int32_t>& values)
+{
+    writes.push_back({control.dwControlID, values.empty() ? 0 : values.front(), GetTickCount(),
+                      adapterBytes ? adapterBytes() : 0});
+    return FakeMixer::writeControl(control, line, values);
+}
+
+RadioRig::RadioRig()
+{
+    static bool registered = false;
+    if (!registered) {
+        art::RegisterPictures();
+        registered = true;
+    }
+    // A card with the radio on the line input, as the main window looks for it by name.
+    MixerTopology& card = mixer.script();
+    const uint32_t speakers = card.addDestination(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, QStringLiteral("Master"), 2);
+    const uint32_t speakersLine = MixerTopology::destinationLineID(speakers);
+    card.addControl(speakersLine, MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, QStringLiteral("Master Volume"));
+    card.addControl(speakersLine, MIXERCONTROL_CONTROLTYPE_MUTE, 0, 0, QStringLiteral("Master Mute"));
+    const uint32_t line = card.addSource(speakers, MIXERLINE_COMPONENTTYPE_SRC_LINE, QStringLiteral("Line"), 2);
+    const uint32_t lineID = MixerTopology::sourceLineID(speakers, line);
+    lineVolume = card.addControl(lineID, MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, QStringLiteral("Line Volume"));
+    lineMute = card.addControl(lineID, MIXERCONTROL_CONTROLTYPE_MUTE, 0, 0, QStringLiteral("Line Mute"));
+    const uint32_t wave = card.addSource(speakers, MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT, QStringLiteral("Wave"), 2);
+    const uint32_t waveID = MixerTopology::sourceLineID(speakers, wave);
+    card.addControl(waveID, MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, QStringLiteral("Wave Volume"));
+    card.addControl(waveID, MIXERCONTROL_CONTROLTYPE_MUTE, 0, 0, QStringLiteral("Wave Mute"));
+    const uint32_t waveIn = card.addDestination(MIXERLINE_COMPONENTTYPE_DST_WAVEIN, QStringLiteral("Capture"), 2);
+    const uint32_t waveInLine = MixerTopology::destinationLineID(waveIn);
+    card.addControl(waveInLine, MIXERCONTROL_CONTROLTYPE_MUX, MIXERCONTROL_CONTROLF_UNIFORM | MIXERCONTROL_CONTROLF_MULTIPLE,
+                    1, QStringLiteral("Capture Source"));
+    const uint32_t lineIn = card.addSource(waveIn, MIXERLINE_COMPONENTTYPE_SRC_LINE, QStringLiteral("Line"), 2);
+    card.addControl(MixerTopology::sourceLineID(waveIn, lineIn), MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0,
+                    QStringLiteral("Line Capture"));
+    mixer.setValues(lineVolume, {40000, 40000});
+    mixer.setValues(lineMute, {0, 0});
+    mixer.adapterBytes = [this] {
+        int bytes = 0;
+        for (const auto& sim : mAdapters)
+            bytes += sim ? int(sim->log().size()) : 0;
+        return bytes;
+    };
+
+    SetClock(&clock);
+    SetMessageService(&messages);
+    SetSystemMixer(&mixer);
+    radio::InitRadiou();
+}
+
+RadioRig::~RadioRig()
+{
+    delete mForm;
+    ClearHooks();
+    SetSystemMixer(nullptr);
+    SetMessageService(nullptr);
+    SetClock(nullptr);
+}
+
+AdapterSimulator& RadioRig::adapter(int n)
+{
+    if (!mAdapters[n]) {
+        mAdapters[n] = std::make_unique<AdapterSimulator>();
+        box.setComPort(n, mAdapters[n]->slavePath());
+    }
+    return *mAdapters[n];
+}
+
+void RadioRig::writeRadioIni(const QString& text)
+{
+    QFile file(box.inWindowsDir(QStringLiteral("radio.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+void RadioRig::writeWinIni(const QString& text)
+{
+    QFile file(box.inWindowsDir(QStringLiteral("win.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    ReloadIntl();
+}
+
+QMap<QString, QString> RadioRig::radioIni() const
+{
+    QMap<QString, QString> keys;
+    QFile file(box.inWindowsDir(QStringLiteral("radio.ini")));
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    QString section;
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            section = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).toLower();
+        } else if (const int eq = line.indexOf(QLatin1Char('=')); eq > 0) {
+            const QString key = section + QLatin1Char('/') + line.left(eq).trimmed().toLower();
+            if (!keys.contains(key))
+                keys.insert(key, line.mid(eq + 1));
+        }
+    }
+    return keys;
+}
+
+QString RadioRig::radioIniValue(const QString& section, const QString& key) const
+{
+    return radioIni().value(section.toLower() + QLatin1Char('/') + key.toLower());
+}
+
+radio::TMainForm& RadioRig::start(const QStringList& arguments)
+{
+    radio::CommandLine = QStringList{QStringLiteral("radio")} + arguments;
+    mForm = new radio::TMainForm();
+    mForm->SysTimer->stop(); // the clock's tick is no part of these tests
+    mForm->show();
+    return *mForm;
+}
+
+bool RadioRig::close()
+{
+    return mForm->close();
+}
+
+QByteArray PowerOnBytes()
+{
+    return QByteArray::fromHex("1D230123");
+}
+
+QByteArray PowerOffBytes()
+{
+    return QByteArray::fromHex("1D230223");
+}
+
+QByteArray TuneBytes(int channel)
+{
+    return QByteArray::fromHex("1D230523") + QByteArray::number(channel).rightJustified(3, '0');
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// A radio program in the test process: its main window on a private drive C:, the adapter
+// simulator on pseudo-terminals for the COM ports a test names (the others missing), the
+// mixer on a fake sound card, message boxes scripted, and time on a virtual clock.
+
+#include "platform/audio/mixerfake.h"
+#include "platform/core/messages.h"
+#include "platform/core/ticks.h"
+#include "radio/radiou.h"
+#include "sandbox.h"
+#include "tools/adaptersim.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QPointer>
+#include <QTimer>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The virtual clock, with a moment of real time in every message-processing turn: bytes on
+// a pseudo-terminal take a little while to cross the kernel, and the simulator's reply has
+// to be there when the virtual wait for it ends.
+class PtyClock : public plat::VirtualClock
+{
+public:
+    void ProcessMessagesUntil(uint32_t deadline) override;
+};
+
+// The fake sound card, keeping every value written to a control with the tick and the
+// number of bytes the adapters had received by then.
+class RecordingMixer : public plat::FakeMixer
+{
+public:
+    struct Write
+    {
+        uint32_t controlID;
+        int32_t value;
+        uint32_t tick;
+        int adapterBytes;
+    };
+    std::vector<Write> writes;
+    std::function<int()> adapterBytes;
+
+protected:
+    plat::MMRESULT writeControl(const plat::MIXERCONTROL& control, const plat::MIXERLINE& line,
+                                const std::vector<int32_t>& values) override;
+};
+
+class RadioRig
+{
+public:
+    RadioRig();
+    ~RadioRig();
+
+    // The simulator on COMn, made on first use; a port never asked for stays missing.
+    AdapterSimulator& adapter(int n);
+    void writeRadioIni(const QString& text);
+    void writeWinIni(const QString& text);
+    // Key → value of every key of radio.ini, names in lower case, as "section/key".
+    QMap<QString, QString> radioIni() const;
+    QString radioIniValue(const QString& section, const QString& key) const;
+
+    // Creates the main window and shows it: the start-up runs to its end.
+    radio::TMainForm& start(const QStringList& arguments = {});
+    radio::TMainForm& form() { return *mForm; }
+    template<typename T>
+    T* control(const char* name) const
+    {
+        return mForm->findChild<T*>(QLatin1String(name));
+    }
+    // Closes the main window as the system menu would; true when it closed.
+    bool close();
+
+    TestSandbox box;
+    PtyClock clock;
+    plat::ScriptedMessageService messages;
+    RecordingMixer mixer;
+    // Controls of the fake card's radio playback line (the line input of the speakers).
+    uint32_t lineVolume = 0;
+    uint32_t lineMute = 0;
+
+private:
+    std::array<std::unique_ptr<AdapterSimulator>, 5> mAdapters;
+    radio::TMainForm* mForm = nullptr;
+};
+
+// Runs act once a modal dialog of type T is shown (polled, since it opens inside some
+// handler's wait). Delete the timer when the dialog may never come.
+template<typename T>
+QPointer<QTimer> whenModal(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+    return timer;
+}
+
+// The bytes of the adapter's commands.
+QByteArray PowerOnBytes();
+QByteArray PowerOffBytes();
+QByteArray TuneBytes(int channel);

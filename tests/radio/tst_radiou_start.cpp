@@ -1,0 +1,327 @@
+// Start-up, power and close of the radio program's main window against the adapter
+// simulator on pseudo-terminals.
+#include "radiorig.h"
+
+#include "controls/animate.h"
+#include "controls/ledlabel.h"
+#include "controls/slideru.h"
+#include "platform/core/cursor.h"
+#include "platform/dos/drives.h"
+#include "radio/small.h"
+#include "ui_radiou.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+using namespace radio;
+
+namespace {
+
+QColor textColor(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::WindowText);
+}
+
+bool exists(const char* dosPath)
+{
+    return QFile::exists(plat::ToHostPath(QLatin1String(dosPath)));
+}
+
+} // namespace
+
+class TestRadiouStart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartWritesOnlyTheNormalisedKeys();
+    void powerOnTunesTheSavedChannel_data();
+    void powerOnTunesTheSavedChannel();
+    void silentAdapterSearchesEveryPort();
+    void adapterFoundOnAnotherPortIsKept();
+    void powerOffSavesTheChannelFirst();
+    void closeWritesTheSessionAndKeepsTheTestFile();
+    void turnOffRadioOnExitSwitchesOffTwice();
+    void miniatureWindowFirst_data();
+    void miniatureWindowFirst();
+    void minimiseShowsTheMiniatureWindow();
+    void brokenSettingsFileStillStarts();
+};
+
+void TestRadiouStart::firstStartWritesOnlyTheNormalisedKeys()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    const uint32_t startTick = rig.clock.Ticks();
+    rig.start();
+
+    QCOMPARE(rig.messages.shown.size(), 1);
+    QCOMPARE(rig.messages.shown[0].text, QStringLiteral("Cannot load the logo resource bitmap file "));
+    QCOMPARE(rig.messages.shown[0].type, plat::TMsgDlgType::mtInformation);
+
+    const QMap<QString, QString> expected{
+        {"recorder/channel", "1"},          {"recorder/samplerate", "11025"},  {"recorder/samplebits", "8"},
+        {"basic/showalias", "0"},           {"basic/sleepenabled", "0"},       {"basic/wakeupenabled", "0"},
+        {"basic/volumeindicatorenabled", "0"}, {"basic/ampvolumeindicator", "0"}, {"basic/turnoffradioonexit", "0"},
+        {"basic/port", "2"},                {"basic/cassette", "0"},           {"timezone/format24", "0"},
+        {"wakeup/startrecord", "0"},
+    };
+    QCOMPARE(rig.radioIni(), expected);
+
+    QCOMPARE(com2.received(), PowerOnBytes() + TuneBytes(220));
+    QVERIFY(com2.log().first().tick - startTick >= 500);
+    QVERIFY(RadioOn);
+}
+
+void TestRadiouStart::powerOnTunesTheSavedChannel_data()
+{
+    QTest::addColumn<QString>("init");
+    QTest::addColumn<bool>("locks");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("tunes");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("missing key, lowest channel") << QString() << true << 220 << 1 << " 87.00";
+    QTest::newRow("inside the band") << "450" << true << 450 << 1 << " 98.50";
+    QTest::newRow("below the band is clamped") << "50" << true << 220 << 1 << " 87.00";
+    QTest::newRow("above the band is clamped, not wrapped") << "9999" << true << 640 << 1 << "108.00";
+    QTest::newRow("low 16 bits of a large number") << "65856" << true << 320 << 1 << " 92.00";
+    QTest::newRow("unlock answer tunes twice and counts") << "450" << false << 450 << 2 << " 98.50";
+}
+
+void TestRadiouStart::powerOnTunesTheSavedChannel()
+{
+    QFETCH(QString, init);
+    QFETCH(bool, locks);
+    QFETCH(int, channel);
+    QFETCH(int, tunes);
+    QFETCH(QString, display);
+
+    RadioRig rig;
+    rig.adapter(2).model().setDefaultStation({locks, false});
+    if (!init.isNull())
+        rig.writeRadioIni(QStringLiteral("[Basic]\nInit=%1\n").arg(init));
+    TMainForm& form = rig.start();
+
+    QByteArray expected = PowerOnBytes();
+    for (int i = 0; i < tunes; ++i)
+        expected += TuneBytes(channel);
+    QCOMPARE(rig.adapter(2).received(), expected);
+    QVERIFY(RadioOn);
+    QCOMPARE(form.Form()->FreqLED->Caption(), display);
+    QCOMPARE(form.SmallForm->FreqLED->text(), display.trimmed());
+    QCOMPARE(form.Form()->SliderX1->Value(), channel);
+    // The on state of the controls.
+    QVERIFY(!form.Form()->PowerOnButton->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{form.Form()->PowerOffButton, form.Form()->BackButton,
+                                                      form.Form()->ForwardScanButton, form.Form()->StoreButton,
+                                                      form.Form()->PresetGroup, form.Form()->SliderX1, form.Form()->NPage})
+        QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    QCOMPARE(form.Form()->FreqLED->LitColor(), plat::clLime);
+    QCOMPARE(textColor(form.Form()->FM), QColor(Qt::yellow));
+    QCOMPARE(textColor(form.Form()->StepBox), QColor(Qt::blue));
+    QCOMPARE(textColor(form.Form()->RadioButton1), QColor(0x80, 0x00, 0x80));
+    QCOMPARE(textColor(form.SmallForm->FreqLED), QColor(Qt::blue));
+    QCOMPARE(form.Form()->Light->Frame(), int16_t(1));
+}
+
+void TestRadiouStart::silentAdapterSearchesEveryPort()
+{
+    RadioRig rig;
+    rig.adapter(1).setSilent(true);
+    rig.adapter(2).setSilent(true);
+    rig.adapter(3).setSilent(true);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nPort=2\nInit=300\n"));
+    TMainForm& form = rig.start();
+
+    const QByteArray probe = PowerOnBytes() + TuneBytes(250) + TuneBytes(250) + PowerOffBytes();
+    QCOMPARE(rig.adapter(2).received(), PowerOnBytes() + TuneBytes(300) + TuneBytes(300) + probe);
+    QCOMPARE(rig.adapter(1).received(), probe);
+    QCOMPARE(rig.adapter(3).received(), probe);
+
+    QCOMPARE(rig.messages.shown.size(), 2); // the logo, then no adapter
+    QCOMPARE(rig.messages.shown[1].type, plat::TMsgDlgType::mtError);
+    QCOMPARE(rig.messages.shown[1].text,
+             QStringLiteral("\nCannot detect the FM Radio adapter on all COM ports.\n\nSuggestion:\n"
+                            "Check if the FM Radio adapter is correctly installed.\n"
+                            "Or unplug it from computer and replug it."));
+    QVERIFY(!RadioOn);
+    QCOMPARE(form.VarnelRadio->Port(), uint8_t(2));
+    QVERIFY(form.Form()->PowerOnButton->isEnabled());
+    QVERIFY(!form.Form()->PowerOffButton->isEnabled());
+    QCOMPARE(plat::ScreenCursor(), plat::crDefault);
+}
+
+void TestRadiouStart::adapterFoundOnAnotherPortIsKept()
+{
+    RadioRig rig;
+    rig.adapter(3);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nPort=2\nInit=300\n"));
+    TMainForm& form = rig.start();
+
+    // The search's probe, then the saved channel once more on the port that answered.
+    QCOMPARE(rig.adapter(3).received(), PowerOnBytes() + TuneBytes(250) + PowerOnBytes() + TuneBytes(300));
+    QVERIFY(RadioOn);
+    QCOMPARE(form.VarnelRadio->Port(), uint8_t(3));
+    QVERIFY(rig.close());
+    QCOMPARE(rig.radioIniValue("Basic", "Port"), QStringLiteral("3"));
+}
+
+void TestRadiouStart::powerOffSavesTheChannelFirst()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    form.VarnelRadio->SetChannel(310);
+
+    QString initWhenSwitchedOff;
+    com2.onExchange = [&](const AdapterModel::Exchange& exchange) {
+        if (exchange.command == AdapterModel::Command::PowerOff)
+            initWhenSwitchedOff = rig.radioIniValue("Basic", "Init");
+    };
+    QTest::mouseClick(form.Form()->PowerOffButton, Qt::LeftButton);
+    QTRY_COMPARE(initWhenSwitchedOff, QStringLiteral("310"));
+
+    QVERIFY(com2.received().endsWith(PowerOffBytes()));
+    QVERIFY(!RadioOn);
+    QCOMPARE(form.Form()->StereoLabel->text(), QStringLiteral("Power Off"));
+    QCOMPARE(textColor(form.Form()->StereoLabel), QColor(Qt::white));
+    QCOMPARE(form.SmallForm->StereoLabel->text(), QStringLiteral("Power Off"));
+    QCOMPARE(textColor(form.SmallForm->FreqLED), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(form.Form()->FreqLED->LitColor(), plat::clTeal);
+    for (QWidget* w : std::initializer_list<QWidget*>{form.Form()->BackButton, form.Form()->ForwardButton,
+                                                      form.Form()->BackScanButton, form.Form()->SliderX1,
+                                                      form.Form()->PresetGroup, form.Form()->PowerOffButton})
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    QVERIFY(form.Form()->PowerOnButton->isEnabled());
+}
+
+void TestRadiouStart::closeWritesTheSessionAndKeepsTheTestFile()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\nPageNO=4\n[SmallForm]\nX=-20\nY=30\nTopMost=1\n"));
+    TMainForm& form = rig.start();
+    QVERIFY(exists("c:\\tolmar.~av"));
+    QVERIFY(exists("c:\\temp.~av"));
+    form.VarnelRadio->SetChannel(333);
+    QTest::mouseClick(form.Form()->NPage, Qt::LeftButton);
+    const QByteArray before = rig.adapter(2).received();
+
+    QVERIFY(rig.close());
+
+    QCOMPARE(rig.radioIniValue("Basic", "Init"), QStringLiteral("333"));
+    QCOMPARE(rig.radioIniValue("Basic", "Port"), QStringLiteral("2"));
+    QCOMPARE(rig.radioIniValue("Basic", "PageNO"), QStringLiteral("5"));
+    QCOMPARE(rig.radioIniValue("SmallForm", "X"), QStringLiteral("-20"));
+    QCOMPARE(rig.radioIniValue("SmallForm", "Y"), QStringLiteral("30"));
+    QCOMPARE(rig.radioIniValue("SmallForm", "TopMost"), QStringLiteral("1"));
+    // The fake card has the radio on the first speaker source and wave on the second.
+    QCOMPARE(rig.radioIniValue("Basic", "RadioOut"), QStringLiteral("1"));
+    QCOMPARE(rig.radioIniValue("Basic", "RadioIn"), QStringLiteral("1"));
+    QCOMPARE(rig.radioIniValue("Basic", "WaveOut"), QStringLiteral("2"));
+    QCOMPARE(rig.radioIniValue("Basic", "OnOffSwitch"), QStringLiteral("0"));
+    QVERIFY(!exists("c:\\tolmar.~av"));
+    QVERIFY(exists("c:\\temp.~av"));
+    // Not ticked: the receiver keeps playing.
+    QVERIFY(!rig.adapter(2).received().mid(before.size()).contains(PowerOffBytes()));
+}
+
+void TestRadiouStart::turnOffRadioOnExitSwitchesOffTwice()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    TMainForm& form = rig.start();
+    form.Form()->TurnOffRadioOnExit1->trigger();
+    QCOMPARE(rig.radioIniValue("Basic", "TurnOffRadioOnExit"), QStringLiteral("1"));
+    const int before = rig.adapter(2).received().size();
+
+    QVERIFY(rig.close());
+    QTRY_COMPARE(rig.adapter(2).received().mid(before), PowerOffBytes() + PowerOffBytes());
+}
+
+void TestRadiouStart::miniatureWindowFirst_data()
+{
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<bool>("miniatureFirst");
+    QTest::newRow("/u") << "/u" << true;
+    QTest::newRow("/U") << "/U" << true;
+    QTest::newRow("/ux is no /u") << "/ux" << false;
+    QTest::newRow("-u is no /u") << "-u" << false;
+}
+
+void TestRadiouStart::miniatureWindowFirst()
+{
+    QFETCH(QString, parameter);
+    QFETCH(bool, miniatureFirst);
+    RadioRig rig;
+    rig.adapter(2);
+
+    bool smallShown = false;
+    bool radioWasOn = false;
+    bool mainWasOnScreen = true;
+    QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
+        smallShown = SmallShown;
+        radioWasOn = RadioOn;
+        mainWasOnScreen = rig.form().windowHandle() && rig.form().windowHandle()->isVisible();
+        small->RestoreBtnClick();
+    });
+    TMainForm& form = rig.start({parameter});
+
+    delete watch;
+    QCOMPARE(smallShown, miniatureFirst);
+    if (miniatureFirst) {
+        QVERIFY(radioWasOn);
+        QVERIFY(!mainWasOnScreen);
+    }
+    QVERIFY(!SmallShown);
+    QVERIFY(form.isVisible());
+}
+
+void TestRadiouStart::minimiseShowsTheMiniatureWindow()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    TMainForm& form = rig.start();
+
+    bool mainHidden = false;
+    whenModal<TSmallForm>([&](TSmallForm* small) {
+        mainHidden = !form.isVisible() && SmallShown;
+        small->RestoreBtnClick();
+    });
+    form.WMSysCommand(SC_MINIMIZE);
+
+    QVERIFY(mainHidden);
+    QVERIFY(form.isVisible());
+    QVERIFY(!SmallShown);
+}
+
+void TestRadiouStart::brokenSettingsFileStillStarts()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    QFile file(rig.box.inWindowsDir(QStringLiteral("radio.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x01\x02garbage\xff\xfe\n[Basic]\nPort=99999999999\nPageNO=65537\nInit=\x7f\x80\n"
+               "ShowAlias=TRUE\nUnrelated=keep me\n[Preset Channel\nChannel1=1e400\nAlias1=\x01\x02\n"
+               "[Recorder]\nSampleRate=-44100\n[Mystery]\nKey=value\n");
+    file.close();
+
+    TMainForm& form = rig.start();
+    QVERIFY(RadioOn);
+    QCOMPARE(form.VarnelRadio->Port(), uint8_t(2));
+    QCOMPARE(Page, int16_t(1));
+    QVERIFY(ShowAliasFlag);
+    QCOMPARE(rig.adapter(2).received(), PowerOnBytes() + TuneBytes(220));
+    QCOMPARE(rig.radioIniValue("Basic", "Unrelated"), QStringLiteral("keep me"));
+    QCOMPARE(rig.radioIniValue("Mystery", "Key"), QStringLiteral("value"));
+    QCOMPARE(rig.radioIniValue("Recorder", "SampleRate"), QStringLiteral("11025"));
+    QVERIFY(rig.close());
+}
+
+QTEST_MAIN(TestRadiouStart)
+#include "tst_radiou_start.moc"
