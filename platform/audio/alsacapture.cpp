@@ -118,7 +118,10 @@ void AlsaCapture::fail(int error)
 bool AlsaCapture::readAvailable()
 {
     bool readSome = false;
-    while (mRunning) {
+    // One wake-up reads at most what was there when it began, so that a device that
+    // never runs dry (an unpaced one) still lets the event loop run.
+    snd_pcm_sframes_t budget = -1;
+    while (mRunning && budget != 0) {
         const size_t room = Room ? Room() : mChunk.size();
         if (room < mFrameBytes) {
             // Nobody can take data now: stop listening instead of waking up for nothing.
@@ -127,8 +130,10 @@ bool AlsaCapture::readAvailable()
         }
         snd_pcm_sframes_t frames = snd_pcm_avail_update(mPcm);
         if (frames >= 0) {
+            if (budget < 0)
+                budget = frames;
             // Asking for no more than is there: plugins refuse larger reads that find too little.
-            frames = std::min<snd_pcm_sframes_t>(frames, snd_pcm_sframes_t(std::min(room, mChunk.size()) / mFrameBytes));
+            frames = std::min({frames, budget, snd_pcm_sframes_t(std::min(room, mChunk.size()) / mFrameBytes)});
             if (frames == 0)
                 return readSome;
             frames = snd_pcm_readi(mPcm, mChunk.data(), snd_pcm_uframes_t(frames));
@@ -141,6 +146,7 @@ bool AlsaCapture::readAvailable()
                 fail(int(frames));
                 return true;
             }
+            budget = -1;
             continue;
         }
         if (frames < 0) {
@@ -150,6 +156,7 @@ bool AlsaCapture::readAvailable()
         if (frames == 0)
             return readSome;
         readSome = true;
+        budget -= std::min(budget, frames);
         if (OnData)
             OnData(mChunk.data(), size_t(frames) * mFrameBytes);
     }

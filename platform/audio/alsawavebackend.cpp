@@ -17,7 +17,7 @@
 namespace plat {
 
 namespace {
-constexpr int kWaitMs = 20;
+constexpr int kWaitStepMs = 10;
 constexpr size_t kChunkFrames = 2048;
 
 // Playback runs on a worker thread, which writes the range to the device and keeps the
@@ -134,9 +134,16 @@ private:
                 if (pending == 0)
                     break;
             }
-            const snd_pcm_sframes_t frames = snd_pcm_writei(mPcm, chunk.data() + consumed, (pending - consumed) / size_t(frameBytes));
+            // Non-blocking, no more than there is room for, asking the device for the room
+            // each time (plugins update their position only then): a stalled device can
+            // never hold up a stop.
+            snd_pcm_sframes_t frames = snd_pcm_avail(mPcm);
+            if (frames >= 0) {
+                frames = std::min<snd_pcm_sframes_t>(frames, snd_pcm_sframes_t((pending - consumed) / size_t(frameBytes)));
+                frames = frames > 0 ? snd_pcm_writei(mPcm, chunk.data() + consumed, snd_pcm_uframes_t(frames)) : -EAGAIN;
+            }
             if (frames == -EAGAIN) {
-                snd_pcm_wait(mPcm, kWaitMs);
+                std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
             } else if (frames < 0) {
                 if (snd_pcm_recover(mPcm, int(frames), 1) < 0)
                     failure = QString::fromLocal8Bit(snd_strerror(int(frames)));
@@ -150,7 +157,7 @@ private:
         if (failure.isEmpty() && snd_pcm_state(mPcm) == SND_PCM_STATE_PREPARED && written > 0)
             snd_pcm_start(mPcm);
         while (!mStop && failure.isEmpty() && snd_pcm_state(mPcm) == SND_PCM_STATE_RUNNING && heard() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs / 2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
         if (mStop)
             return;
         mPlayed = written;

@@ -1,0 +1,131 @@
+#include "platform/audio/wavedevice.h"
+#include "platform/audio/wavfile.h"
+
+#include "alsatestconfig.h"
+#include "wavbytes.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wavbytes;
+
+// The wave-audio device on real ALSA PCMs: the test sound server for paced playback and
+// recording, the capture file PCM for exact bytes.
+class TestAlsaWave : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { mAlsa.useCapture(); }
+    void playbackTakesItsTimeAndNotifiesOnce();
+    void recordingGrowsWithTime();
+    void recordingKeepsCapturedBytes();
+    void missingDeviceFailsAndNotifies();
+
+private:
+    QString writeWav(const QString& name, const QByteArray& bytes);
+
+    AlsaTestConfig mAlsa;
+    QTemporaryDir mDir;
+};
+
+void TestAlsaWave::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+}
+
+QString TestAlsaWave::writeWav(const QString& name, const QByteArray& bytes)
+{
+    const QString path = mDir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+    return path;
+}
+
+void TestAlsaWave::playbackTakesItsTimeAndNotifiesOnce()
+{
+    if (!mAlsa.usePulse())
+        QSKIP("no test sound server (run through scripts/test)");
+    QByteArray tone(22050, '\0');
+    for (int i = 0; i < tone.size(); ++i)
+        tone[i] = char(0x80 + ((i / 20) % 2 ? 40 : -40));
+    plat::WaveAudioDevice device(plat::CreateAlsaWaveBackend());
+    QCOMPARE(device.Open(writeWav(QStringLiteral("one.wav"), riff(pcm(2, 11025, 8) + chunk("data", tone)))), 0u);
+    QCOMPARE(device.Length(), 1000u);
+    QList<plat::WaveEnd> ends;
+    device.OnNotify = [&](plat::WaveEnd end) { ends << end; };
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(device.Play(true), 0u);
+    QTRY_VERIFY(device.Position() > 300 && device.Position() < 900);
+    QTRY_VERIFY_WITH_TIMEOUT(!ends.isEmpty(), 5000);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed > 800 && elapsed < 1800, qPrintable(QString::number(elapsed)));
+    QCOMPARE(ends, QList<plat::WaveEnd>{plat::WaveEnd::Successful});
+    QCOMPARE(device.Position(), 1000u);
+    QTest::qWait(200);
+    QCOMPARE(ends.size(), 1);
+}
+
+void TestAlsaWave::recordingGrowsWithTime()
+{
+    if (!mAlsa.usePulse())
+        QSKIP("no test sound server (run through scripts/test)");
+    plat::WaveAudioDevice device(plat::CreateAlsaWaveBackend());
+    const QString path = writeWav(QStringLiteral("template.wav"), riff(pcm(2, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
+    QCOMPARE(device.Open(path), 0u);
+    QCOMPARE(device.Record(false), 0u);
+    QTRY_VERIFY_WITH_TIMEOUT(device.Length() >= 500, 5000);
+    QCOMPARE(device.Stop(), 0u);
+    QVERIFY(device.Length() < 2000);
+    // The file on disk is not touched until it is saved.
+    QCOMPARE(QFile(path).size(), 48);
+}
+
+void TestAlsaWave::recordingKeepsCapturedBytes()
+{
+    plat::WaveAudioDevice device(plat::CreateAlsaWaveBackend());
+    const QString path = writeWav(QStringLiteral("exact.wav"), riff(pcm(2, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
+    QCOMPARE(device.Open(path), 0u);
+    QCOMPARE(device.Seek(device.Length()), 0u);
+    QCOMPARE(device.Record(false), 0u);
+    QTRY_VERIFY(device.Length() >= 1000);
+    device.Stop();
+    QCOMPARE(device.Save(path), 0u);
+
+    plat::PcmWaveFormat format;
+    QByteArray data;
+    const QString error = plat::ReadWavFile(path, format, [&](const uint8_t* d, size_t n) {
+        data.append(reinterpret_cast<const char*>(d), qsizetype(n));
+        return true;
+    });
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(data.left(4), QByteArray(4, '\x80'));
+    // The capture PCM gives silence once its input is used up.
+    const QByteArray captured = data.mid(4, mAlsa.input().size());
+    QVERIFY(captured.size() >= 22050);
+    QCOMPARE(captured.toHex(), mAlsa.input().left(captured.size()).toHex());
+}
+
+void TestAlsaWave::missingDeviceFailsAndNotifies()
+{
+    mAlsa.useMissingDevice();
+    plat::WaveAudioDevice device(plat::CreateAlsaWaveBackend());
+    QCOMPARE(device.Open(writeWav(QStringLiteral("short.wav"), riff(pcm(1, 8000, 8) + chunk("data", QByteArray(800, '\x80'))))), 0u);
+    QList<plat::WaveEnd> ends;
+    device.OnNotify = [&](plat::WaveEnd end) { ends << end; };
+    QCOMPARE(device.Play(true), uint32_t(plat::kWaveOutputFailed));
+    QVERIFY(!device.ErrorText().isEmpty());
+    QCOMPARE(device.Record(true), uint32_t(plat::kWaveInputFailed));
+    QVERIFY(ends.isEmpty());
+    QTRY_COMPARE(ends.size(), 2);
+    QCOMPARE(ends, QList<plat::WaveEnd>({plat::WaveEnd::Failure, plat::WaveEnd::Failure}));
+    QCOMPARE(device.GetMode(), plat::WaveAudioDevice::Mode::Stopped);
+}
+
+QTEST_GUILESS_MAIN(TestAlsaWave)
+#include "tst_alsawave.moc"
