@@ -95,9 +95,14 @@ void TMediaPlayer::Open()
     takeWait();
     mPaused = false;
     const QString path = hostPath();
-    setResult(path.isEmpty() && !mFileName.isEmpty() ? uint32_t(plat::kWaveCannotOpenFile) : mDevice->Open(path));
-    if (path.isEmpty() && !mFileName.isEmpty())
-        mErrorText = QStringLiteral("%1: no such drive").arg(mFileName);
+    if (path.isEmpty()) {
+        mDevice->Close();
+        mError = int32_t(plat::kWaveCannotOpenFile);
+        mErrorText = mFileName.isEmpty() ? QStringLiteral("No file name was given.")
+                                         : QStringLiteral("%1: there is no such drive.").arg(mFileName);
+    } else {
+        setResult(mDevice->Open(path));
+    }
     if (mError != 0)
         throw EMCIDeviceError(ErrorMessage());
     if (mAutoEnable)
@@ -197,8 +202,8 @@ void TMediaPlayer::Save()
     takeWait();
     const QString path = hostPath();
     if (path.isEmpty()) {
-        setResult(plat::kWaveCannotSave);
-        mErrorText = QStringLiteral("%1: the file cannot be written").arg(mFileName);
+        mError = int32_t(plat::kWaveCannotSave);
+        mErrorText = QStringLiteral("%1: there is no such drive.").arg(mFileName);
         return;
     }
     setResult(mDevice->Save(path));
