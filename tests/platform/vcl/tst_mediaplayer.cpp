@@ -87,6 +87,7 @@ private slots:
     void recordAppendsOrInserts();
     void recordWhilePlayingGoesOnFromThere();
     void saveThatCannotBeWritten();
+    void soundCardCheckOnTemplate();
     void buttonBarClicks();
 
 private:
@@ -436,6 +437,27 @@ void TestMediaPlayer::saveThatCannotBeWritten()
     QVERIFY(rig.player->ErrorMessage().contains(QLatin1String("x.wav")));
     // The loaded sound is still there.
     QCOMPARE(rig.player->Length(), 1000);
+}
+
+void TestMediaPlayer::soundCardCheckOnTemplate()
+{
+    // Open with wait, play, record a second, stop: the way the programs test the device.
+    writeFile(QStringLiteral("SAMPLE.~AV"), riff(pcm(2, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
+    Rig rig;
+    rig.player->SetAutoEnable(false);
+    rig.player->Close();
+    rig.player->SetFileName(QStringLiteral("c:\\sample.~av"));
+    rig.player->SetWait(true);
+    rig.player->Open();
+    rig.player->Play();
+    QCOMPARE(rig.player->Error(), 0);
+    rig.player->StartRecording();
+    QCOMPARE(rig.player->Error(), 0);
+    rig.clock.Advance(1000);
+    rig.player->Stop();
+    QVERIFY(rig.player->Length() >= 100);
+    // Nothing reaches the file until it is saved.
+    QCOMPARE(QFile(host(QStringLiteral("SAMPLE.~AV"))).size(), 48);
 }
 
 void TestMediaPlayer::buttonBarClicks()
