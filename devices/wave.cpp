@@ -95,8 +95,9 @@ void TWave::UpdateFormat()
     FRecordFormat.nChannels = uint16_t(FVchannel);
     FRecordFormat.nSamplesPerSec = uint32_t(FVSampleRate);
     FRecordFormat.wBitsPerSample = uint16_t(FVSampleBits);
-    // 32-bit product first, one division at the end; the block alignment in 16 bits.
-    FRecordFormat.nAvgBytesPerSec = uint32_t(int32_t(uint32_t(FVchannel) * uint32_t(FVSampleRate) * uint32_t(FVSampleBits)) / 8);
+    // The product first, one division at the end (in 64 bits, so that odd field values
+    // cannot overflow); the block alignment in 16 bits.
+    FRecordFormat.nAvgBytesPerSec = uint32_t(int64_t(FVchannel) * FVSampleRate * FVSampleBits / 8);
     FRecordFormat.nBlockAlign = uint16_t(int16_t(FVchannel * FVSampleBits) / 8);
 }
 
