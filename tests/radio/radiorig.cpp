@@ -5,6 +5,8 @@
 #include "platform/core/intl.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -88,6 +90,11 @@ AdapterSimulator& RadioRig::adapter(int n)
     if (!mAdapters[n]) {
         mAdapters[n] = std::make_unique<AdapterSimulator>();
         box.setComPort(n, mAdapters[n]->slavePath());
+        mAdapters[n]->model().onTune = [this, n](int16_t channel) {
+            mTunes[n].append(channel);
+            if (onTune)
+                onTune(channel);
+        };
     }
     return *mAdapters[n];
 }
@@ -145,6 +152,22 @@ radio::TMainForm& RadioRig::start(const QStringList& arguments)
 bool RadioRig::close()
 {
     return mForm->close();
+}
+
+void spin(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool spinUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs)
+        spin(20);
+    return condition();
 }
 
 QByteArray PowerOnBytes()

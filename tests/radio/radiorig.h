@@ -58,6 +58,9 @@ public:
 
     // The simulator on COMn, made on first use; a port never asked for stays missing.
     AdapterSimulator& adapter(int n);
+    // The channels tuned on COMn so far, in order; onTune sees each as it comes.
+    QList<int16_t>& tunes(int n) { return mTunes[n]; }
+    std::function<void(int16_t channel)> onTune;
     void writeRadioIni(const QString& text);
     void writeWinIni(const QString& text);
     // Key → value of every key of radio.ini, names in lower case, as "section/key".
@@ -85,6 +88,7 @@ public:
 
 private:
     std::array<std::unique_ptr<AdapterSimulator>, 5> mAdapters;
+    std::array<QList<int16_t>, 5> mTunes;
     radio::TMainForm* mForm = nullptr;
 };
 
@@ -105,6 +109,12 @@ QPointer<QTimer> whenModal(std::function<void(T*)> act)
     timer->start();
     return timer;
 }
+
+// Runs the event loop for ms of real time, so that the idle hook gets its turns (a
+// QTest::qWait never blocks, and the idle hook runs only when the loop would block).
+void spin(int ms = 100);
+// Spins until condition holds or timeoutMs passed; returns the condition.
+bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // The bytes of the adapter's commands.
 QByteArray PowerOnBytes();

@@ -1,0 +1,348 @@
+// Steps, scans, the tuning slider and the mute ramp of the main window, on the virtual
+// clock against the adapter simulator; and how commands that arrive during a scan wait.
+#include "radiorig.h"
+
+#include "controls/ledlabel.h"
+#include "controls/slideru.h"
+#include "ui_radiou.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace radio;
+
+namespace {
+
+// Presses a step button now and releases it after ms of virtual time; the press runs
+// the whole step loop, so this returns when the step has ended.
+void holdButton(RadioRig& rig, QWidget* button, uint32_t ms)
+{
+    rig.clock.After(ms, [button] { QTest::mouseRelease(button, Qt::LeftButton); });
+    QTest::mousePress(button, Qt::LeftButton);
+}
+
+
+} // namespace
+
+class TestRadiouTuning : public QObject
+{
+    Q_OBJECT
+private slots:
+    void stepButtonRepeatsOnlyWhenHeld_data();
+    void stepButtonRepeatsOnlyWhenHeld();
+    void stepWrapsAtTheBandEdges_data();
+    void stepWrapsAtTheBandEdges();
+    void muteRampHidesTheFrequencyChange();
+    void powerOffDuringAHeldStepEndsIt();
+    void sliderClickTunesAtOnceWithoutTheRamp();
+    void scanEndsOnTheMiddleOfTheStation();
+    void commandsDuringAScan_data();
+    void commandsDuringAScan();
+    void sliderDuringAScanMovesTheScan();
+    void closeDuringAScanWaitsForItsEnd();
+    void inputIsDroppedWhileAPresetIsTuned();
+};
+
+void TestRadiouTuning::stepButtonRepeatsOnlyWhenHeld_data()
+{
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<int>("minSteps");
+    QTest::addColumn<int>("maxSteps");
+    QTest::newRow("short press steps once") << 500 << 1 << 1;
+    // 800 ms delay, then one step per 70 ms tune exchange until released, and at most
+    // one more for the pass that sees the release.
+    QTest::newRow("held 2 s repeats after the delay") << 2000 << 16 << 20;
+}
+
+void TestRadiouTuning::stepButtonRepeatsOnlyWhenHeld()
+{
+    QFETCH(int, holdMs);
+    QFETCH(int, minSteps);
+    QFETCH(int, maxSteps);
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    rig.tunes(2).clear();
+    QList<uint32_t> tuneTicks;
+    rig.onTune = [&](int16_t) { tuneTicks.append(rig.clock.Ticks()); };
+
+    holdButton(rig, form.Form()->ForwardButton, uint32_t(holdMs));
+
+    const QList<int16_t> tunes = rig.tunes(2);
+    QVERIFY2(tunes.size() >= minSteps && tunes.size() <= maxSteps, qPrintable(QString::number(tunes.size())));
+    for (int i = 0; i < tunes.size(); ++i)
+        QCOMPARE(tunes[i], int16_t(301 + i));
+    if (tunes.size() > 1)
+        QVERIFY(tuneTicks[1] - tuneTicks[0] >= 800);
+    QCOMPARE(BusyState, uint8_t(0));
+    QCOMPARE(form.VarnelRadio->Channel(), int16_t(300 + tunes.size()));
+}
+
+void TestRadiouTuning::stepWrapsAtTheBandEdges_data()
+{
+    QTest::addColumn<int>("init");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("down from 87.00") << 220 << false << 640;
+    QTest::newRow("up from 108.00") << 640 << true << 220;
+}
+
+void TestRadiouTuning::stepWrapsAtTheBandEdges()
+{
+    QFETCH(int, init);
+    QFETCH(bool, up);
+    QFETCH(int, expected);
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=%1\n").arg(init));
+    TMainForm& form = rig.start();
+
+    holdButton(rig, up ? form.Form()->ForwardButton : form.Form()->BackButton, 100);
+    QCOMPARE(form.VarnelRadio->Channel(), int16_t(expected));
+    QVERIFY(rig.adapter(2).received().endsWith(TuneBytes(expected)));
+}
+
+void TestRadiouTuning::muteRampHidesTheFrequencyChange()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    rig.mixer.writes.clear();
+    const int bytesBefore = int(com2.log().size());
+
+    holdButton(rig, form.Form()->BackButton, 100);
+
+    std::vector<RecordingMixer::Write> line;
+    for (const auto& w : rig.mixer.writes)
+        if (w.controlID == rig.lineMute || w.controlID == rig.lineVolume)
+            line.push_back(w);
+    QCOMPARE(int(line.size()), 4);
+    QCOMPARE(line[0].controlID, rig.lineMute);
+    QCOMPARE(line[0].value, 1);
+    QCOMPARE(line[0].adapterBytes, bytesBefore); // muted before the tune went out
+    QCOMPARE(line[1].controlID, rig.lineVolume);
+    QCOMPARE(line[1].value, 20000);
+    QCOMPARE(line[2].controlID, rig.lineMute);
+    QCOMPARE(line[2].value, 0);
+    QVERIFY(line[2].tick - line[1].tick >= 100);
+    QCOMPARE(line[3].controlID, rig.lineVolume);
+    QCOMPARE(line[3].value, 40000);
+    QVERIFY(line[3].tick - line[2].tick >= 50);
+    QVERIFY(!MixerEventsMuted);
+}
+
+void TestRadiouTuning::powerOffDuringAHeldStepEndsIt()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    // The receiver is switched off (as an alarm would) while the button is held, and
+    // the release lands on the now disabled button.
+    rig.clock.After(1000, [&] { form.PowerOffButtonClick(&form); });
+    holdButton(rig, form.Form()->ForwardButton, 3000);
+
+    QCOMPARE(BusyState, uint8_t(0));
+    QVERIFY(!FwdHeld);
+    QVERIFY(!RadioOn);
+    QVERIFY(com2.received().endsWith(PowerOffBytes()));
+}
+
+void TestRadiouTuning::sliderClickTunesAtOnceWithoutTheRamp()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=400\n"));
+    TMainForm& form = rig.start();
+    TSliderX* slider = form.Form()->SliderX1;
+    QLineEdit* hint = form.Form()->HintFreq;
+
+    // A hover, no button held.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(0, 3), slider->mapToGlobal(QPointF(0, 3)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(slider, &hover);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("87.00"));
+
+    rig.mixer.writes.clear();
+    rig.tunes(2).clear();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(0, 3));
+    QCOMPARE(rig.tunes(2), QList<int16_t>{220});
+    QCOMPARE(form.VarnelRadio->Channel(), int16_t(220));
+    QCOMPARE(form.Form()->FreqLED->Caption(), QStringLiteral(" 87.00"));
+    QVERIFY(rig.mixer.writes.empty());
+}
+
+void TestRadiouTuning::scanEndsOnTheMiddleOfTheStation()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    com2.model().setStereo(489, 495);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=478\n"));
+    TMainForm& form = rig.start();
+
+    QTest::mouseClick(form.Form()->ForwardScanButton, Qt::LeftButton);
+    QCOMPARE(form.VarnelRadio->Channel(), int16_t(492));
+    QCOMPARE(form.Form()->FreqLED->Caption(), QStringLiteral("100.60"));
+    QVERIFY(!form.Form()->ForwardScanButton->isChecked());
+    QCOMPARE(BusyState, uint8_t(0));
+    QCOMPARE(com2.model().channel(), int16_t(492));
+}
+
+void TestRadiouTuning::commandsDuringAScan_data()
+{
+    // Clicks made while a scan up runs (no stereo station anywhere, so it runs until
+    // stopped); what follows once the scan has ended.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("preset runs afterwards") << QStringList{"preset"} << "preset";
+    QTest::newRow("preset, then power off: only power off") << QStringList{"preset", "off"} << "off";
+    QTest::newRow("preset, then the scan's own button: preset") << QStringList{"preset", "own"} << "preset";
+    QTest::newRow("the scan's own button alone only stops") << QStringList{"own"} << "nothing";
+    QTest::newRow("the other scan button scans down") << QStringList{"other"} << "scan down";
+    QTest::newRow("a step press stops it and steps once") << QStringList{"step"} << "step";
+}
+
+void TestRadiouTuning::commandsDuringAScan()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, then);
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    // Preset 3 of page 1 is 99.00 MHz, channel 460.
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n[Preset Channel]\nChannel3=99.00\n"));
+    TMainForm& form = rig.start();
+    Ui::TMainForm* ui = form.Form();
+
+    uint32_t at = 500;
+    for (const QString& click : clicks) {
+        rig.clock.After(at, [&, click] {
+            if (click == QLatin1String("preset"))
+                QTest::mouseClick(ui->RadioButton3, Qt::LeftButton);
+            else if (click == QLatin1String("off"))
+                QTest::mouseClick(ui->PowerOffButton, Qt::LeftButton);
+            else if (click == QLatin1String("own"))
+                QTest::mouseClick(ui->ForwardScanButton, Qt::LeftButton);
+            else if (click == QLatin1String("other"))
+                QTest::mouseClick(ui->BackScanButton, Qt::LeftButton);
+            else if (click == QLatin1String("step")) {
+                QTest::mousePress(ui->ForwardButton, Qt::LeftButton);
+                QTest::mouseRelease(ui->ForwardButton, Qt::LeftButton);
+            }
+        });
+        at += 10;
+    }
+    bool scanDownRan = false;
+    rig.onTune = [&](int16_t) { scanDownRan = scanDownRan || BusyState == cmdScanDown; };
+    QTest::mouseClick(ui->ForwardScanButton, Qt::LeftButton);
+    // The scan has stopped; the deferred command waits for the idle hook.
+    const int16_t stoppedAt = form.VarnelRadio->Channel();
+    const int tunesAtStop = int(rig.tunes(2).size());
+    if (then == QLatin1String("scan down")) {
+        // The scan down never finds a station either; stop it once it has started.
+        rig.clock.After(300, [&] { form.VarnelRadio->StopScan(); });
+    }
+    spin(200);
+
+    const QList<int16_t> after = rig.tunes(2).mid(tunesAtStop);
+    QCOMPARE(PendingCommand, uint8_t(0));
+    QCOMPARE(BusyState, uint8_t(0));
+    if (then == QLatin1String("preset")) {
+        QVERIFY(!after.isEmpty());
+        QCOMPARE(after.last(), int16_t(460));
+        QVERIFY(ui->RadioButton3->isChecked());
+        QVERIFY(RadioOn);
+    } else if (then == QLatin1String("off")) {
+        QVERIFY(after.isEmpty());
+        QVERIFY(!RadioOn);
+    } else if (then == QLatin1String("nothing")) {
+        QVERIFY(after.isEmpty());
+        QVERIFY(RadioOn);
+    } else if (then == QLatin1String("scan down")) {
+        QVERIFY(scanDownRan);
+        QVERIFY(!after.isEmpty());
+        QVERIFY(after.first() < stoppedAt);
+    } else if (then == QLatin1String("step")) {
+        QCOMPARE(after, QList<int16_t>{int16_t(stoppedAt + 1)});
+    }
+    QVERIFY(!ui->ForwardScanButton->isChecked());
+    QVERIFY(!ui->BackScanButton->isChecked());
+}
+
+void TestRadiouTuning::sliderDuringAScanMovesTheScan()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    TSliderX* slider = form.Form()->SliderX1;
+    rig.clock.After(500, [&] { QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(0, 3)); });
+    rig.clock.After(1000, [&] { form.VarnelRadio->StopScan(); });
+    rig.tunes(2).clear();
+
+    QTest::mouseClick(form.Form()->ForwardScanButton, Qt::LeftButton);
+
+    const QList<int16_t> tunes = rig.tunes(2);
+    const int at = int(tunes.indexOf(220));
+    QVERIFY(at > 0);
+    QVERIFY(at + 1 < tunes.size());
+    QCOMPARE(tunes[at + 1], int16_t(221));
+}
+
+void TestRadiouTuning::closeDuringAScanWaitsForItsEnd()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    bool refused = false;
+    rig.clock.After(500, [&] { refused = !form.close(); });
+
+    QTest::mouseClick(form.Form()->ForwardScanButton, Qt::LeftButton);
+    QVERIFY(refused);
+    QVERIFY(form.isVisible());
+    const QString channel = QString::number(form.VarnelRadio->Channel());
+    QVERIFY(spinUntil([&] { return !form.isVisible(); }));
+    QCOMPARE(rig.radioIniValue("Basic", "Init"), channel);
+}
+
+void TestRadiouTuning::inputIsDroppedWhileAPresetIsTuned()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+
+    struct Probe : QWidget
+    {
+        int leftPresses = 0, rightPresses = 0, keys = 0;
+        void mousePressEvent(QMouseEvent* e) override
+        {
+            (e->button() == Qt::LeftButton ? leftPresses : rightPresses)++;
+        }
+        void keyPressEvent(QKeyEvent*) override { ++keys; }
+    } probe;
+    probe.resize(20, 20);
+    probe.show();
+    // In the middle of the preset's tune exchange.
+    rig.clock.After(30, [&] {
+        QTest::mouseClick(&probe, Qt::LeftButton);
+        QTest::keyClick(&probe, Qt::Key_A);
+        QTest::mouseClick(&probe, Qt::RightButton);
+    });
+    QTest::mouseClick(form.Form()->RadioButton2, Qt::LeftButton);
+
+    QCOMPARE(probe.leftPresses, 0);
+    QCOMPARE(probe.keys, 0);
+    QCOMPARE(probe.rightPresses, 1);
+    QVERIFY(!TuningPreset);
+}
+
+QTEST_MAIN(TestRadiouTuning)
+#include "tst_radiou_tuning.moc"
