@@ -18,7 +18,6 @@ enum WaveDeviceError : uint32_t {
     kWaveOk = 0,
     kWaveNotOpen = 1,
     kWaveCannotOpenFile = 2,
-    kWaveBadFile = 3,
     kWaveOutputFailed = 4,
     kWaveInputFailed = 5,
     kWaveCannotSave = 6,
