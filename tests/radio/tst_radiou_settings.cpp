@@ -1,0 +1,144 @@
+// How the main window reads radio.ini at start: clamps, normalisation and write-back,
+// preset defaults, the WIN.INI decimal separator and the mixer line numbers.
+#include "radiorig.h"
+
+#include "ui_radiou.h"
+
+#include <QRadioButton>
+#include <QTest>
+
+using namespace radio;
+
+namespace {
+
+// What a row reads after the start, by name.
+QString probe(RadioRig& rig, const QString& what)
+{
+    TMainForm& form = rig.form();
+    if (what.startsWith(QLatin1String("file:"))) {
+        const QStringList parts = what.mid(5).split(QLatin1Char('/'));
+        return rig.radioIniValue(parts[0], parts[1]);
+    }
+    if (what == QLatin1String("page"))
+        return QString::number(Page);
+    if (what == QLatin1String("port"))
+        return QString::number(ConfiguredPort);
+    if (what == QLatin1String("sampleRate"))
+        return QString::number(form.Wave1->VSampleRate());
+    if (what == QLatin1String("showAlias"))
+        return QString::number(ShowAliasFlag) + QString::number(form.Form()->ShowStationName->isChecked());
+    if (what.startsWith(QLatin1String("preset")))
+        return QString::number(PresetFreq[what.mid(6).toInt()], 'f', 3);
+    if (what.startsWith(QLatin1String("button")))
+        return form.findChild<QRadioButton*>(QStringLiteral("RadioButton") + what.mid(6))->text();
+    if (what == QLatin1String("lines"))
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(form.MasterVolumeMixer->ControlNo())
+            .arg(form.RadioOutVolumeMixer->ControlNo())
+            .arg(form.RadioInVolumeMixer->ControlNo())
+            .arg(form.WaveOutVolumeMixer->ControlNo())
+            .arg(form.MixerIn->ControlNo());
+    return QStringLiteral("unknown probe ") + what;
+}
+
+} // namespace
+
+class TestRadiouSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readingRules_data();
+    void readingRules();
+};
+
+void TestRadiouSettings::readingRules_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("winIni");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("expected");
+
+    const QString none;
+    QTest::newRow("PageNO 0 opens page 1") << "[Basic]\nPageNO=0\n" << none << "page" << "1";
+    QTest::newRow("PageNO 0 stays in the file") << "[Basic]\nPageNO=0\n" << none << "file:Basic/PageNO" << "0";
+    QTest::newRow("PageNO 25 opens page 20") << "[Basic]\nPageNO=25\n" << none << "page" << "20";
+    QTest::newRow("PageNO 25 stays in the file") << "[Basic]\nPageNO=25\n" << none << "file:Basic/PageNO" << "25";
+    QTest::newRow("PageNO keeps its low 16 bits") << "[Basic]\nPageNO=65539\n" << none << "page" << "3";
+    QTest::newRow("Port 7 becomes 2") << "[Basic]\nPort=7\n" << none << "port" << "2";
+    QTest::newRow("Port 7 is rewritten") << "[Basic]\nPort=7\n" << none << "file:Basic/Port" << "2";
+    QTest::newRow("Port 4 is kept") << "[Basic]\nPort=4\n" << none << "port" << "4";
+    QTest::newRow("SampleRate out of the set") << "[Recorder]\nSampleRate=12000\n" << none << "sampleRate" << "11025";
+    QTest::newRow("SampleRate out of the set is rewritten")
+        << "[Recorder]\nSampleRate=12000\n" << none << "file:Recorder/SampleRate" << "11025";
+    QTest::newRow("SampleRate in hexadecimal") << "[Recorder]\nSampleRate=$5622\n" << none << "sampleRate" << "22050";
+    QTest::newRow("SampleRate $2B11 is not rewritten")
+        << "[Recorder]\nSampleRate=$2B11\n" << none << "file:Recorder/SampleRate" << "$2B11";
+    QTest::newRow("ShowAlias yes") << "[Basic]\nShowAlias=yes\n" << none << "showAlias" << "11";
+    QTest::newRow("ShowAlias yes is rewritten as 1") << "[Basic]\nShowAlias=yes\n" << none << "file:Basic/ShowAlias" << "1";
+    QTest::newRow("ShowAlias 2") << "[Basic]\nShowAlias=2\n" << none << "file:Basic/ShowAlias" << "1";
+    QTest::newRow("ShowAlias off") << "[Basic]\nShowAlias=on\n" << none << "showAlias" << "00";
+    QTest::newRow("section names in any case") << "[BASIC]\nPORT=3\n" << none << "port" << "3";
+    QTest::newRow("Channel5 not a number: default spread")
+        << "[Preset Channel]\nChannel5=abc\n" << none << "preset5" << "87.420";
+    QTest::newRow("Channel5 above the band") << "[Preset Channel]\nChannel5=120\n" << none << "preset5" << "108.000";
+    QTest::newRow("Channel5 below the band") << "[Preset Channel]\nChannel5=50\n" << none << "preset5" << "87.000";
+    QTest::newRow("Channel5 with blanks and an exponent")
+        << "[Preset Channel]\nChannel5= 9.95e1 \n" << none << "preset5" << "99.500";
+    QTest::newRow("comma separator: a point is no number")
+        << "[Preset Channel]\nChannel5=99.50\n" << "[intl]\nsDecimal=,\n" << "preset5" << "87.420";
+    QTest::newRow("comma separator: a comma is") << "[Preset Channel]\nChannel5=99,50\n" << "[intl]\nsDecimal=,\n"
+                                                 << "preset5" << "99.500";
+    QTest::newRow("default preset 2") << none << none << "button2" << "87.11 ";
+    QTest::newRow("default preset 200")
+        << "[Basic]\nPageNO=20\n" << none << "button10" << "107.89";
+    QTest::newRow("a 30-character alias shows 20")
+        << "[Basic]\nShowAlias=1\n[Preset Channel]\nAlias7=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\n" << none << "button7"
+        << "ABCDEFGHIJKLMNOPQRST";
+    QTest::newRow("an empty alias shows the frequency")
+        << "[Basic]\nShowAlias=1\n[Preset Channel]\nChannel7=99.5\nAlias7=\n" << none << "button7" << "99.50 ";
+    // The fake card: speakers with Line (1), Wave (2), CD (3), Aux (4); wave input with
+    // Line (1), CD (2), Aux (3), Mic (4).
+    QTest::newRow("all three line numbers are used")
+        << "[Basic]\nRadioOut=3\nRadioIn=4\nWaveOut=2\n" << none << "lines" << "100 3 4 2 100";
+    QTest::newRow("one missing: found by name")
+        << "[Basic]\nRadioOut=3\nRadioIn=4\nWaveOut=0\n" << none << "lines" << "100 1 1 2 100";
+    QTest::newRow("the card's own section")
+        << "[M2P104]\nName=X\nMasterOutControl=100\nRadioOutControl=3\n" << none << "lines" << "100 3 1 2 0";
+    QTest::newRow("the section named after the mixer")
+        << "[Fake Mixer]\nMasterOutControl=100\nRadioOutControl=4\nWaveOutControl=2\n" << none << "lines"
+        << "100 4 1 2 0";
+}
+
+void TestRadiouSettings::readingRules()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, winIni);
+    QFETCH(QString, what);
+    QFETCH(QString, expected);
+
+    RadioRig rig;
+    rig.adapter(2);
+    plat::MixerTopology& card = rig.mixer.script();
+    card.caps.wMid = 2;
+    card.caps.wPid = 104;
+    for (const char* name : {"CD", "Aux"}) {
+        const uint32_t s = card.addSource(0, plat::MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, QLatin1String(name), 2);
+        card.addControl(plat::MixerTopology::sourceLineID(0, s), plat::MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0,
+                        QLatin1String(name));
+    }
+    for (const char* name : {"CD", "Aux", "Mic"}) {
+        const uint32_t s = card.addSource(1, plat::MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, QLatin1String(name), 2);
+        card.addControl(plat::MixerTopology::sourceLineID(1, s), plat::MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0,
+                        QLatin1String(name));
+    }
+    rig.writeWinIni(winIni);
+    if (!ini.isNull())
+        rig.writeRadioIni(ini);
+    rig.start();
+
+    QCOMPARE(probe(rig, what), expected);
+    rig.writeWinIni(QString());
+}
+
+QTEST_MAIN(TestRadiouSettings)
+#include "tst_radiou_settings.moc"
