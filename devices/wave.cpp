@@ -170,7 +170,7 @@ void TWave::WndProc(QEvent* event)
     auto* notice = static_cast<plat::WaveInEvent*>(event);
     switch (notice->kind()) {
     case plat::WaveInEvent::Opened:
-        if (FState == TState::Stoping || !FWaveIn)
+        if (!FWaveIn)
             return; // the device was switched off before it reported its opening
         if (FState == TState::Testing) {
             FState = TState::Empty;
