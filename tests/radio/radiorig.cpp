@@ -122,9 +122,12 @@ QMap<QString, QString> RadioRig::radioIni() const
     if (!file.open(QIODevice::ReadOnly))
         return keys;
     QString section;
-    for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
+    for (QString line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        // Values keep their blanks: a frequency below 100 MHz ends in one.
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().startsWith(QLatin1Char('['))) {
+            line = line.trimmed();
             section = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).toLower();
         } else if (const int eq = line.indexOf(QLatin1Char('=')); eq > 0) {
             const QString key = section + QLatin1Char('/') + line.left(eq).trimmed().toLower();

@@ -1,0 +1,220 @@
+// The preset buttons, pages, station names and the store and edit dialogs as the main
+// window uses them.
+#include "radiorig.h"
+
+#include "radio/editu.h"
+#include "radio/memorize.h"
+#include "ui_radiou.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+using namespace radio;
+
+namespace {
+
+int checkedButtons(TMainForm& form)
+{
+    int checked = 0;
+    for (QRadioButton* b : form.Form()->PresetGroup->findChildren<QRadioButton*>())
+        checked += b->isChecked();
+    return checked;
+}
+
+// Answers the store dialog with a slot and a name.
+void storeAs(int slot, const QString& name)
+{
+    whenModal<TFreqForm>([=](TFreqForm* dialog) {
+        dialog->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"))->setValue(slot);
+        dialog->findChild<QLineEdit*>(QStringLiteral("AliasEdit"))->setText(name);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class TestRadiouPresets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void buttonTunesItsPresetWithTheRamp();
+    void clickOnTheCheckedButtonTunesAgain();
+    void clickDuringAStepIsIgnoredAndLeavesNoCheck();
+    void pagesWrapAndClearTheCheck();
+    void stationNamesToggle();
+    void storeWritesTheSlotOfThePage_data();
+    void storeWritesTheSlotOfThePage();
+    void editWritesThePageAndRetunesTheCheckedPreset();
+};
+
+void TestRadiouPresets::buttonTunesItsPresetWithTheRamp()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nPageNO=2\nInit=300\n[Preset Channel]\nChannel13=95.00\n"));
+    TMainForm& form = rig.start();
+    rig.tunes(2).clear();
+    rig.mixer.writes.clear();
+
+    QTest::mouseClick(form.Form()->RadioButton3, Qt::LeftButton);
+    QCOMPARE(rig.tunes(2), QList<int16_t>{380});
+    QCOMPARE(CurrentPresetButton, int16_t(3));
+    QVERIFY(form.Form()->RadioButton3->isChecked());
+    QCOMPARE(checkedButtons(form), 1);
+    QVERIFY(!rig.mixer.writes.empty());
+    QCOMPARE(rig.mixer.writes.front().controlID, rig.lineMute);
+    QCOMPARE(rig.mixer.writes.front().value, 1);
+}
+
+void TestRadiouPresets::clickOnTheCheckedButtonTunesAgain()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Preset Channel]\nChannel3=95.00\n"));
+    TMainForm& form = rig.start();
+    rig.tunes(2).clear();
+
+    QTest::mouseClick(form.Form()->RadioButton3, Qt::LeftButton);
+    QTest::mouseClick(form.Form()->RadioButton3, Qt::LeftButton);
+    QCOMPARE(rig.tunes(2), (QList<int16_t>{380, 380}));
+    QVERIFY(form.Form()->RadioButton3->isChecked());
+}
+
+void TestRadiouPresets::clickDuringAStepIsIgnoredAndLeavesNoCheck()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n[Preset Channel]\nChannel3=95.00\n"));
+    TMainForm& form = rig.start();
+    rig.tunes(2).clear();
+    rig.clock.After(300, [&] { QTest::mouseClick(form.Form()->RadioButton3, Qt::LeftButton); });
+    rig.clock.After(500, [&] { QTest::mouseRelease(form.Form()->ForwardButton, Qt::LeftButton); });
+    QTest::mousePress(form.Form()->ForwardButton, Qt::LeftButton);
+
+    QCOMPARE(rig.tunes(2), QList<int16_t>{301});
+    QCOMPARE(checkedButtons(form), 0);
+    QCOMPARE(CurrentPresetButton, int16_t(0));
+    // And the button still works afterwards.
+    QTest::mouseClick(form.Form()->RadioButton3, Qt::LeftButton);
+    QCOMPARE(rig.tunes(2).last(), int16_t(380));
+}
+
+void TestRadiouPresets::pagesWrapAndClearTheCheck()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    TMainForm& form = rig.start();
+    QTest::mouseClick(form.Form()->RadioButton2, Qt::LeftButton);
+    QCOMPARE(checkedButtons(form), 1);
+
+    QTest::mouseClick(form.Form()->PPage, Qt::LeftButton);
+    QCOMPARE(Page, int16_t(20));
+    QCOMPARE(form.Form()->STLabel->text(), QStringLiteral("ST20"));
+    QCOMPARE(checkedButtons(form), 0);
+    QCOMPARE(CurrentPresetButton, int16_t(0));
+    QCOMPARE(form.Form()->RadioButton10->text(), QStringLiteral("107.89"));
+
+    QTest::mouseClick(form.Form()->NPage, Qt::LeftButton);
+    QCOMPARE(Page, int16_t(1));
+    QCOMPARE(form.Form()->STLabel->text(), QStringLiteral("ST1"));
+    QCOMPARE(form.Form()->RadioButton2->text(), QStringLiteral("87.11 "));
+}
+
+void TestRadiouPresets::stationNamesToggle()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Preset Channel]\nChannel1=99.50\nAlias1=JAZZ\nChannel2=100.10\n"));
+    TMainForm& form = rig.start();
+    QCOMPARE(form.Form()->RadioButton1->text(), QStringLiteral("99.50 "));
+
+    form.Form()->ShowStationName->trigger();
+    QCOMPARE(form.Form()->RadioButton1->text(), QStringLiteral("JAZZ"));
+    QCOMPARE(form.Form()->RadioButton2->text(), QStringLiteral("100.10"));
+    QCOMPARE(rig.radioIniValue("Basic", "ShowAlias"), QStringLiteral("1"));
+
+    form.Form()->ShowStationName->trigger();
+    QCOMPARE(form.Form()->RadioButton1->text(), QStringLiteral("99.50 "));
+    QCOMPARE(rig.radioIniValue("Basic", "ShowAlias"), QStringLiteral("0"));
+}
+
+void TestRadiouPresets::storeWritesTheSlotOfThePage_data()
+{
+    QTest::addColumn<int>("checkedBefore");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("tunesAfter");
+    QTest::newRow("into another slot: checked and tuned once more") << 0 << "NEWS" << 1;
+    QTest::newRow("into the checked slot: no second tune") << 3 << "NEWS" << 0;
+    QTest::newRow("an emptied name is written too") << 0 << "" << 1;
+}
+
+void TestRadiouPresets::storeWritesTheSlotOfThePage()
+{
+    QFETCH(int, checkedBefore);
+    QFETCH(QString, name);
+    QFETCH(int, tunesAfter);
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nPageNO=2\nInit=300\nShowAlias=1\n"
+                                     "[Preset Channel]\nChannel13=95.00\nAlias13=OLD\n"));
+    TMainForm& form = rig.start();
+    if (checkedBefore) {
+        QTest::mouseClick(form.Form()->RadioButton3, Qt::LeftButton);
+        form.VarnelRadio->SetChannel(300); // as if tuned on with the slider
+    }
+    rig.tunes(2).clear();
+
+    storeAs(3, name);
+    QTest::mouseClick(form.Form()->StoreButton, Qt::LeftButton);
+
+    QCOMPARE(rig.radioIniValue("Preset Channel", "Channel13"), QStringLiteral("91.00 "));
+    QCOMPARE(rig.radioIni().contains("preset channel/alias13"), true);
+    QCOMPARE(rig.radioIniValue("Preset Channel", "Alias13"), name);
+    QCOMPARE(int(rig.tunes(2).size()), tunesAfter);
+    QVERIFY(form.Form()->RadioButton3->isChecked());
+    QCOMPARE(CurrentPresetButton, int16_t(3));
+    QCOMPARE(form.Form()->RadioButton3->text(), name.isEmpty() ? QStringLiteral("91.00 ") : name);
+    QCOMPARE(PresetFreq[13], 91.0f);
+}
+
+void TestRadiouPresets::editWritesThePageAndRetunesTheCheckedPreset()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    const QString twenty = QStringLiteral("TWENTYCHARACTERSLONG");
+    rig.writeRadioIni(QStringLiteral("[Basic]\nPageNO=3\nInit=300\n[Preset Channel]\nChannel24=95.00\nAlias21=%1\n")
+                          .arg(twenty));
+    TMainForm& form = rig.start();
+    QTest::mouseClick(form.Form()->RadioButton4, Qt::LeftButton);
+    rig.tunes(2).clear();
+
+    whenModal<TEditForm>([](TEditForm* dialog) {
+        // Button 4's frequency is the 7th edit, button 1's the 1st.
+        dialog->findChild<QLineEdit*>(QStringLiteral("Edit7"))->setText(QStringLiteral("99.90"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("120"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(form.Form()->EditButton, Qt::LeftButton);
+
+    const QMap<QString, QString> ini = rig.radioIni();
+    for (int n = 21; n <= 30; ++n) {
+        QVERIFY(ini.contains(QStringLiteral("preset channel/channel%1").arg(n)));
+        QVERIFY(ini.contains(QStringLiteral("preset channel/alias%1").arg(n)));
+    }
+    QVERIFY(!ini.contains("preset channel/channel20"));
+    QVERIFY(!ini.contains("preset channel/channel31"));
+    QCOMPARE(ini.value("preset channel/channel24"), QStringLiteral("99.90 "));
+    QCOMPARE(ini.value("preset channel/channel21"), QStringLiteral("120.00")); // as typed
+    QCOMPARE(ini.value("preset channel/alias21"), twenty);
+    QCOMPARE(ini.value("preset channel/alias22"), QString());
+    QCOMPARE(rig.tunes(2), QList<int16_t>{478});
+    QCOMPARE(form.Form()->RadioButton4->text(), QStringLiteral("99.90 "));
+}
+
+QTEST_MAIN(TestRadiouPresets)
+#include "tst_radiou_presets.moc"
