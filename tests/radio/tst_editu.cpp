@@ -129,8 +129,8 @@ void TestEditu::leavingAFrequencyField_data()
     QTest::newRow("other band")
         << true << "95" << "Frequency should be in the range (76.0~91.0 MHz)." << true;
     QTest::newRow("comma is no number")
-        << false << "99,5" << "'99,5' is not a valid floating point value" << false;
-    QTest::newRow("empty") << false << "" << "'' is not a valid floating point value" << false;
+        << false << "99,5" << "'99,5' is not a valid floating point value." << false;
+    QTest::newRow("empty") << false << "" << "'' is not a valid floating point value." << false;
 }
 
 void TestEditu::leavingAFrequencyField()
@@ -207,10 +207,10 @@ void TestEditu::okRefusesWhatIsNoPresetFrequency_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("box");
-    QTest::newRow("two points") << "9..5" << "'9..5' is not a valid floating point value";
-    QTest::newRow("emptied") << "" << "'' is not a valid floating point value";
+    QTest::newRow("two points") << "9..5" << "'9..5' is not a valid floating point value.";
+    QTest::newRow("emptied") << "" << "'' is not a valid floating point value.";
     QTest::newRow("beyond single precision")
-        << "1" + QString(40, QLatin1Char('0')) << "Floating point overflow";
+        << "1" + QString(40, QLatin1Char('0')) << "Floating point overflow.";
 }
 
 // Nothing is taken, not even the fields before the bad one; the dialog stays open with
