@@ -38,6 +38,7 @@ class TestRadiouStart : public QObject
     Q_OBJECT
 private slots:
     void firstStartWritesOnlyTheNormalisedKeys();
+    void logoPathIsShownAsData();
     void powerOnTunesTheSavedChannel_data();
     void powerOnTunesTheSavedChannel();
     void silentAdapterSearchesEveryPort();
@@ -74,6 +75,17 @@ void TestRadiouStart::firstStartWritesOnlyTheNormalisedKeys()
     QCOMPARE(com2.received(), PowerOnBytes() + TuneBytes(220));
     QVERIFY(com2.log().first().tick - startTick >= 500);
     QVERIFY(RadioOn);
+}
+
+void TestRadiouStart::logoPathIsShownAsData()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nLogo=c:\\%s%d%n<b>x</b>.bmp\n"));
+    rig.start();
+    QCOMPARE(rig.messages.shown.size(), 1);
+    QCOMPARE(rig.messages.shown[0].text,
+             QStringLiteral("Cannot load the logo resource bitmap file c:\\%s%d%n<b>x</b>.bmp"));
 }
 
 void TestRadiouStart::powerOnTunesTheSavedChannel_data()

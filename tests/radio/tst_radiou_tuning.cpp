@@ -38,6 +38,8 @@ private slots:
     void stepWrapsAtTheBandEdges();
     void muteRampHidesTheFrequencyChange();
     void powerOffDuringAHeldStepEndsIt();
+    void nestedMuteRampsLeaveTheRadioAudible();
+    void closeDuringAHeldStepEndsTheStep();
     void sliderClickTunesAtOnceWithoutTheRamp();
     void scanEndsOnTheMiddleOfTheStation();
     void commandsDuringAScan_data();
@@ -152,6 +154,40 @@ void TestRadiouTuning::powerOffDuringAHeldStepEndsIt()
     QVERIFY(!FwdHeld);
     QVERIFY(!RadioOn);
     QVERIFY(com2.received().endsWith(PowerOffBytes()));
+}
+
+void TestRadiouTuning::nestedMuteRampsLeaveTheRadioAudible()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    TMainForm& form = rig.start();
+    QCOMPARE(rig.mixer.values(rig.lineMute).front(), 0);
+    // A frequency change inside another one (a preset edited during a scan).
+    form.BeforeRadioFreqChange();
+    form.BeforeRadioFreqChange();
+    form.AfterRadioFreqChange();
+    QCOMPARE(rig.mixer.values(rig.lineMute).front(), 1); // still inside the outer one
+    form.AfterRadioFreqChange();
+    QCOMPARE(rig.mixer.values(rig.lineMute).front(), 0);
+    QCOMPARE(rig.mixer.values(rig.lineVolume).front(), 40000);
+    QVERIFY(!MixerEventsMuted);
+}
+
+void TestRadiouTuning::closeDuringAHeldStepEndsTheStep()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    bool closed = false;
+    rig.clock.After(1200, [&] { closed = form.close(); });
+    // Never released: the close has to end the step.
+    QTest::mousePress(form.Form()->ForwardButton, Qt::LeftButton);
+
+    QVERIFY(closed);
+    QCOMPARE(BusyState, uint8_t(0));
+    QVERIFY(!FwdHeld);
+    QVERIFY(form.SmallForm); // still there for anything the loop wrote on its way out
 }
 
 void TestRadiouTuning::sliderClickTunesAtOnceWithoutTheRamp()
