@@ -1,3 +1,4 @@
+#include "art/appicon.h"
 #include "art/pictures.h"
 #include "platform/core/application.h"
 #include "radio/ledmsg.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     radio::CommandLine = app.arguments();
     art::RegisterPictures();
     app.SetTitle(QStringLiteral("Tunora"));
+    app.setWindowIcon(art::ApplicationIcon());
     auto* MainForm = new radio::TMainForm();
     auto* LEDMsgForm = new radio::TLEDMsgForm();
     // The loop ends once the main window's close sequence has run.

@@ -1,6 +1,6 @@
 #include "radio/radiou.h"
 
-#include "art/pictures.h"
+#include "art/cursors.h"
 #include "devices/justone.h"
 #include "platform/core/cursor.h"
 #include "platform/core/format.h"
@@ -20,7 +20,6 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QPixmap>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -128,17 +127,6 @@ QFont arialFont(int pixels, bool italic = false)
     return font;
 }
 
-// The program's cursor resource "HAND" (screen cursor 1), the system's hand while the
-// picture is not registered.
-QCursor HandCursor()
-{
-    const QString name = QStringLiteral("HAND");
-    if (!plat::HasBitmap(name))
-        return QCursor(Qt::PointingHandCursor);
-    const QPixmap picture = QPixmap::fromImage(plat::LoadBitmap(name).Image());
-    return QCursor(picture, picture.width() / 3, 0);
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
@@ -223,6 +211,7 @@ void TMainForm::createComponents()
     ui->SliderX1->SetThumbHeight(6);
     ui->FreqLED->SetColumns(5);
     ui->MediaTrack->SetOrientation(slHoriz);
+    ui->Light->SetBitMap(plat::LoadBitmap(QStringLiteral("Light")));
     ui->Light->SetFrameCount(2);
     ui->Light->SetInterval(300);
     for (TRotary* knob : {ui->MasterVolumeKnob, ui->RadioVolumeKnob, ui->WaveOutVolumeKnob}) {
@@ -314,7 +303,7 @@ void TMainForm::FormCreate()
     ui->SliderX1->SetMinimum(BandMinChannel);
     ui->SliderX1->SetMaximum(BandMaxChannel);
     // The hand cursor marks everything that reacts to a click.
-    const QCursor hand = HandCursor();
+    const QCursor hand = art::HandCursor();
     for (QWidget* widget : std::initializer_list<QWidget*>{
              ui->SliderX1, ui->Panel4, ui->ampimage, ui->Light, ui->LRGauge1, ui->LRGauge2, ui->Label4,
              ui->Label5, ui->BackButton, ui->ForwardButton, ui->BackScanButton, ui->ForwardScanButton,

@@ -70,8 +70,8 @@ void TMainForm::RadioChannelClick(QObject* Sender)
         return;
     }
     if (BusyState != 0) {
-        // Ignored while a step button is held; the click must not leave its check behind,
-        // or a later click on a button that already shows checked would look like no-op.
+        // Ignored while a step button is held. The check goes back to where it was, so
+        // that no button shows a preset that is not playing.
         checkPresetButton(CurrentPresetButton);
         return;
     }

@@ -4,7 +4,13 @@
 
 #include "ui_radiou.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTest>
 
 using namespace radio;
@@ -49,6 +55,8 @@ class TestRadiouSettings : public QObject
 private slots:
     void readingRules_data();
     void readingRules();
+    void windowTexts_data();
+    void windowTexts();
 };
 
 void TestRadiouSettings::readingRules_data()
@@ -138,6 +146,42 @@ void TestRadiouSettings::readingRules()
 
     QCOMPARE(probe(rig, what), expected);
     rig.writeWinIni(QString());
+}
+
+void TestRadiouSettings::windowTexts_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no title in the file") << QString() << "FM Radio";
+    QTest::newRow("the file's title") << "[Basic]\nTitle=Kitchen Radio\n" << "Kitchen Radio";
+}
+
+void TestRadiouSettings::windowTexts()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, title);
+    RadioRig rig;
+    rig.adapter(2);
+    if (!ini.isNull())
+        rig.writeRadioIni(ini);
+    TMainForm& form = rig.start();
+    Ui::TMainForm* ui = form.Form();
+
+    QCOMPARE(form.windowTitle(), title);
+    QCOMPARE(ui->StepBox->title(), QStringLiteral("Tune"));
+    QCOMPARE(ui->SoundRecorder->title(), QStringLiteral("Sound Recorder && Player"));
+    QCOMPARE(ui->StoreButton->text(), QStringLiteral("Store"));
+    QCOMPARE(ui->StoreButton->toolTip(), QStringLiteral("Store Frequency"));
+    QCOMPARE(ui->BackButton->toolTip(), QStringLiteral("Backward Tune"));
+    QCOMPARE(ui->RadioVolumeMute->text(), QStringLiteral("Mute"));
+    QCOMPARE(ui->Label20->text(), QStringLiteral("Max"));
+    QCOMPARE(ui->Exit1->text(), QStringLiteral("E&xit"));
+    QCOMPARE(ui->Options1->title(), QStringLiteral("&WaveFile"));
+    // Preset buttons keep the captions the presets give them; speed buttons keep theirs.
+    QCOMPARE(ui->RadioButton1->text(), QStringLiteral("87.00 "));
+    QCOMPARE(ui->PPage->text(), QString());
+    QCOMPARE(ui->PPage->toolTip(), QStringLiteral("Previous Page"));
+    QCOMPARE(ui->Label9->text(), QStringLiteral("1."));
 }
 
 QTEST_MAIN(TestRadiouSettings)
