@@ -421,16 +421,20 @@ void TVarnelRadio::Scan(bool Up)
 
     int16_t Next = Start;
     int16_t Edge = Start;
+    // A run found just past a wrap begins at a band edge instead of reaching one: its
+    // first probe lands on the edge channel, and the search goes on into the band.
+    bool probeCanEndAtEdge = wrapIntoBand(static_cast<int16_t>(Start + d)) == Start + d;
     while (FStereo == STEREO_MODE) {
         Edge = Next;
         Next = static_cast<int16_t>(Next + d);
         TuneChannel(Next);
         if (interrupted())
             return finishScan();
-        if (Next == BandMinChannel || Next == BandMaxChannel) {
+        if (probeCanEndAtEdge && (Next == BandMinChannel || Next == BandMaxChannel)) {
             Edge = Next;
             break;
         }
+        probeCanEndAtEdge = true;
     }
 
     // The span from Start to Edge in the scan's direction. Taken modulo the band width it

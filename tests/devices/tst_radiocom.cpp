@@ -622,8 +622,10 @@ void TestRadiocom::scan_data()
     QTest::newRow("up into a run reaching 640") << 600 << true << 630 << 640 << 602 << 634 << 220 << 628;
     QTest::newRow("run ends at 640 also when 640 is mono") << 600 << true << 630 << 639 << 602 << 634 << 220 << 628;
     QTest::newRow("down into a run reaching 220") << 260 << false << 220 << 228 << 258 << 224 << 230 << 640;
-    QTest::newRow("up past the top, run from 220") << 636 << true << 220 << 224 << 638 << 220 << 222 << 640;
-    QTest::newRow("down past the bottom, run to 640") << 224 << false << 636 << 640 << 222 << 640 << 220 << 638;
+    QTest::newRow("up past the top, run from 220") << 636 << true << 220 << 224 << 638 << 222 << 226 << 640;
+    QTest::newRow("down past the bottom, run to 640") << 224 << false << 636 << 640 << 222 << 638 << 220 << 634;
+    QTest::newRow("up past the top, run of one at 220") << 636 << true << 220 << 220 << 638 << 220 << 222 << 640;
+    QTest::newRow("down past the bottom, even run to 640") << 224 << false << 635 << 640 << 222 << 638 << 220 << 634;
 }
 
 void TestRadiocom::scan()
