@@ -46,7 +46,6 @@ void TAnimated::freeTimer()
         return;
     // Stopped at once, deleted later: this may run inside the timer's own tick.
     FTimer->Stop();
-    FTimer->OnTimer = nullptr;
     FTimer->deleteLater();
     FTimer = nullptr;
 }

@@ -72,8 +72,12 @@ void Timer::scheduleVirtual()
 
 void Timer::fire()
 {
-    if (mRunning && OnTimer)
-        OnTimer(this);
+    if (!mRunning || !OnTimer)
+        return;
+    // Called through a copy, so that a handler that clears or replaces OnTimer does not
+    // destroy the function while it runs.
+    const auto handler = OnTimer;
+    handler(this);
 }
 
 } // namespace plat

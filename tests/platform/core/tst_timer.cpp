@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <memory>
+
 using namespace plat;
 
 class TestTimer : public QObject
@@ -14,6 +16,7 @@ private slots:
     void firesEveryIntervalOnVirtualClock();
     void stopInsideItsOwnTick();
     void restartAndDeletionCancelBookedTicks();
+    void handlerClearsItselfInItsTick();
     void realClockFires();
 };
 
@@ -68,6 +71,46 @@ void TestTimer::restartAndDeletionCancelBookedTicks()
     delete timer;
     clock.Advance(1000);
     QCOMPARE(fired, 1);
+}
+
+namespace {
+
+// Whether a handler's captured state is destroyed while the handler still runs. Kept
+// outside the handler, which must not read its own captures after clearing itself.
+bool gInTick = false;
+bool gDestroyedInTick = false;
+
+struct CaptureWitness
+{
+    ~CaptureWitness() { gDestroyedInTick = gDestroyedInTick || gInTick; }
+};
+
+} // namespace
+
+void TestTimer::handlerClearsItselfInItsTick()
+{
+    // A component that ends its run in the tick and drops its handler (as an animation
+    // does at its last frame) must not pull the running function out from under itself.
+    VirtualClock clock;
+    SetClock(&clock);
+    static Timer* timer = nullptr;
+    Timer owned;
+    timer = &owned;
+    gDestroyedInTick = false;
+    auto witness = std::make_shared<CaptureWitness>();
+    owned.OnTimer = [witness](QObject*) {
+        gInTick = true;
+        timer->Stop();
+        timer->OnTimer = nullptr;
+        gInTick = false;
+    };
+    witness.reset();
+    owned.SetInterval(100);
+    owned.Start();
+    clock.Advance(500);
+    QVERIFY(!owned.Running());
+    QVERIFY(!owned.OnTimer);
+    QVERIFY(!gDestroyedInTick);
 }
 
 void TestTimer::realClockFires()
