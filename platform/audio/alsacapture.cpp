@@ -141,13 +141,12 @@ bool AlsaCapture::readAvailable()
         if (frames == -EAGAIN)
             return readSome;
         if (frames == -EPIPE || frames == -ESTRPIPE) {
-            // An overrun loses sound, not the capture: start again.
-            if (snd_pcm_recover(mPcm, int(frames), 1) < 0 || snd_pcm_start(mPcm) < 0) {
+            // An overrun loses sound, not the capture: start again, and read what comes
+            // next at the next wake-up, so that a device that overruns on every read
+            // cannot keep this loop from ending.
+            if (snd_pcm_recover(mPcm, int(frames), 1) < 0 || snd_pcm_start(mPcm) < 0)
                 fail(int(frames));
-                return true;
-            }
-            budget = -1;
-            continue;
+            return true;
         }
         if (frames < 0) {
             fail(int(frames));

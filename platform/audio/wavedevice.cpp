@@ -7,6 +7,8 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include <unistd.h>
@@ -58,18 +60,7 @@ WaveAudioDevice::WaveAudioDevice(std::unique_ptr<WaveBackend> backend, QObject* 
 {
     mBackend->OnPlayEnded = [this](const QString& failure) { playEnded(failure); };
     mBackend->OnRecordFailed = [this](const QString& failure) { recordFailed(failure); };
-    mBackend->OnCaptured = [this](const uint8_t* data, size_t size) {
-        if (mMode != Mode::Recording || mTakeFailed)
-            return;
-        if (!writeAt(int(mTake->handle()), data, size, mTakeBytes)) {
-            // The spool's disk is full: the recording ends as failed, outside this callback.
-            mTakeFailed = true;
-            QMetaObject::invokeMethod(this, [this] { recordFailed(QStringLiteral("the recording cannot be spooled")); },
-                                      Qt::QueuedConnection);
-            return;
-        }
-        mTakeBytes += int64_t(size);
-    };
+    mBackend->OnCaptured = [this](const uint8_t* data, size_t size) { captured(data, size); };
 }
 
 WaveAudioDevice::~WaveAudioDevice()
@@ -89,6 +80,38 @@ uint32_t WaveAudioDevice::succeed()
     mError = kWaveOk;
     mErrorText.clear();
     return kWaveOk;
+}
+
+void WaveAudioDevice::SetRecordLimit(int64_t bytes)
+{
+    mRecordLimit = bytes > 0 ? std::min(bytes, kWavDataLimitBytes) : kWavDataLimitBytes;
+}
+
+void WaveAudioDevice::captured(const uint8_t* data, size_t size)
+{
+    if (mMode != Mode::Recording || mTakeFailed)
+        return;
+    // Only whole frames fit below the limit, so the kept sound ends on a frame.
+    const int64_t room = std::max<int64_t>(frameFloor(mRecordLimit - mDataBytes) - mTakeBytes, 0);
+    const size_t fits = size_t(std::min<int64_t>(int64_t(size), room));
+    if (!writeAt(int(mTake->handle()), data, fits, mTakeBytes)) {
+        stopCapturing(QStringLiteral("The recording stopped: %1.").arg(QString::fromLocal8Bit(strerror(errno))));
+        return;
+    }
+    mTakeBytes += int64_t(fits);
+    if (fits < size)
+        stopCapturing(QStringLiteral("The recording stopped: the sound has reached the largest size a wave file can hold."));
+}
+
+void WaveAudioDevice::stopCapturing(const QString& failure)
+{
+    // Whatever the input still hands over is dropped; the recording ends outside the
+    // backend's callback, which may be reading in a loop.
+    mTakeFailed = true;
+    QMetaObject::invokeMethod(this, [this, failure, run = mRecordRun] {
+        if (run == mRecordRun)
+            recordFailed(failure);
+    }, Qt::QueuedConnection);
 }
 
 uint32_t WaveAudioDevice::Open(const QString& hostPath)
@@ -169,6 +192,7 @@ uint32_t WaveAudioDevice::Record(bool notify)
     }
     mTakeBytes = 0;
     mTakeFailed = false;
+    ++mRecordRun;
     // Set before the start, since a backend may hand over sound at once.
     mMode = Mode::Recording;
     mRunStart = mPosition;

@@ -2,6 +2,7 @@
 
 #include "platform/audio/pcmformat.h"
 #include "platform/audio/wavebackend.h"
+#include "platform/audio/wavfile.h"
 
 #include <QObject>
 #include <QString>
@@ -48,6 +49,10 @@ public:
     uint32_t Stop();
     uint32_t Seek(uint32_t ms);
     uint32_t Save(const QString& hostPath);
+    // The most sample data a recording may make the sound hold; a recording that reaches
+    // it stops as failed. 0, and anything above what a WAV file can hold, mean the
+    // latter. Tests set a small one, so that an unpaced input cannot fill the disk.
+    void SetRecordLimit(int64_t bytes);
     // Returns when a running play has ended; the event loop runs meanwhile, since the
     // end is reported through it.
     void WaitWhilePlaying();
@@ -72,6 +77,8 @@ private:
     void postNotify(WaveEnd end);
     void playEnded(const QString& failure);
     void recordFailed(const QString& failure);
+    void captured(const uint8_t* data, size_t size);
+    void stopCapturing(const QString& failure);
     int64_t currentPosition() const;
     int64_t frameFloor(int64_t bytes) const;
     int64_t msToBytes(uint32_t ms) const;
@@ -84,6 +91,8 @@ private:
     std::unique_ptr<QTemporaryFile> mTake;  // what the running recording has captured
     int64_t mDataBytes = 0;
     int64_t mTakeBytes = 0;
+    int64_t mRecordLimit = kWavDataLimitBytes; // bytes of sample data
+    uint64_t mRecordRun = 0; // a failure noticed in an earlier recording does not end this one
     int64_t mPosition = 0;   // bytes into the data, whole frames
     int64_t mRunStart = 0;   // where the running play or record began
     bool mRunNotify = false;

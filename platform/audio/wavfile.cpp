@@ -260,6 +260,8 @@ QString WriteWavFile(const QString& hostPath, const PcmWaveFormat& format, int f
 {
     if (!IsSupportedPcm(format))
         return QStringLiteral("The sound's format cannot be saved.");
+    if (size > kWavDataLimitBytes)
+        return QStringLiteral("%1: the sound is too long for a wave file").arg(hostPath);
     const QFileInfo target(hostPath);
     const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
     QByteArray tempName = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()

@@ -9,6 +9,10 @@
 
 namespace plat {
 
+// The most sample data a WAV file can hold: its RIFF size field (32 bits) counts the
+// 36 bytes of the header after it, the data and a pad byte after odd-sized data.
+constexpr int64_t kWavDataLimitBytes = int64_t(UINT32_MAX) - 36 - 1;
+
 // Where WAV bytes are read from: a file or, for the fuzzer, memory.
 class WavSource
 {
@@ -32,7 +36,8 @@ QString ReadWavFile(const QString& hostPath, PcmWaveFormat& format, const WavDat
 
 // Writes a PCM WAV file of format holding size bytes of fd from offset. The file is
 // replaced atomically: a new file in the same folder, flushed to disk, renamed over the
-// old one, which stays whole when any step fails. Empty text on success.
+// old one, which stays whole when any step fails. More than kWavDataLimitBytes is
+// refused. Empty text on success.
 QString WriteWavFile(const QString& hostPath, const PcmWaveFormat& format, int fd, int64_t offset, int64_t size);
 
 } // namespace plat

@@ -12,7 +12,13 @@
 using namespace wavbytes;
 
 // The wave-audio device on real ALSA PCMs: the test sound server for paced playback and
-// recording, the capture file PCM for exact bytes.
+// recording, the capture file PCM for exact bytes. The capture file PCM hands over sound
+// as fast as it is read, so every recording here has a small limit: however long a
+// loaded machine makes a test wait, it cannot fill the disk.
+namespace {
+constexpr qint64 kTestRecordLimitBytes = 1 << 20;
+}
+
 class TestAlsaWave : public QObject
 {
     Q_OBJECT
@@ -22,6 +28,7 @@ private slots:
     void playbackTakesItsTimeAndNotifiesOnce();
     void recordingGrowsWithTime();
     void recordingKeepsCapturedBytes();
+    void unpacedRecordingStopsAtItsLimit();
     void missingDeviceFailsAndNotifies();
 
 private:
@@ -78,6 +85,7 @@ void TestAlsaWave::recordingGrowsWithTime()
     plat::WaveAudioDevice device(plat::CreateAlsaWaveBackend());
     const QString path = writeWav(QStringLiteral("template.wav"), riff(pcm(2, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
     QCOMPARE(device.Open(path), 0u);
+    device.SetRecordLimit(kTestRecordLimitBytes);
     QCOMPARE(device.Record(false), 0u);
     QTRY_VERIFY_WITH_TIMEOUT(device.Length() >= 500, 5000);
     QCOMPARE(device.Stop(), 0u);
@@ -91,6 +99,7 @@ void TestAlsaWave::recordingKeepsCapturedBytes()
     plat::WaveAudioDevice device(plat::CreateAlsaWaveBackend());
     const QString path = writeWav(QStringLiteral("exact.wav"), riff(pcm(2, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
     QCOMPARE(device.Open(path), 0u);
+    device.SetRecordLimit(kTestRecordLimitBytes);
     QCOMPARE(device.Seek(device.Length()), 0u);
     QCOMPARE(device.Record(false), 0u);
     QTRY_VERIFY(device.Length() >= 1000);
@@ -109,6 +118,36 @@ void TestAlsaWave::recordingKeepsCapturedBytes()
     const QByteArray captured = data.mid(4, mAlsa.input().size());
     QVERIFY(captured.size() >= 22050);
     QCOMPARE(captured.toHex(), mAlsa.input().left(captured.size()).toHex());
+}
+
+void TestAlsaWave::unpacedRecordingStopsAtItsLimit()
+{
+    plat::WaveAudioDevice device(plat::CreateAlsaWaveBackend());
+    const QString path = writeWav(QStringLiteral("limit.wav"), riff(pcm(2, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
+    QCOMPARE(device.Open(path), 0u);
+    constexpr qint64 limit = 4 + 65536 + 1; // not on a frame: the take ends on the frame below
+    device.SetRecordLimit(limit);
+    QList<plat::WaveEnd> ends;
+    device.OnNotify = [&](plat::WaveEnd end) { ends << end; };
+    QCOMPARE(device.Seek(device.Length()), 0u);
+    QCOMPARE(device.Record(true), 0u);
+    // Nobody stops this recording: it ends by itself at the limit.
+    QTRY_COMPARE(ends, QList<plat::WaveEnd>{plat::WaveEnd::Failure});
+    QCOMPARE(device.GetMode(), plat::WaveAudioDevice::Mode::Stopped);
+    QCOMPARE(device.Error(), uint32_t(plat::kWaveInputFailed));
+    QVERIFY2(device.ErrorText().contains(QStringLiteral("largest size")), qPrintable(device.ErrorText()));
+    QTest::qWait(50);
+    QCOMPARE(ends.size(), 1);
+
+    QCOMPARE(device.Save(path), 0u);
+    plat::PcmWaveFormat format;
+    QByteArray data;
+    QVERIFY(plat::ReadWavFile(path, format, [&](const uint8_t* d, size_t n) {
+        data.append(reinterpret_cast<const char*>(d), qsizetype(n));
+        return true;
+    }).isEmpty());
+    QCOMPARE(data.size(), limit - 1);
+    QCOMPARE(data.mid(4).toHex(), mAlsa.input().left(65536).toHex());
 }
 
 void TestAlsaWave::missingDeviceFailsAndNotifies()

@@ -1,0 +1,123 @@
+#include "platform/audio/fakewavebackend.h"
+#include "platform/audio/wavedevice.h"
+#include "platform/audio/wavfile.h"
+
+#include "platform/core/ticks.h"
+#include "wavbytes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+using namespace wavbytes;
+
+// How a recording on the wave-audio device ends when its sound cannot grow any more.
+class TestWaveDevice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void recordingStopsWhenItCannotGrow_data();
+    void recordingStopsWhenItCannotGrow();
+};
+
+namespace {
+// Makes every write of this process past maxBytes of a file fail, as a full disk does.
+class FileSizeCap
+{
+public:
+    explicit FileSizeCap(rlim_t maxBytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &mOld);
+        mOldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit cap = mOld;
+        cap.rlim_cur = maxBytes;
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+    }
+    ~FileSizeCap()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &mOld);
+        std::signal(SIGXFSZ, mOldSignal);
+    }
+
+private:
+    rlimit mOld{};
+    void (*mOldSignal)(int);
+};
+} // namespace
+
+void TestWaveDevice::recordingStopsWhenItCannotGrow_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<qint64>("fileSizeCap");
+    QTest::addColumn<QString>("errorSays");
+    // 22050 bytes a second; the fake input hands them over in 100 ms pieces.
+    QTest::newRow("limit inside a piece") << qint64(10001) << qint64(0) << QStringLiteral("largest size");
+    QTest::newRow("limit on a piece boundary") << qint64(4 + 4410) << qint64(0) << QStringLiteral("largest size");
+    QTest::newRow("limit below what the file holds") << qint64(2) << qint64(0) << QStringLiteral("largest size");
+    QTest::newRow("disk full") << qint64(0) << qint64(8000) << QStringLiteral("File too large");
+}
+
+void TestWaveDevice::recordingStopsWhenItCannotGrow()
+{
+    QFETCH(qint64, limit);
+    QFETCH(qint64, fileSizeCap);
+    QFETCH(QString, errorSays);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.wav"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(riff(pcm(2, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
+    }
+    plat::VirtualClock clock;
+    plat::SetClock(&clock);
+    const std::unique_ptr<plat::VirtualClock, void (*)(plat::VirtualClock*)> restoreClock(
+        &clock, [](plat::VirtualClock*) { plat::SetClock(nullptr); });
+    auto backend = std::make_unique<plat::FakeWaveBackend>(clock);
+    plat::FakeWaveBackend* fake = backend.get();
+    plat::WaveAudioDevice device(std::move(backend));
+    QList<plat::WaveEnd> ends;
+    device.OnNotify = [&](plat::WaveEnd end) { ends << end; };
+    QCOMPARE(device.Open(path), 0u);
+    device.SetRecordLimit(limit);
+    QCOMPARE(device.Seek(device.Length()), 0u);
+    QCOMPARE(device.Record(true), 0u);
+    {
+        std::unique_ptr<FileSizeCap> cap;
+        if (fileSizeCap > 0)
+            cap = std::make_unique<FileSizeCap>(rlim_t(fileSizeCap));
+        clock.Advance(2000);
+    }
+    QTRY_COMPARE(ends, QList<plat::WaveEnd>{plat::WaveEnd::Failure});
+    QCOMPARE(device.GetMode(), plat::WaveAudioDevice::Mode::Stopped);
+    QVERIFY(!fake->isRecording());
+    QCOMPARE(device.Error(), uint32_t(plat::kWaveInputFailed));
+    QVERIFY2(device.ErrorText().contains(errorSays), qPrintable(device.ErrorText()));
+    clock.Advance(1000);
+    QTest::qWait(20);
+    QCOMPARE(ends.size(), 1);
+
+    // What came in before the stop is kept, in whole frames, up to the limit exactly.
+    QCOMPARE(device.Save(path), 0u);
+    plat::PcmWaveFormat format;
+    QByteArray data;
+    QVERIFY(plat::ReadWavFile(path, format, [&](const uint8_t* d, size_t n) {
+        data.append(reinterpret_cast<const char*>(d), qsizetype(n));
+        return true;
+    }).isEmpty());
+    if (limit > 0)
+        QCOMPARE(data.size(), std::max<qint64>(4, limit / 2 * 2));
+    else
+        QVERIFY(data.size() > 4 && data.size() < fileSizeCap && data.size() % 2 == 0);
+    QCOMPARE(data.left(4), QByteArray(4, '\x80'));
+    for (qsizetype i = 4; i < data.size(); ++i)
+        QCOMPARE(uint8_t(data[i]), uint8_t(i - 4));
+}
+
+QTEST_GUILESS_MAIN(TestWaveDevice)
+#include "tst_wavedevice.moc"
