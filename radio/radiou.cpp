@@ -399,10 +399,10 @@ bool TMainForm::FormCloseQuery()
         VarnelRadio->StopScan();
         return false;
     }
-    // The step loop must end with the close, not keep tuning afterwards.
-    BackHeld = FwdHeld = false;
     if (!QueryWaveDataChanged())
         return false;
+    // A step loop that the close interrupted must end with it, not keep tuning.
+    BackHeld = FwdHeld = false;
     try {
         ui->MediaPlayer1->Close();
     } catch (const std::exception&) {

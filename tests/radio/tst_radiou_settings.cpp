@@ -2,6 +2,8 @@
 // preset defaults, the WIN.INI decimal separator and the mixer line numbers.
 #include "radiorig.h"
 
+#include "platform/core/intl.h"
+#include "radio/longtime.h"
 #include "ui_radiou.h"
 
 #include <QCheckBox>
@@ -11,7 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QFile>
 #include <QTest>
+#include <QTime>
 
 using namespace radio;
 
@@ -55,6 +59,10 @@ class TestRadiouSettings : public QObject
 private slots:
     void readingRules_data();
     void readingRules();
+    void alarmTimes_data();
+    void alarmTimes();
+    void longTimeFormat_data();
+    void longTimeFormat();
     void windowTexts_data();
     void windowTexts();
 };
@@ -146,6 +154,81 @@ void TestRadiouSettings::readingRules()
 
     QCOMPARE(probe(rig, what), expected);
     rig.writeWinIni(QString());
+}
+
+void TestRadiouSettings::alarmTimes_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<int>("sleepHour");
+    QTest::addColumn<int>("sleepMin");
+    QTest::addColumn<int>("wakeHour");
+    QTest::addColumn<int>("wakeMin");
+    QTest::addColumn<QString>("startRecord");
+    QTest::newRow("missing") << QString() << 0 << 0 << 0 << 0 << "0";
+    QTest::newRow("in range") << "[Sleep]\nHour=23\nMin=59\n[WakeUp]\nHour=6\nMin=30\nStartRecord=5\n"
+                              << 23 << 59 << 6 << 30 << "1";
+    QTest::newRow("24 stays, above wraps, minutes clamp")
+        << "[Sleep]\nHour=24\nMin=75\n[WakeUp]\nHour=30\nMin=-4\n" << 24 << 59 << 6 << 0 << "0";
+    QTest::newRow("negative hour, low 16 bits") << "[Sleep]\nHour=-3\nMin=65541\n" << 0 << 5 << 0 << 0 << "0";
+    QTest::newRow("not numbers") << "[Sleep]\nHour=noon\nMin=yes\n[WakeUp]\nStartRecord=TRUE\n"
+                                 << 0 << 1 << 0 << 0 << "1";
+}
+
+void TestRadiouSettings::alarmTimes()
+{
+    QFETCH(QString, ini);
+    QFETCH(int, sleepHour);
+    QFETCH(int, sleepMin);
+    QFETCH(int, wakeHour);
+    QFETCH(int, wakeMin);
+    QFETCH(QString, startRecord);
+    RadioRig rig;
+    rig.adapter(2);
+    if (!ini.isNull())
+        rig.writeRadioIni(ini);
+    rig.start();
+    QCOMPARE(SleepHour, int16_t(sleepHour));
+    QCOMPARE(SleepMin, int16_t(sleepMin));
+    QCOMPARE(WakeHour, int16_t(wakeHour));
+    QCOMPARE(WakeMin, int16_t(wakeMin));
+    QCOMPARE(rig.radioIniValue("WakeUp", "StartRecord"), startRecord);
+    // The clamped times are not written back.
+    QCOMPARE(rig.radioIni().contains("sleep/hour"), ini.contains(QLatin1String("[Sleep]")));
+}
+
+void TestRadiouSettings::longTimeFormat_data()
+{
+    QTest::addColumn<QString>("winIni");
+    QTest::addColumn<bool>("format24");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("24-hour") << QString() << true << QTime(13, 5, 9) << "13:05:09";
+    QTest::newRow("midnight, 12-hour") << QString() << false << QTime(0, 0, 1) << "12:00:01 am";
+    QTest::newRow("noon, 12-hour") << QString() << false << QTime(12, 30, 0) << "12:30:00 pm";
+    QTest::newRow("afternoon, 12-hour") << QString() << false << QTime(23, 59, 59) << "11:59:59 pm";
+    QTest::newRow("WIN.INI separator and designators")
+        << "[intl]\nsTime=.\ns1159=morning!!\ns2359=PM\n" << false << QTime(9, 8, 7) << "09.08.07 morning";
+}
+
+void TestRadiouSettings::longTimeFormat()
+{
+    QFETCH(QString, winIni);
+    QFETCH(bool, format24);
+    QFETCH(QTime, time);
+    QFETCH(QString, expected);
+    QString shown;
+    {
+        TestSandbox box;
+        QFile file(box.inWindowsDir(QStringLiteral("win.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(winIni.toUtf8());
+        file.close();
+        plat::ReloadIntl();
+        SetLongTimeFormat(format24);
+        shown = TimeToStr(time);
+    }
+    plat::ReloadIntl(); // back to the settings of the test's own drive
+    QCOMPARE(shown, expected);
 }
 
 void TestRadiouSettings::windowTexts_data()
