@@ -7,9 +7,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <locale.h>
+
 namespace plat {
 
 namespace {
+
+// The C library's number conversions follow the process locale, which the application
+// object takes from the environment: with a comma locale they would write "98,50" and
+// read "98.50" as 98 whatever WIN.INI says. Ours always use the C notation.
+locale_t cNumericLocale()
+{
+    static const locale_t locale = ::newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    return locale;
+}
 
 struct Spec
 {
@@ -40,7 +51,9 @@ QString formatFixed(double value, const Spec& spec)
 {
     const int decimals = spec.precision < 0 ? 2 : std::min(spec.precision, 18);
     char buffer[512];
+    const locale_t previous = ::uselocale(cNumericLocale());
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    ::uselocale(previous);
     QString text = QString::fromLatin1(buffer);
     const QChar separator = DecimalSeparator();
     if (separator != QLatin1Char('.'))
@@ -201,7 +214,7 @@ std::optional<double> ParseFloat(const QString& text)
     }
     if (i != trimmed.size())
         return std::nullopt;
-    const double value = std::strtod(ascii.constData(), nullptr);
+    const double value = ::strtod_l(ascii.constData(), nullptr, cNumericLocale());
     if (!std::isfinite(value))
         return std::nullopt;
     return value;

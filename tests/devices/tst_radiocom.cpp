@@ -510,7 +510,11 @@ void TestRadiocom::wrapAndRounding()
     rig.start(300);
     const qsizetype sent = rig.comm.written(1).size();
     QList<float> events;
-    rig.radio->OnFreqChange = [&](QObject*, float f) { events.append(f); };
+    qsizetype sentAtEvent = -1;
+    rig.radio->OnFreqChange = [&](QObject*, float f) {
+        events.append(f);
+        sentAtEvent = rig.comm.written(1).size();
+    };
     if (byFreq)
         rig.radio->SetFreq(static_cast<float>(value));
     else
@@ -518,6 +522,7 @@ void TestRadiocom::wrapAndRounding()
     QCOMPARE(int(rig.radio->Channel()), channel);
     QCOMPARE(rig.radio->Freq(), freq);
     QCOMPARE(events, QList<float>{freq});
+    QCOMPARE(sentAtEvent, sent); // the display follows before the tune goes out
     QCOMPARE(rig.comm.written(1).mid(sent), tuneOf(channel));
 }
 

@@ -11,10 +11,14 @@
 #include "sandbox.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+
+#include <clocale>
 
 using namespace plat;
 
@@ -33,6 +37,7 @@ private slots:
     void playTimes();
     void decimalSeparatorFromWinIni_data();
     void decimalSeparatorFromWinIni();
+    void numbersIgnoreTheProcessLocale();
     void intlReadOnce();
     void windowsVersion_data();
     void windowsVersion();
@@ -197,6 +202,34 @@ void TestCore::decimalSeparatorFromWinIni()
         QCOMPARE(value.has_value(), parses);
         if (parses)
             QCOMPARE(*value, 98.5);
+    }
+    ReloadIntl();
+}
+
+void TestCore::numbersIgnoreTheProcessLocale()
+{
+    // A desktop in a comma locale: the application object puts it into effect.
+    QTemporaryDir locales;
+    QVERIFY(locales.isValid());
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"),
+                                                  QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                                  locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+    if (!localedef.waitForFinished(30000) || localedef.exitCode() != 0)
+        QSKIP("no comma locale can be made on this machine");
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    qunsetenv("LOCPATH");
+    if (!comma)
+        QSKIP("the comma locale does not load");
+    {
+        TestSandbox sandbox;
+        QVERIFY(useWinIni(sandbox, "[windows]\n"));
+        const QString fixed = Format(QStringLiteral("%6.2f"), {98.5});
+        const auto parsed = ParseFloat(QStringLiteral("98.50"));
+        std::setlocale(LC_NUMERIC, "C");
+        QCOMPARE(fixed, QStringLiteral(" 98.50"));
+        QCOMPARE(parsed.value_or(0), 98.5);
     }
     ReloadIntl();
 }
