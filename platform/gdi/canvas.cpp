@@ -24,6 +24,17 @@ void preparePainter(QPainter& painter)
     painter.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
+// A one-pixel outline in the pen and, unless the brush is clear, an inside in the brush.
+void prepareShape(QPainter& painter, const Canvas::PenState& pen, const Canvas::BrushState& brush)
+{
+    preparePainter(painter);
+    painter.setPen(QPen(QColor(ColorToQRgb(pen.Color)), 0));
+    if (brush.Style == bsClear)
+        painter.setBrush(Qt::NoBrush);
+    else
+        painter.setBrush(QColor(ColorToQRgb(brush.Color)));
+}
+
 } // namespace
 
 Canvas::Canvas(Bitmap& bitmap) : mBitmap(bitmap) {}
@@ -84,12 +95,7 @@ void Canvas::Ellipse(int left, int top, int right, int bottom)
     if (right - left < 1 || bottom - top < 1 || mBitmap.Empty())
         return;
     QPainter painter(&mBitmap.Image());
-    preparePainter(painter);
-    painter.setPen(QPen(QColor(ColorToQRgb(Pen.Color)), 0));
-    if (Brush.Style == bsClear)
-        painter.setBrush(Qt::NoBrush);
-    else
-        painter.setBrush(QColor(ColorToQRgb(Brush.Color)));
+    prepareShape(painter, Pen, Brush);
     // A Qt outline of width w covers w + 1 columns.
     painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
@@ -99,12 +105,7 @@ void Canvas::Polygon(std::span<const TPoint> points)
     if (points.empty() || mBitmap.Empty())
         return;
     QPainter painter(&mBitmap.Image());
-    preparePainter(painter);
-    painter.setPen(QPen(QColor(ColorToQRgb(Pen.Color)), 0));
-    if (Brush.Style == bsClear)
-        painter.setBrush(Qt::NoBrush);
-    else
-        painter.setBrush(QColor(ColorToQRgb(Brush.Color)));
+    prepareShape(painter, Pen, Brush);
     painter.drawPolygon(toPolygon(points));
 }
 

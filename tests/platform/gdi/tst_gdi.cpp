@@ -108,6 +108,10 @@ void TestGdi::drawing_data()
         << 4 << QStringList{"kkk...", "..k...", "..k...", "......"};
     QTest::newRow("diagonal line")
         << 5 << QStringList{"k.....", ".k....", "..k...", "......"};
+    QTest::newRow("ellipse within left..right-1, inside in the brush")
+        << 6 << QStringList{".kkk..", "krrrk.", "krrrk.", ".kkk.."};
+    QTest::newRow("polygon outlined through every corner, filled inside")
+        << 7 << QStringList{"kkkkk.", "krrrk.", "krrrk.", "kkkkk."};
 }
 
 void TestGdi::drawing()
@@ -142,6 +146,14 @@ void TestGdi::drawing()
         canvas.MoveTo(0, 0);
         canvas.LineTo(3, 3);
         break;
+    case 6:
+        canvas.Ellipse(0, 0, 5, 4);
+        break;
+    case 7: {
+        const TPoint points[] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+        canvas.Polygon(points);
+        break;
+    }
     }
     QCOMPARE(toRows(bitmap, kLetters), expected);
 }
