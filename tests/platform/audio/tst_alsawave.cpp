@@ -1,8 +1,8 @@
 #include "platform/audio/wavedevice.h"
-#include "platform/audio/wavfile.h"
 
 #include "alsatestconfig.h"
 #include "wavbytes.h"
+#include "wavdata.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -106,12 +106,8 @@ void TestAlsaWave::recordingKeepsCapturedBytes()
     device.Stop();
     QCOMPARE(device.Save(path), 0u);
 
-    plat::PcmWaveFormat format;
-    QByteArray data;
-    const QString error = plat::ReadWavFile(path, format, [&](const uint8_t* d, size_t n) {
-        data.append(reinterpret_cast<const char*>(d), qsizetype(n));
-        return true;
-    });
+    QString error;
+    const QByteArray data = ReadWavData(path, error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(data.left(4), QByteArray(4, '\x80'));
     // The capture PCM gives silence once its input is used up.
@@ -140,12 +136,9 @@ void TestAlsaWave::unpacedRecordingStopsAtItsLimit()
     QCOMPARE(ends.size(), 1);
 
     QCOMPARE(device.Save(path), 0u);
-    plat::PcmWaveFormat format;
-    QByteArray data;
-    QVERIFY(plat::ReadWavFile(path, format, [&](const uint8_t* d, size_t n) {
-        data.append(reinterpret_cast<const char*>(d), qsizetype(n));
-        return true;
-    }).isEmpty());
+    QString error;
+    const QByteArray data = ReadWavData(path, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(data.size(), limit - 1);
     QCOMPARE(data.mid(4).toHex(), mAlsa.input().left(65536).toHex());
 }

@@ -1,9 +1,9 @@
 #include "platform/audio/fakewavebackend.h"
 #include "platform/audio/wavedevice.h"
-#include "platform/audio/wavfile.h"
 
 #include "platform/core/ticks.h"
 #include "wavbytes.h"
+#include "wavdata.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -104,12 +104,9 @@ void TestWaveDevice::recordingStopsWhenItCannotGrow()
 
     // What came in before the stop is kept, in whole frames, up to the limit exactly.
     QCOMPARE(device.Save(path), 0u);
-    plat::PcmWaveFormat format;
-    QByteArray data;
-    QVERIFY(plat::ReadWavFile(path, format, [&](const uint8_t* d, size_t n) {
-        data.append(reinterpret_cast<const char*>(d), qsizetype(n));
-        return true;
-    }).isEmpty());
+    QString error;
+    const QByteArray data = ReadWavData(path, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     if (limit > 0)
         QCOMPARE(data.size(), std::max<qint64>(4, limit / 2 * 2));
     else
