@@ -118,12 +118,13 @@ void TSliderX::SetCtl3D(bool ctl3D)
 
 void TSliderX::prepaint()
 {
-    // Equal limits leave no range to place the thumb in.
-    if (FMaximum == FMinimum)
+    // Equal limits leave no range to place the thumb in. At the top of the 32-bit range
+    // Maximum cannot move up; the thumb then rests at its start.
+    if (FMaximum == FMinimum && FMinimum < INT32_MAX)
         FMaximum = FMinimum + 1;
     BuildBackground();
     BuildThumb();
-    const int64_t range = int64_t(FMaximum) - FMinimum;
+    const int64_t range = FMaximum == FMinimum ? 1 : int64_t(FMaximum) - FMinimum;
     const int64_t along = int64_t(FValue) - FMinimum;
     if (FOrientation == slHoriz) {
         const int off = static_cast<int>((int64_t(Width()) - FThumbHeight) * along / range);

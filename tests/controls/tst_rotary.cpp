@@ -38,6 +38,7 @@ private slots:
     void disablingRepaintsWithDarkLed();
     void mousePressAndDrag();
     void equalLimitsRestAtStart();
+    void widestRange();
 };
 
 void TestRotary::ledCellPlacement_data()
@@ -247,6 +248,21 @@ void TestRotary::equalLimitsRestAtStart()
     QCOMPARE(int(k.knob->Degree()), 250);
     k.knob->SetDegree(100);
     QCOMPARE(k.knob->Position(), 5);
+}
+
+void TestRotary::widestRange()
+{
+    // Position × 320 and the sweep × the range pass 32 bits here.
+    Knob k;
+    k.knob->SetMax(INT32_MAX);
+    k.knob->SetPosition(INT32_MAX);
+    QCOMPARE(int(k.knob->Degree()), -70);
+    k.knob->SetPosition(1 << 30);
+    QCOMPARE(int(k.knob->Degree()), 90);
+    k.knob->SetDegree(-70);
+    QCOMPARE(k.knob->Position(), INT32_MAX);
+    k.knob->SetDegree(250);
+    QCOMPARE(k.knob->Position(), 0);
 }
 
 QTEST_MAIN(TestRotary)

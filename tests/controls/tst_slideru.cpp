@@ -175,6 +175,13 @@ void TestSlider::equalLimitsMoveMaximum()
     QCOMPARE(slider->Value(), 40);
     slider->renderToImage();
     QCOMPARE(slider->Maximum(), 41);
+    // At the top of the range there is no Minimum + 1: the thumb rests at the start.
+    slider->SetMaximum(INT32_MAX);
+    slider->SetMinimum(INT32_MAX);
+    slider->SetValue(INT32_MAX);
+    const QImage image = slider->renderToImage();
+    QCOMPARE(slider->Maximum(), INT32_MAX);
+    QCOMPARE(pixel(image, 5, 0), clWhite); // the thumb's top edge at 0..18
 }
 
 void TestSlider::valueAssignment()
