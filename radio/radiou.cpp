@@ -417,6 +417,8 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::FormClose()
 {
+    // Only hidden here; it is freed with the main window at the end of the program (see
+    // the destructor).
     SmallForm->hide();
     ConfiguredPort = VarnelRadio->Port();
     const QString basic = QStringLiteral("Basic");
