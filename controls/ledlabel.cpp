@@ -49,18 +49,21 @@ void TLEDLabel::SetColumns(int16_t columns)
     resize(std::max(0, FColumns * kCellWidth), kCellHeight);
 }
 
+qsizetype TLEDLabel::shownLength() const
+{
+    // The text shown ends at a zero character, should it hold one.
+    const qsizetype zero = FCaption.indexOf(QChar(0));
+    return zero < 0 ? FCaption.size() : zero;
+}
+
 void TLEDLabel::prepaint()
 {
-    // The text ends at a zero character, should it hold one.
-    qsizetype n = FCaption.indexOf(QChar(0));
-    if (n < 0)
-        n = FCaption.size();
-    FCaption.truncate(n);
+    const qsizetype n = shownLength();
     SetColumns(static_cast<int16_t>(n - 1));
-    // Any character that is neither a digit nor a space is shown, and kept, as a point.
-    for (QChar& c : FCaption)
-        if (!isDigitOrSpace(c))
-            c = QLatin1Char('.');
+    // Any character shown that is neither a digit nor a space is drawn, and kept, as a point.
+    for (qsizetype i = 0; i < n; ++i)
+        if (!isDigitOrSpace(FCaption[i]))
+            FCaption[i] = QLatin1Char('.');
 }
 
 void TLEDLabel::paint(Canvas& canvas)
@@ -68,7 +71,7 @@ void TLEDLabel::paint(Canvas& canvas)
     canvas.Brush.Color = clBlack;
     canvas.FillRect(Rect(0, 0, Width(), Height()));
     int cell = 0;
-    for (const QChar c : FCaption) {
+    for (const QChar c : QStringView(FCaption).left(shownLength())) {
         // The point is drawn over the cell of the character before it.
         if (c == QLatin1Char('.'))
             --cell;

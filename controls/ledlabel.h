@@ -15,8 +15,9 @@ class TLEDLabel : public plat::Control
 public:
     explicit TLEDLabel(QWidget* parent = nullptr);
 
-    // Every write repaints at once, also of the same text. When painted, every character
-    // that is neither a digit nor a space becomes "." in the stored text.
+    // Every write repaints at once, also of the same text. What is shown ends at a zero
+    // character; when painted, every shown character that is neither a digit nor a space
+    // becomes "." in the stored text.
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& caption);
     plat::TColor LitColor() const { return FLitColor; }
@@ -31,6 +32,7 @@ protected:
 
 private:
     void DrawDigit(plat::Canvas& canvas, int cell, QChar character);
+    qsizetype shownLength() const;
 
     plat::Bitmap FDigitStrip;
     plat::Bitmap FCellBitmap;

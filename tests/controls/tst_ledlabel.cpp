@@ -28,7 +28,8 @@ void TestLedLabel::layout_data()
     QTest::newRow("comma as decimal separator") << "107,90" << 5 << "107.90";
     QTest::newRow("no point: one digit too many") << "123" << 2 << "123";
     QTest::newRow("letters become points") << "FM" << 1 << "..";
-    QTest::newRow("text ends at a zero character") << QString::fromLatin1("9.5\0zz", 6) << 2 << "9.5";
+    QTest::newRow("shown text ends at a zero character")
+        << QString::fromLatin1("9.5\0zz", 6) << 2 << QString::fromLatin1("9.5\0zz", 6);
     QTest::newRow("empty") << "" << -1 << "";
 }
 
