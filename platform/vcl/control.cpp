@@ -189,9 +189,10 @@ void Control::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!isOurButton(event->button()))
         return;
+    // The second press of a double click raises OnMouseDown with ssDouble but no click of
+    // its own: a double click is one OnClick, from its first press.
     const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton)
-        mClickPending = true;
+    mClickPending = false;
     MouseDown(toButton(event->button()), toShift(event) | ssDouble, at.x(), at.y());
 }
 

@@ -40,6 +40,7 @@ private slots:
     void renderErasesInParentColor();
     void clickComesBeforeMouseUp_data();
     void clickComesBeforeMouseUp();
+    void doubleClickIsOneClick();
 };
 
 void TestControl::colorFollowsParent()
@@ -107,6 +108,24 @@ void TestControl::clickComesBeforeMouseUp()
     send(&swatch, QEvent::MouseButtonPress, qtButton, {5, 5});
     send(&swatch, QEvent::MouseButtonRelease, qtButton, releaseAt);
     QCOMPARE(seen, events);
+}
+
+void TestControl::doubleClickIsOneClick()
+{
+    Swatch swatch;
+    swatch.SetBounds(0, 0, 10, 10);
+    QStringList seen;
+    swatch.OnMouseDown = [&](QObject*, TMouseButton, TShiftState shift, int, int) {
+        seen << QStringLiteral("down%1").arg(shift & ssDouble ? " double" : "");
+    };
+    swatch.OnMouseUp = [&](QObject*, TMouseButton, TShiftState, int, int) { seen << "up"; };
+    swatch.OnClick = [&](QObject*) { seen << "click"; };
+    // What the window system delivers for a double click.
+    send(&swatch, QEvent::MouseButtonPress, Qt::LeftButton, {5, 5});
+    send(&swatch, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
+    send(&swatch, QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5});
+    send(&swatch, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
+    QCOMPARE(seen, (QStringList{"down", "click", "up", "down double", "up"}));
 }
 
 QTEST_MAIN(TestControl)
