@@ -80,10 +80,12 @@ public:
             if (OnCaptured)
                 OnCaptured(data, size);
         };
-        mCapture->OnFailure = [this](const QString& text) {
-            // Reported after the capture's own handler has returned.
-            QMetaObject::invokeMethod(&mContext, [this, text] {
-                if (OnRecordFailed)
+        const uint64_t run = ++mRecordRun;
+        mCapture->OnFailure = [this, run](const QString& text) {
+            // Reported after the capture's own handler has returned, and only to the
+            // recording that failed: a stop and a new start may come first.
+            QMetaObject::invokeMethod(&mContext, [this, text, run] {
+                if (run == mRecordRun && OnRecordFailed)
                     OnRecordFailed(text);
             }, Qt::QueuedConnection);
         };
@@ -100,6 +102,7 @@ public:
             return;
         mCapture->Stop();
         mCapture.reset();
+        ++mRecordRun;
     }
 
 private:
@@ -175,6 +178,7 @@ private:
     std::atomic<int64_t> mPlayed{0};
     std::atomic<uint64_t> mGeneration{0};
     std::unique_ptr<AlsaCapture> mCapture;
+    uint64_t mRecordRun = 0; // a failure reported late belongs to this recording only
 };
 
 WaveBackendFactory& factory()
