@@ -31,9 +31,16 @@ private:
     std::function<void(const MixerNotifyEvent&)> mWndProc;
 };
 
-uint32_t ValueCount(uint32_t channels, uint32_t items)
+// The details of a control with room for every value it has: one per channel and, for
+// a control with items, per item.
+MIXERCONTROLDETAILS DetailsOf(const MIXERCONTROL& control, uint32_t channels, int32_t fill)
 {
-    return channels * std::max<uint32_t>(1, items);
+    MIXERCONTROLDETAILS details;
+    details.dwControlID = control.dwControlID;
+    details.cChannels = channels;
+    details.cMultipleItems = control.cMultipleItems;
+    details.paDetails.assign(size_t(channels) * std::max<uint32_t>(1, control.cMultipleItems), fill);
+    return details;
 }
 
 // The name and the hexadecimal address of a product name such as "Example Mixer (530)".
@@ -140,11 +147,7 @@ void TMixer::SetComponentLongName(const QString& v) { FComponentLongName = Upper
 
 bool TMixer::ReadValue(const TMixerBinding& binding, int32_t& value)
 {
-    MIXERCONTROLDETAILS details;
-    details.dwControlID = binding.Control.dwControlID;
-    details.cChannels = 1;
-    details.cMultipleItems = binding.Control.cMultipleItems;
-    details.paDetails.assign(ValueCount(1, details.cMultipleItems), 0);
+    MIXERCONTROLDETAILS details = DetailsOf(binding.Control, 1, 0);
     FLastResult = mManager.mixerGetControlDetails(FHMixer, details, MIXER_GETCONTROLDETAILSF_VALUE);
     if (FLastResult != MMSYSERR_NOERROR)
         return false;
@@ -154,11 +157,7 @@ bool TMixer::ReadValue(const TMixerBinding& binding, int32_t& value)
 
 void TMixer::WriteValue(const TMixerBinding& binding, int32_t value)
 {
-    MIXERCONTROLDETAILS details;
-    details.dwControlID = binding.Control.dwControlID;
-    details.cChannels = 1;
-    details.cMultipleItems = binding.Control.cMultipleItems;
-    details.paDetails.assign(ValueCount(1, details.cMultipleItems), value);
+    const MIXERCONTROLDETAILS details = DetailsOf(binding.Control, 1, value);
     FLastResult = mManager.mixerSetControlDetails(FHMixer, details, MIXER_SETCONTROLDETAILSF_VALUE);
 }
 
@@ -394,11 +393,7 @@ bool TMixer::BindControls(uint32_t LineID)
 
 void TMixer::SetSelect(uint16_t Mask)
 {
-    MIXERCONTROLDETAILS details;
-    details.dwControlID = FSelectBinding.Control.dwControlID;
-    details.cChannels = 1;
-    details.cMultipleItems = FSelectBinding.Control.cMultipleItems;
-    details.paDetails.assign(ValueCount(1, details.cMultipleItems), 0);
+    MIXERCONTROLDETAILS details = DetailsOf(FSelectBinding.Control, 1, 0);
     FLastResult = mManager.mixerGetControlDetails(FHMixer, details, MIXER_GETCONTROLDETAILSF_VALUE);
     for (uint32_t k = 1; k <= details.cMultipleItems; ++k) {
         // Items past the sixteenth have no bit in the mask: a mask switches them off.
@@ -412,11 +407,8 @@ void TMixer::SetOnOff(int32_t Value, uint32_t Channels, const MIXERCONTROL& Cont
 {
     if (FOnOffSwitch == 0)
         return;
-    MIXERCONTROLDETAILS details;
-    details.dwControlID = Control.dwControlID;
-    details.cChannels = (Control.fdwControl & MIXERCONTROL_CONTROLF_UNIFORM) ? 1 : Channels;
-    details.cMultipleItems = Control.cMultipleItems;
-    details.paDetails.assign(ValueCount(details.cChannels, details.cMultipleItems), 0);
+    const bool uniform = Control.fdwControl & MIXERCONTROL_CONTROLF_UNIFORM;
+    MIXERCONTROLDETAILS details = DetailsOf(Control, uniform ? 1 : Channels, 0);
     FLastResult = mManager.mixerGetControlDetails(FHMixer, details, MIXER_GETCONTROLDETAILSF_VALUE);
     std::fill(details.paDetails.begin(), details.paDetails.end(), Value);
     if (!details.paDetails.empty())

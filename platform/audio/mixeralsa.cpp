@@ -369,6 +369,9 @@ MMRESULT AlsaMixer::attachDevice()
     std::vector<pollfd> fds(size_t(std::max(count, 0)));
     if (count < 0 || snd_mixer_poll_descriptors(opened->mixer, fds.data(), unsigned(count)) < 0) {
         setErrorText(AlsaError("snd_mixer_poll_descriptors", opened->card, count < 0 ? count : -EIO));
+        // The bindings point into the mixer that closes now.
+        mTopology = MixerTopology();
+        mBindings.clear();
         return MMSYSERR_ERROR;
     }
     for (snd_mixer_elem_t* e = snd_mixer_first_elem(opened->mixer); e; e = snd_mixer_elem_next(e)) {
@@ -503,16 +506,22 @@ void AlsaMixer::noteChangedControls()
     }
 }
 
+// The element's own range behind a volume control; other controls have none.
+void AlsaMixer::volumeRange(const Binding& b, long& min, long& max)
+{
+    if (b.kind == Kind::PlaybackVolume)
+        snd_mixer_selem_get_playback_volume_range(b.elem, &min, &max);
+    else if (b.kind == Kind::CaptureVolume)
+        snd_mixer_selem_get_capture_volume_range(b.elem, &min, &max);
+}
+
 MMRESULT AlsaMixer::read(const Binding& b, std::vector<int32_t>& values, size_t items) const
 {
     QuietAlsa quiet;
     values.assign(b.channels.size() * items, 0);
     long min = 0;
     long max = 0;
-    if (b.kind == Kind::PlaybackVolume)
-        snd_mixer_selem_get_playback_volume_range(b.elem, &min, &max);
-    else if (b.kind == Kind::CaptureVolume)
-        snd_mixer_selem_get_capture_volume_range(b.elem, &min, &max);
+    volumeRange(b, min, max);
     for (size_t c = 0; c < b.channels.size(); ++c) {
         const auto channel = snd_mixer_selem_channel_id_t(b.channels[c]);
         long v = 0;
@@ -583,7 +592,7 @@ MMRESULT AlsaMixer::writeControl(const MIXERCONTROL& control, const MIXERLINE&, 
                 continue;
             // Switching one exclusive source on switches the others off; switching one
             // off on its own is not something such a card can do.
-            if (b.exclusive && values[k] == 0)
+            if (values[k] == 0 && snd_mixer_selem_has_capture_switch_exclusive(e))
                 continue;
             err = snd_mixer_selem_set_capture_switch_all(e, values[k]);
         }
@@ -592,10 +601,7 @@ MMRESULT AlsaMixer::writeControl(const MIXERCONTROL& control, const MIXERLINE&, 
 
     long min = 0;
     long max = 0;
-    if (b.kind == Kind::PlaybackVolume)
-        snd_mixer_selem_get_playback_volume_range(b.elem, &min, &max);
-    else if (b.kind == Kind::CaptureVolume)
-        snd_mixer_selem_get_capture_volume_range(b.elem, &min, &max);
+    volumeRange(b, min, max);
     for (size_t c = 0; c < b.channels.size() && err >= 0; ++c) {
         // A channel already on the written step is left alone, so writing back what was
         // read never moves the element.

@@ -56,6 +56,7 @@ private:
 
     static MMRESULT openMixer(const QString& card, Opened& opened, QString& error);
     static void buildTopology(const Opened& opened, MixerTopology& topology, std::vector<Binding>* bindings);
+    static void volumeRange(const Binding& binding, long& min, long& max);
     MMRESULT read(const Binding& binding, std::vector<int32_t>& values, size_t items) const;
     void onReadable();
     void elementChanged(snd_mixer_elem_t* elem);

@@ -259,27 +259,39 @@ MMRESULT MixerModel::mixerGetLineControls(HMIXER handle, MIXERLINECONTROLS& cont
     return MMSYSERR_NOERROR;
 }
 
+// The control the details name, and whether they fit it: one value, or one per channel
+// of its line, for each of its items.
+MMRESULT MixerModel::checkDetails(const MIXERCONTROLDETAILS& details, const MIXERCONTROL*& control,
+                                  const MIXERLINE*& line) const
+{
+    const MixerTopology& t = topology();
+    control = t.control(details.dwControlID);
+    if (!control)
+        return MIXERR_INVALCONTROL;
+    line = t.lineOf(control->dwControlID);
+    if ((details.cChannels != 1 && details.cChannels != line->cChannels)
+        || details.cMultipleItems != control->cMultipleItems
+        || details.paDetails.size() < size_t(details.cChannels) * Blocks(control->cMultipleItems))
+        return MMSYSERR_INVALPARAM;
+    return MMSYSERR_NOERROR;
+}
+
 MMRESULT MixerModel::mixerGetControlDetails(HMIXER handle, MIXERCONTROLDETAILS& details, uint32_t flags)
 {
     if (const MMRESULT result = check(handle))
         return result;
     if (flags != MIXER_GETCONTROLDETAILSF_VALUE)
         return MMSYSERR_INVALFLAG;
-    const MixerTopology& t = topology();
-    const MIXERCONTROL* control = t.control(details.dwControlID);
-    if (!control)
-        return MIXERR_INVALCONTROL;
-    const MIXERLINE& line = *t.lineOf(control->dwControlID);
+    const MIXERCONTROL* control = nullptr;
+    const MIXERLINE* line = nullptr;
+    if (const MMRESULT result = checkDetails(details, control, line))
+        return result;
     const uint32_t items = Blocks(control->cMultipleItems);
-    if ((details.cChannels != 1 && details.cChannels != line.cChannels)
-        || details.cMultipleItems != control->cMultipleItems
-        || details.paDetails.size() < size_t(details.cChannels) * items)
-        return MMSYSERR_INVALPARAM;
 
     std::vector<int32_t> values;
-    if (const MMRESULT result = readControl(*control, line, values))
+    if (const MMRESULT result = readControl(*control, *line, values))
         return result;
-    const uint32_t channels = std::max<uint32_t>(1, line.cChannels);
+    const uint32_t channels = std::max<uint32_t>(1, line->cChannels);
     if (values.size() != size_t(channels) * items)
         return MMSYSERR_ERROR;
     if (details.cChannels == 1) {
@@ -305,18 +317,13 @@ MMRESULT MixerModel::mixerSetControlDetails(HMIXER handle, const MIXERCONTROLDET
         return result;
     if (flags != MIXER_SETCONTROLDETAILSF_VALUE)
         return MMSYSERR_INVALFLAG;
-    const MixerTopology& t = topology();
-    const MIXERCONTROL* control = t.control(details.dwControlID);
-    if (!control)
-        return MIXERR_INVALCONTROL;
-    const MIXERLINE& line = *t.lineOf(control->dwControlID);
+    const MIXERCONTROL* control = nullptr;
+    const MIXERLINE* line = nullptr;
+    if (const MMRESULT result = checkDetails(details, control, line))
+        return result;
     const uint32_t items = Blocks(control->cMultipleItems);
-    if ((details.cChannels != 1 && details.cChannels != line.cChannels)
-        || details.cMultipleItems != control->cMultipleItems
-        || details.paDetails.size() < size_t(details.cChannels) * items)
-        return MMSYSERR_INVALPARAM;
 
-    const uint32_t channels = std::max<uint32_t>(1, line.cChannels);
+    const uint32_t channels = std::max<uint32_t>(1, line->cChannels);
     std::vector<int32_t> values(size_t(channels) * items);
     for (uint32_t c = 0; c < channels; ++c)
         for (uint32_t k = 0; k < items; ++k) {
@@ -339,7 +346,7 @@ MMRESULT MixerModel::mixerSetControlDetails(HMIXER handle, const MIXERCONTROLDET
             *first = 1;
         }
     }
-    return writeControl(*control, line, values);
+    return writeControl(*control, *line, values);
 }
 
 void MixerModel::noteControlChanged(uint32_t controlID)

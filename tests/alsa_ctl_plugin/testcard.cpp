@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -20,7 +21,7 @@ QByteArray Saved(const char* name)
 
 } // namespace
 
-TestCard::TestCard()
+TestCard::TestCard(Capture capture)
     : mSavedConfigPath(Saved("ALSA_CONFIG_PATH")), mSavedMixer(Saved("TUNORA_MIXER"))
 {
     if (!mDir.isValid()) {
@@ -41,8 +42,9 @@ TestCard::TestCard()
     }
     file.write(QStringLiteral("</usr/share/alsa/alsa.conf>\n"
                               "ctl_type.tunora_test { lib \"%1\" }\n"
-                              "ctl.%2 { type tunora_test state \"%3\" }\n")
-                   .arg(QStringLiteral(TUNORA_TEST_CTL_PLUGIN), name(), mDir.filePath(QStringLiteral("state")))
+                              "ctl.%2 { type tunora_test state \"%3\" capture %4 }\n")
+                   .arg(QStringLiteral(TUNORA_TEST_CTL_PLUGIN), name(), mDir.filePath(QStringLiteral("state")),
+                        capture == Capture::Switches ? QStringLiteral("switches") : QStringLiteral("list"))
                    .toUtf8());
     file.close();
     qputenv("ALSA_CONFIG_PATH", QFile::encodeName(config));
@@ -90,6 +92,19 @@ bool TestCard::setValues(const QString& control, const QList<long>& values)
         texts << QString::number(v);
     return amixer({QStringLiteral("-q"), QStringLiteral("cset"), QStringLiteral("name=%1").arg(control),
                    texts.join(u',')}) == 0;
+}
+
+QStringList TestCard::capturing()
+{
+    static const QRegularExpression on(QStringLiteral("Capture \\d+ \\[\\d+%\\] \\[on\\]"));
+    QStringList sources;
+    for (const char* source : {"Mic", "CD", "Line"}) {
+        QString text;
+        amixer({QStringLiteral("sget"), source}, &text);
+        if (text.contains(on))
+            sources << source;
+    }
+    return sources;
 }
 
 void TestCard::vanish()

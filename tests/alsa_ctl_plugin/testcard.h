@@ -11,7 +11,11 @@
 class TestCard
 {
 public:
-    TestCard();
+    // How the card chooses its recording source: a "Capture Source" list, which makes
+    // the sources' capture switches exclusive, or a plain capture switch on each source.
+    enum class Capture { SourceList, Switches };
+
+    explicit TestCard(Capture capture = Capture::SourceList);
     ~TestCard();
     TestCard(const TestCard&) = delete;
     TestCard& operator=(const TestCard&) = delete;
@@ -25,6 +29,8 @@ public:
     // A control's values as amixer reads them, e.g. values("Master Playback Volume").
     static QList<long> values(const QString& control);
     static bool setValues(const QString& control, const QList<long>& values);
+    // The sources among Mic, CD and Line whose capture switch is on, in that order.
+    static QStringList capturing();
 
     // The card goes away: its state file is removed.
     void vanish();

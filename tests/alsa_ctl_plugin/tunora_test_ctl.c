@@ -1,5 +1,8 @@
 /* A sound card's mixer for tests only: an ALSA control plugin with a fixed Master, PCM,
- * Line, CD, Mic and Capture topology whose values live in a shared state file. Every
+ * Line, CD, Mic and Capture topology whose values live in a shared state file. The
+ * recording source is chosen by a "Capture Source" list (the sources' capture switches
+ * are then exclusive), or, with capture "switches", by a plain capture switch on each
+ * source, any number of them on at once. Every
  * process that opens it (the program under test, amixer) reads and writes that file,
  * and each one watches it with inotify, so a change made by one process reaches the
  * others as control events, as a real card's would. Removing the file makes the card
@@ -24,34 +27,40 @@
 
 #define MAX_CHANNELS 2
 
+enum capture_select { SELECT_ANY, SELECT_BY_LIST, SELECT_BY_SWITCHES };
+
 struct element {
 	const char *name;
 	int type;            /* SND_CTL_ELEM_TYPE_* */
 	unsigned int count;  /* channels */
 	long min, max;       /* integers; items of an enumeration: max + 1 */
 	long initial;
+	enum capture_select select; /* the way of choosing the recording source it belongs to */
 };
 
 static const char *const capture_sources[] = { "Mic", "CD", "Line" };
 
 /* The ranges differ on purpose: scaling must follow each element's own range. */
 static const struct element elements[] = {
-	{ "Master Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 31, 20 },
-	{ "Master Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 1 },
-	{ "PCM Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 255, 200 },
-	{ "PCM Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 1 },
-	{ "Line Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 5, 36, 20 },
-	{ "Line Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 1 },
-	{ "Line Capture Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 15, 8 },
-	{ "CD Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 31, 10 },
-	{ "CD Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 0 },
-	{ "CD Capture Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 15, 8 },
-	{ "Mic Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 1, 0, 31, 0 },
-	{ "Mic Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 1, 0, 1, 0 },
-	{ "Mic Capture Volume", SND_CTL_ELEM_TYPE_INTEGER, 1, 0, 15, 8 },
-	{ "Capture Source", SND_CTL_ELEM_TYPE_ENUMERATED, 1, 0, 2, 0 },
-	{ "Capture Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 63, 40 },
-	{ "Capture Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 1 },
+	{ "Master Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 31, 20, SELECT_ANY },
+	{ "Master Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 1, SELECT_ANY },
+	{ "PCM Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 255, 200, SELECT_ANY },
+	{ "PCM Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 1, SELECT_ANY },
+	{ "Line Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 5, 36, 20, SELECT_ANY },
+	{ "Line Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 1, SELECT_ANY },
+	{ "Line Capture Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 15, 8, SELECT_ANY },
+	{ "CD Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 31, 10, SELECT_ANY },
+	{ "CD Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 0, SELECT_ANY },
+	{ "CD Capture Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 15, 8, SELECT_ANY },
+	{ "Mic Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 1, 0, 31, 0, SELECT_ANY },
+	{ "Mic Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 1, 0, 1, 0, SELECT_ANY },
+	{ "Mic Capture Volume", SND_CTL_ELEM_TYPE_INTEGER, 1, 0, 15, 8, SELECT_ANY },
+	{ "Capture Source", SND_CTL_ELEM_TYPE_ENUMERATED, 1, 0, 2, 0, SELECT_BY_LIST },
+	{ "Capture Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 63, 40, SELECT_ANY },
+	{ "Capture Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 1, SELECT_ANY },
+	{ "Mic Capture Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 1, 0, 1, 1, SELECT_BY_SWITCHES },
+	{ "CD Capture Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 0, SELECT_BY_SWITCHES },
+	{ "Line Capture Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 0, SELECT_BY_SWITCHES },
 };
 
 #define ELEMENTS (sizeof(elements) / sizeof(elements[0]))
@@ -60,6 +69,7 @@ typedef long values_t[ELEMENTS][MAX_CHANNELS];
 
 struct card {
 	snd_ctl_ext_t ext;
+	enum capture_select select;
 	char *path;
 	char *stuck_path;
 	int watch_fd;
@@ -144,6 +154,22 @@ static int update(struct card *card, unsigned int index, const long *values)
 	return err < 0 ? err : changed;
 }
 
+/* The state file holds every element; a card shows those of its way of choosing the
+ * recording source. Keys are indices into elements[]. */
+static int shown(const struct card *card, unsigned int i)
+{
+	return elements[i].select == SELECT_ANY || elements[i].select == card->select;
+}
+
+/* Elements are numbered from 1 in the order the card lists them. */
+static unsigned int numid(const struct card *card, unsigned int index)
+{
+	unsigned int n = 0;
+	for (unsigned int i = 0; i <= index; i++)
+		n += (unsigned int)shown(card, i);
+	return n;
+}
+
 /* Takes in what the watch saw: events for every element whose values differ from
  * those this handle reported last. */
 static void refresh(struct card *card)
@@ -172,7 +198,8 @@ static void refresh(struct card *card)
 	for (unsigned int i = 0; i < ELEMENTS; i++)
 		for (unsigned int c = 0; c < elements[i].count; c++)
 			if (now[i][c] != card->seen[i][c]) {
-				card->pending |= 1u << i;
+				if (shown(card, i))
+					card->pending |= 1u << i;
 				card->seen[i][c] = now[i][c];
 			}
 }
@@ -189,26 +216,32 @@ static void card_close(snd_ctl_ext_t *ext)
 
 static int elem_count(snd_ctl_ext_t *ext)
 {
-	(void)ext;
-	return (int)ELEMENTS;
+	int n = 0;
+	for (unsigned int i = 0; i < ELEMENTS; i++)
+		n += shown(ext->private_data, i);
+	return n;
 }
 
 static int elem_list(snd_ctl_ext_t *ext, unsigned int offset, snd_ctl_elem_id_t *id)
 {
-	(void)ext;
-	if (offset >= ELEMENTS)
-		return -EINVAL;
-	snd_ctl_elem_id_set_interface(id, SND_CTL_ELEM_IFACE_MIXER);
-	snd_ctl_elem_id_set_name(id, elements[offset].name);
-	return 0;
+	for (unsigned int i = 0; i < ELEMENTS; i++) {
+		if (!shown(ext->private_data, i))
+			continue;
+		if (offset-- == 0) {
+			snd_ctl_elem_id_set_interface(id, SND_CTL_ELEM_IFACE_MIXER);
+			snd_ctl_elem_id_set_name(id, elements[i].name);
+			return 0;
+		}
+	}
+	return -EINVAL;
 }
 
 static snd_ctl_ext_key_t find_elem(snd_ctl_ext_t *ext, const snd_ctl_elem_id_t *id)
 {
-	(void)ext;
 	const char *name = snd_ctl_elem_id_get_name(id);
 	for (unsigned int i = 0; i < ELEMENTS; i++)
-		if (strcmp(name, elements[i].name) == 0 && snd_ctl_elem_id_get_index(id) == 0)
+		if (shown(ext->private_data, i) && strcmp(name, elements[i].name) == 0
+		    && snd_ctl_elem_id_get_index(id) == 0)
 			return i;
 	return SND_CTL_EXT_KEY_NOT_FOUND;
 }
@@ -293,7 +326,16 @@ static int write_integer(snd_ctl_ext_t *ext, snd_ctl_ext_key_t key, long *value)
 		return -EINVAL;
 	if (card->gone)
 		return -ENODEV;
-	return update(card, (unsigned int)key, value);
+	int changed = update(card, (unsigned int)key, value);
+	/* Like a real card, the change is an event for the writer too: its value must not
+	 * be taken for old news when another process sets the old value back before this
+	 * handle reads its events. */
+	if (changed > 0) {
+		for (unsigned int c = 0; c < elements[key].count; c++)
+			card->seen[key][c] = value[c];
+		card->pending |= 1u << key;
+	}
+	return changed;
 }
 
 static int write_enumerated(snd_ctl_ext_t *ext, snd_ctl_ext_key_t key, unsigned int *items)
@@ -325,7 +367,7 @@ static int read_event(snd_ctl_ext_t *ext, snd_ctl_elem_id_t *id, unsigned int *e
 	card->pending &= ~(1u << i);
 	snd_ctl_elem_id_set_interface(id, SND_CTL_ELEM_IFACE_MIXER);
 	snd_ctl_elem_id_set_name(id, elements[i].name);
-	snd_ctl_elem_id_set_numid(id, i + 1);
+	snd_ctl_elem_id_set_numid(id, numid(card, i));
 	*event_mask = SND_CTL_EVENT_MASK_VALUE;
 	return 1;
 }
@@ -379,6 +421,7 @@ SND_CTL_PLUGIN_DEFINE_FUNC(tunora_test)
 	(void)root;
 	snd_config_iterator_t i, next;
 	const char *path = NULL;
+	enum capture_select select = SELECT_BY_LIST;
 	snd_config_for_each(i, next, conf) {
 		snd_config_t *n = snd_config_iterator_entry(i);
 		const char *id;
@@ -389,6 +432,20 @@ SND_CTL_PLUGIN_DEFINE_FUNC(tunora_test)
 		if (strcmp(id, "state") == 0) {
 			if (snd_config_get_string(n, &path) < 0)
 				return -EINVAL;
+			continue;
+		}
+		if (strcmp(id, "capture") == 0) {
+			const char *value;
+			if (snd_config_get_string(n, &value) < 0)
+				return -EINVAL;
+			if (strcmp(value, "list") == 0)
+				select = SELECT_BY_LIST;
+			else if (strcmp(value, "switches") == 0)
+				select = SELECT_BY_SWITCHES;
+			else {
+				SNDERR("capture is \"list\" or \"switches\", not %s", value);
+				return -EINVAL;
+			}
 			continue;
 		}
 		SNDERR("Unknown field %s", id);
@@ -405,6 +462,7 @@ SND_CTL_PLUGIN_DEFINE_FUNC(tunora_test)
 	struct card *card = calloc(1, sizeof(*card));
 	if (!card)
 		return -ENOMEM;
+	card->select = select;
 	card->path = strdup(path);
 	card->stuck_path = malloc(strlen(path) + sizeof(".stuck"));
 	if (card->stuck_path)

@@ -230,25 +230,31 @@ void TestMixerAlsa::changesByAmixer()
 
 void TestMixerAlsa::recordingSelect_data()
 {
+    QTest::addColumn<TestCard::Capture>("capture");
     QTest::addColumn<int>("mixerSelect");
     QTest::addColumn<int>("onOffSwitch");
-    QTest::addColumn<QString>("capturing");
+    QTest::addColumn<QStringList>("capturing");
     QTest::addColumn<QList<long>>("captureSwitch");
 
-    // The recording sources are Mic, CD, Line, in the card's capture-source order.
-    QTest::newRow("third source, switch on") << 4 << 2 << "Line" << QList<long>{1, 1};
-    QTest::newRow("second source, switch off") << 2 << 1 << "CD" << QList<long>{0, 1};
-    QTest::newRow("every source written: the first, switch untouched") << 0 << 0 << "Mic" << QList<long>{1, 0};
+    // With a capture-source list the recording sources are Mic, CD, Line, in its order.
+    const auto list = TestCard::Capture::SourceList;
+    QTest::newRow("third source, switch on") << list << 4 << 2 << QStringList{"Line"} << QList<long>{1, 1};
+    QTest::newRow("second source, switch off") << list << 2 << 1 << QStringList{"CD"} << QList<long>{0, 1};
+    QTest::newRow("every source written: the first, switch untouched")
+        << list << 0 << 0 << QStringList{"Mic"} << QList<long>{1, 0};
+    QTest::newRow("plain capture switches: every source on, whatever the mask")
+        << TestCard::Capture::Switches << 4 << 2 << QStringList{"Mic", "CD", "Line"} << QList<long>{1, 1};
 }
 
 void TestMixerAlsa::recordingSelect()
 {
+    QFETCH(TestCard::Capture, capture);
     QFETCH(int, mixerSelect);
     QFETCH(int, onOffSwitch);
-    QFETCH(QString, capturing);
+    QFETCH(QStringList, capturing);
     QFETCH(QList<long>, captureSwitch);
 
-    TestCard card;
+    TestCard card(capture);
     QVERIFY2(card.isValid(), qPrintable(card.error()));
     QCOMPARE(TestCard::amixer({"-q", "sset", "CD", "cap"}), 0);
     QVERIFY(TestCard::setValues("Capture Switch", {1, 0}));
@@ -261,14 +267,7 @@ void TestMixerAlsa::recordingSelect()
     QVERIFY(in.Open());
     QVERIFY(in.Close());
 
-    QStringList on;
-    for (const char* element : {"Mic", "CD", "Line"}) {
-        QString text;
-        TestCard::amixer({"sget", element}, &text);
-        if (text.contains(QRegularExpression("Capture \\d+ \\[\\d+%\\] \\[on\\]")))
-            on << element;
-    }
-    QCOMPARE(on, QStringList({capturing}));
+    QCOMPARE(TestCard::capturing(), capturing);
     QCOMPARE(TestCard::values("Capture Switch"), captureSwitch);
 }
 

@@ -95,6 +95,7 @@ private slots:
     void choosesLine_data();
     void choosesLine();
     void destinationWithoutSources();
+    void sourceTypeTakenBeforeDestination();
     void openFiresVolumeThenMute();
     void openFailures();
     void typeSettersUnbindWhileOpen();
@@ -253,12 +254,24 @@ void TestMixerBinding::destinationWithoutSources()
     line.SetComponentShortName("LINE");
     QVERIFY(!line.Open());
     QVERIFY(!line.IsOpen());
+}
 
-    // The source type taken from the speakers stays 4 when the destination changes.
-    TMixer recording(nullptr, &mixer);
+// The source type taken from the speakers stays 4 when the destination changes later:
+// the search by type then looks among the recording sources for a line of type 4.
+void TestMixerBinding::sourceTypeTakenBeforeDestination()
+{
+    Card card;
+    TMixer recording(nullptr, &card.mixer);
     recording.SetDeviceSrcType(MASTER_VOLUME_SRC);
     recording.SetDeviceDstType(RECORDING);
     QVERIFY(!recording.Open());
+
+    const uint32_t monitor = card.mixer.script().addSource(1, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, "Monitor", 2);
+    const uint32_t volume = card.mixer.script().addControl(MixerTopology::sourceLineID(1, monitor), kVolume,
+                                                           kUniform, 0, "Monitor Volume");
+    card.mixer.setValues(volume, {7000, 7000});
+    QVERIFY(recording.Open());
+    QCOMPARE(recording.GetVolume(), 7000);
 }
 
 void TestMixerBinding::openFiresVolumeThenMute()

@@ -131,6 +131,7 @@ private slots:
     void channelsDiffer();
     void detailsChecked();
     void recordingSelect();
+    void recordingSelectBySwitches();
     void noticesFromAnotherProcess();
     void cardGoesAway();
     void brokenDescriptorIsLeftAlone();
@@ -280,30 +281,49 @@ void TestMixerCard::recordingSelect()
 {
     OpenCard card;
     const MIXERCONTROL select = card.control(card.destination(1), MIXERCONTROL_CONTROLTYPE_MUX);
-    auto capturing = [] {
-        QStringList on;
-        for (const char* element : {"Mic", "CD", "Line"}) {
-            QString text;
-            TestCard::amixer({"sget", element}, &text);
-            if (text.contains("Capture") && text.contains(QRegularExpression("Capture \\d+ \\[\\d+%\\] \\[on\\]")))
-                on << element;
-        }
-        return on;
-    };
-    QCOMPARE(capturing(), QStringList({"Mic"}));
+    QCOMPARE(TestCard::capturing(), QStringList({"Mic"}));
 
     QCOMPARE(card.set(select, {0, 0, 1}), MMSYSERR_NOERROR);
-    QCOMPARE(capturing(), QStringList({"Line"}));
+    QCOMPARE(TestCard::capturing(), QStringList({"Line"}));
     QTRY_COMPARE(card.get(select, 1), std::vector<int32_t>({0, 0, 1}));
 
     // Several items written on: the first of them is the choice.
     QCOMPARE(card.set(select, {0, 1, 1}), MMSYSERR_NOERROR);
-    QCOMPARE(capturing(), QStringList({"CD"}));
+    QCOMPARE(TestCard::capturing(), QStringList({"CD"}));
     QCOMPARE(card.set(select, {0, 0, 0}), MIXERR_INVALVALUE);
-    QCOMPARE(capturing(), QStringList({"CD"}));
+    QCOMPARE(TestCard::capturing(), QStringList({"CD"}));
 
     QVERIFY(TestCard::amixer({"-q", "sset", "Mic", "cap"}) == 0);
     QTRY_COMPARE(card.get(select, 1), std::vector<int32_t>({1, 0, 0}));
+}
+
+// Plain capture switches: any number of sources may record at once, and each one is
+// switched on and off by itself.
+void TestMixerCard::recordingSelectBySwitches()
+{
+    TestCard switches(TestCard::Capture::Switches);
+    QVERIFY2(switches.isValid(), qPrintable(switches.error()));
+    OpenCard card;
+    QCOMPARE(card.opened, MMSYSERR_NOERROR);
+    const MIXERLINE waveIn = card.destination(1);
+    QStringList sources;
+    for (uint32_t s = 0; s < waveIn.cConnections; ++s)
+        sources << card.source(1, s).szName;
+    QCOMPARE(sources, QStringList({"Line", "CD", "Mic"}));
+    QCOMPARE(card.control(waveIn, MIXERCONTROL_CONTROLTYPE_MUX).dwControlID, 0u);
+    const MIXERCONTROL select = card.control(waveIn, MIXERCONTROL_CONTROLTYPE_MIXER);
+    QCOMPARE(select.cMultipleItems, 3u);
+    QCOMPARE(card.get(select, 1), std::vector<int32_t>({0, 0, 1}));
+
+    QCOMPARE(card.set(select, {1, 1, 0}), MMSYSERR_NOERROR);
+    QCOMPARE(TestCard::capturing(), QStringList({"CD", "Line"}));
+    QCOMPARE(card.set(select, {0, 0, 0}), MMSYSERR_NOERROR);
+    QCOMPARE(TestCard::capturing(), QStringList());
+
+    // Our own writes are not yet read back as events when another program switches
+    // the source on again.
+    QVERIFY(TestCard::amixer({"-q", "sset", "Mic", "cap"}) == 0);
+    QTRY_COMPARE(card.get(select, 1), std::vector<int32_t>({0, 0, 1}));
 }
 
 void TestMixerCard::noticesFromAnotherProcess()
