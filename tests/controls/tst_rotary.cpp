@@ -39,6 +39,7 @@ private slots:
     void mousePressAndDrag();
     void equalLimitsRestAtStart();
     void widestRange();
+    void ringAndFace();
 };
 
 void TestRotary::ledCellPlacement_data()
@@ -263,6 +264,23 @@ void TestRotary::widestRange()
     QCOMPARE(k.knob->Position(), INT32_MAX);
     k.knob->SetDegree(250);
     QCOMPARE(k.knob->Position(), 0);
+}
+
+void TestRotary::ringAndFace()
+{
+    // Across the middle row: the square in the knob's colour, the black outline, the ring
+    // in BackColor, the face's outline, the face; the right edge ends at column 35.
+    Knob k;
+    k.knob->SetColor(clOlive);
+    const QImage image = k.knob->renderToImage();
+    QCOMPARE(image.size(), QSize(36, 36));
+    const QList<QPair<int, TColor>> row = {{0, clBlack},  {1, clGray},  {3, clGray},   {4, clBlack},
+                                           {5, clBlue},   {30, clBlue}, {31, clBlack}, {32, clGray},
+                                           {34, clGray},  {35, clBlack}};
+    for (const auto& [x, colour] : row)
+        QVERIFY2(pixel(image, x, 18) == colour, qPrintable(QString::number(x)));
+    QCOMPARE(pixel(image, 0, 0), clOlive);
+    QCOMPARE(pixel(image, 35, 35), clOlive);
 }
 
 QTEST_MAIN(TestRotary)
