@@ -100,6 +100,8 @@ void AdapterSimulator::readable()
     const uint32_t tick = plat::GetTickCount();
     for (char c : bytes)
         mLog.append({tick, static_cast<uint8_t>(c)});
+    if (onReceived)
+        onReceived(bytes);
     for (const auto& exchange : mModel.receive(bytes)) {
         if (onExchange)
             onExchange(exchange);
@@ -110,7 +112,7 @@ void AdapterSimulator::readable()
 
 void AdapterSimulator::answer(const QByteArray& reply)
 {
-    QByteArray bytes = reply;
+    QByteArray bytes = mReplyLength >= 0 ? reply.left(mReplyLength) : reply;
     const int late = qBound(0, mLateCount, static_cast<int>(bytes.size()));
     const QByteArray tail = bytes.right(late);
     bytes.chop(late);

@@ -14,7 +14,7 @@ class QSocketNotifier;
 // The radio adapter on the master side of a pseudo-terminal: whoever opens slavePath()
 // talks to an AdapterModel. It answers from the event loop of the thread it lives in,
 // so an in-process caller gets its replies while it processes messages. Faults can be
-// switched on: silence, a reply delay, late bytes, garbage, a hang-up; cut or odd
+// switched on: silence, a reply delay, cut replies, late bytes, garbage, a hang-up; odd
 // replies come from AdapterModel::setFixedReply.
 class AdapterSimulator : public QObject
 {
@@ -39,6 +39,8 @@ public:
     void setSilent(bool silent) { mSilent = silent; }
     // Each reply goes out ms after its command arrived.
     void setReplyDelay(int ms) { mReplyDelayMs = ms; }
+    // Each reply is cut to its first count bytes; -1 sends whole replies.
+    void setReplyLength(int count) { mReplyLength = count; }
     // The last count bytes of each reply go out ms after the rest.
     void setLateBytes(int count, int ms);
     // Bytes sent in front of every reply.
@@ -58,6 +60,8 @@ public:
     QByteArray received() const;
     void clearLog() { mLog.clear(); }
 
+    // Called with the bytes of each read from the host, as they are logged.
+    std::function<void(const QByteArray& bytes)> onReceived;
     // Called for each command recognised, e.g. to show the traffic.
     std::function<void(const AdapterModel::Exchange&)> onExchange;
 
@@ -78,6 +82,7 @@ private:
     QList<LoggedByte> mLog;
     bool mSilent = false;
     int mReplyDelayMs = 0;
+    int mReplyLength = -1;
     int mLateCount = 0;
     int mLateMs = 0;
     QByteArray mGarbage;

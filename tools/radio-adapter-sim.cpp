@@ -3,6 +3,11 @@
 // point a COM port at it (TUNORA_COM1=<path>) or give --link <path> for a fixed name.
 //
 //   radio-adapter-sim --stereo 100.6,104.4 --mono 93.2 --link /tmp/radio-com1
+//
+// Faults of a bad line or a broken adapter: --silent, --delay, --partial (cut replies),
+// --late (bytes that come after the host has stopped waiting), --garbage (bytes in front
+// of every reply), --hang-up-after (the adapter goes away). Unless --quiet, stderr shows
+// every byte received and every command, with the milliseconds since the start.
 #include "tools/adaptersim.h"
 
 #include <QCommandLineParser>
@@ -11,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -50,6 +56,19 @@ bool addStations(AdapterModel& model, const QString& list, bool stereo, QString&
             model.setStation(static_cast<int16_t>(c), AdapterModel::Station{true, stereo});
     }
     return true;
+}
+
+// A whole number from min to max, or false.
+bool parseCount(const QString& text, int min, int max, int& value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok && value >= min && value <= max;
+}
+
+QString hexBytes(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
 QString describe(const AdapterModel::Exchange& exchange, const AdapterModel& model)
@@ -92,12 +111,24 @@ int main(int argc, char** argv)
                                    QStringLiteral("Answer each command after ms milliseconds."),
                                    QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
+    const QCommandLineOption partial(QStringLiteral("partial"),
+                                     QStringLiteral("Send only the first n bytes of each reply."),
+                                     QStringLiteral("n"));
+    const QCommandLineOption late(QStringLiteral("late"),
+                                  QStringLiteral("Send the last n bytes of each reply ms milliseconds after the rest."),
+                                  QStringLiteral("n,ms"));
+    const QCommandLineOption garbage(QStringLiteral("garbage"),
+                                     QStringLiteral("Send these bytes in front of every reply (hexadecimal, e.g. 55AA)."),
+                                     QStringLiteral("hex"));
+    const QCommandLineOption hangUp(QStringLiteral("hang-up-after"),
+                                    QStringLiteral("Answer n commands, then hang up as the next one comes."),
+                                    QStringLiteral("n"));
     const QCommandLineOption link(QStringLiteral("link"),
                                   QStringLiteral("Also make path a symbolic link to the terminal."),
                                   QStringLiteral("path"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("Do not show the commands on stderr."));
-    parser.addOptions({stereo, mono, delay, silent, link, quiet});
+    parser.addOptions({stereo, mono, delay, silent, partial, late, garbage, hangUp, link, quiet});
     parser.process(app);
 
     AdapterSimulator sim;
@@ -113,14 +144,47 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "radio-adapter-sim: %s\n", qPrintable(error));
         return 2;
     }
-    bool ok = false;
-    const int delayMs = parser.value(delay).toInt(&ok);
-    if (!ok || delayMs < 0 || delayMs > 10000) {
+    int delayMs = 0;
+    if (!parseCount(parser.value(delay), 0, 10000, delayMs)) {
         std::fprintf(stderr, "radio-adapter-sim: --delay takes 0 to 10000 ms\n");
         return 2;
     }
     sim.setReplyDelay(delayMs);
     sim.setSilent(parser.isSet(silent));
+    if (parser.isSet(partial)) {
+        int length = 0;
+        if (!parseCount(parser.value(partial), 0, 8, length)) {
+            std::fprintf(stderr, "radio-adapter-sim: --partial takes 0 to 8 bytes\n");
+            return 2;
+        }
+        sim.setReplyLength(length);
+    }
+    if (parser.isSet(late)) {
+        const QStringList parts = parser.value(late).split(QLatin1Char(','));
+        int count = 0;
+        int lateMs = 0;
+        if (parts.size() != 2 || !parseCount(parts[0], 1, 8, count)
+            || !parseCount(parts[1], 1, 10000, lateMs)) {
+            std::fprintf(stderr, "radio-adapter-sim: --late takes 1 to 8 bytes and 1 to 10000 ms, as n,ms\n");
+            return 2;
+        }
+        sim.setLateBytes(count, lateMs);
+    }
+    if (parser.isSet(garbage)) {
+        const QByteArray hex = parser.value(garbage).toLatin1();
+        const auto decoded = QByteArray::fromHex(hex);
+        // fromHex skips what is no hexadecimal digit; a typo must not pass unnoticed.
+        if (hex.isEmpty() || hex.size() % 2 != 0 || decoded.toHex().toUpper() != hex.toUpper()) {
+            std::fprintf(stderr, "radio-adapter-sim: --garbage takes bytes in hexadecimal, e.g. 55AA\n");
+            return 2;
+        }
+        sim.setGarbage(decoded);
+    }
+    int hangUpAfter = 0;
+    if (parser.isSet(hangUp) && !parseCount(parser.value(hangUp), 1, 1000000, hangUpAfter)) {
+        std::fprintf(stderr, "radio-adapter-sim: --hang-up-after takes a number of commands\n");
+        return 2;
+    }
 
     const QString linkPath = parser.value(link);
     if (!linkPath.isEmpty()) {
@@ -136,15 +200,31 @@ int main(int argc, char** argv)
         }
     }
 
-    if (!parser.isSet(quiet)) {
-        const AdapterModel& model = sim.model();
-        QElapsedTimer started;
-        started.start();
-        sim.onExchange = [&model, started](const AdapterModel::Exchange& exchange) {
-            std::fprintf(stderr, "%8lld ms  %s\n", static_cast<long long>(started.elapsed()),
-                         qPrintable(describe(exchange, model)));
+    const bool showTraffic = !parser.isSet(quiet);
+    QElapsedTimer started;
+    started.start();
+    if (showTraffic) {
+        sim.onReceived = [&started](const QByteArray& bytes) {
+            std::fprintf(stderr, "%8lld ms  < %s\n", static_cast<long long>(started.elapsed()),
+                         qPrintable(hexBytes(bytes)));
         };
     }
+    int commands = 0;
+    sim.onExchange = [&](const AdapterModel::Exchange& exchange) {
+        if (showTraffic)
+            std::fprintf(stderr, "%8lld ms  %s\n", static_cast<long long>(started.elapsed()),
+                         qPrintable(describe(exchange, sim.model())));
+        // The command after the last one answered finds the line dead: it gets no reply,
+        // and the notifier that tells us about it is not deleted under its own feet.
+        if (hangUpAfter > 0 && ++commands == hangUpAfter + 1) {
+            sim.setSilent(true);
+            QTimer::singleShot(0, &sim, [&] {
+                sim.hangUp();
+                if (showTraffic)
+                    std::fprintf(stderr, "%8lld ms  hung up\n", static_cast<long long>(started.elapsed()));
+            });
+        }
+    };
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) {
         std::perror("radio-adapter-sim: socketpair");

@@ -279,13 +279,13 @@ void TestRadiocom::lateByteLeadsTheNextReply()
 {
     PtyRig rig;
     QVERIFY(rig.open());
-    rig.sim.model().setFixedReply(QByteArray("\x1D\x23\x04\x23", 4));
-    rig.sim.setLateBytes(1, 100);
+    // The fourth byte is held back until the host has judged the first three, however
+    // slowly the machine runs.
+    rig.sim.model().setFixedReply(QByteArray("\x1D\x23\x04", 3));
     QCOMPARE(rig.radio.GetStereo(), NONE); // 1D 23 04 alone
-    QTest::qWait(60);
+    rig.sim.sendRaw(QByteArray("\x23", 1));
     // The late 23 and the first three bytes of this reply make a stereo group; had the
     // late byte been thrown away, 1D 23 04 99 would make none.
-    rig.sim.setLateBytes(0, 0);
     rig.sim.model().setFixedReply(QByteArray("\x1D\x23\x04\x99", 4));
     QCOMPARE(rig.radio.GetStereo(), STEREO_MODE);
 }
