@@ -49,8 +49,8 @@ private:
     QLocalServer* mServer = nullptr;
 };
 
-// The copy of this process, named after the application (applicationName, else the
-// executable's name), owned by the application object.
+// The copy of this process, named after the executable's file name, owned by the
+// application object.
 SingleInstance& ProgramInstance();
 
 // The window an activation brings forward when no modal window is active. Without one,
