@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -152,16 +153,19 @@ QString checkFormat(const PcmWaveFormat& format)
     return {};
 }
 
-// libsndfile reads through these, so files and memory take one path.
+// libsndfile reads through these, so files and memory take one path. It is shown the
+// file only up to the end of the sample data: the chunk walk has checked everything
+// before that, and what follows (trailing chunks with any sizes) cannot mislead it.
 struct VirtualFile
 {
     WavSource* source;
+    int64_t size;
     int64_t position = 0;
 };
 
 sf_count_t vioSize(void* user)
 {
-    return static_cast<VirtualFile*>(user)->source->Size();
+    return static_cast<VirtualFile*>(user)->size;
 }
 
 sf_count_t vioSeek(sf_count_t offset, int whence, void* user)
@@ -171,7 +175,7 @@ sf_count_t vioSeek(sf_count_t offset, int whence, void* user)
     if (whence == SEEK_CUR)
         base = file->position;
     else if (whence == SEEK_END)
-        base = file->source->Size();
+        base = file->size;
     const int64_t target = base + offset;
     if (target < 0)
         return -1;
@@ -182,7 +186,7 @@ sf_count_t vioSeek(sf_count_t offset, int whence, void* user)
 sf_count_t vioRead(void* ptr, sf_count_t count, void* user)
 {
     auto* file = static_cast<VirtualFile*>(user);
-    const int64_t n = file->source->ReadAt(file->position, ptr, count);
+    const int64_t n = file->source->ReadAt(file->position, ptr, std::clamp<int64_t>(file->size - file->position, 0, count));
     if (n > 0)
         file->position += n;
     return n < 0 ? 0 : n;
@@ -209,7 +213,7 @@ QString ReadWav(WavSource& source, PcmWaveFormat& format, const WavDataSink& sin
     if (!problem.isEmpty())
         return problem;
 
-    VirtualFile file{&source};
+    VirtualFile file{&source, layout.dataOffset + layout.dataBytes};
     SF_VIRTUAL_IO io{vioSize, vioSeek, vioRead, vioWrite, vioTell};
     SF_INFO info{};
     SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);

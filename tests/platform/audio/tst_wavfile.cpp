@@ -135,6 +135,12 @@ void TestWavFile::readsStoredBytes_data()
         << riff(chunk("fmt ", pcm(1, 8000, 16).mid(8) + le16(0)) + chunk("data", samples)) << 1 << samples;
     QTest::newRow("chunks after the data are ignored")
         << riff(pcm(2, 11025, 8) + chunk("data", samples) + chunk("junk", QByteArray(3, 'j'))) << 2 << samples;
+    // Bytes after the file's end as its header gives it, that once kept libsndfile
+    // reading for ever.
+    QTest::newRow("a broken list chunk after the data")
+        << riff(pcm(2, 11025, 8) + chunk("data", samples)) + "LIST" + QByteArray(39, '\xff') + "\x2a\xf7"
+               + QByteArray(3, '\xff')
+        << 2 << samples;
     QTest::newRow("no samples") << riff(pcm(2, 11025, 8) + chunk("data", QByteArray())) << 2 << QByteArray();
 }
 
