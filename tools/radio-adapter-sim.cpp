@@ -58,6 +58,13 @@ bool addStations(AdapterModel& model, const QString& list, bool stereo, QString&
     return true;
 }
 
+// Exit code 2 for options the program cannot follow, with the reason on stderr.
+int refuse(const QString& reason)
+{
+    std::fprintf(stderr, "radio-adapter-sim: %s\n", qPrintable(reason));
+    return 2;
+}
+
 // A whole number from min to max, or false.
 bool parseCount(const QString& text, int min, int max, int& value)
 {
@@ -140,23 +147,17 @@ int main(int argc, char** argv)
     sim.model().setDefaultStation(AdapterModel::Station{false, false});
     QString error;
     if (!addStations(sim.model(), parser.value(mono), false, error)
-        || !addStations(sim.model(), parser.value(stereo), true, error)) {
-        std::fprintf(stderr, "radio-adapter-sim: %s\n", qPrintable(error));
-        return 2;
-    }
+        || !addStations(sim.model(), parser.value(stereo), true, error))
+        return refuse(error);
     int delayMs = 0;
-    if (!parseCount(parser.value(delay), 0, 10000, delayMs)) {
-        std::fprintf(stderr, "radio-adapter-sim: --delay takes 0 to 10000 ms\n");
-        return 2;
-    }
+    if (!parseCount(parser.value(delay), 0, 10000, delayMs))
+        return refuse(QStringLiteral("--delay takes 0 to 10000 ms"));
     sim.setReplyDelay(delayMs);
     sim.setSilent(parser.isSet(silent));
     if (parser.isSet(partial)) {
         int length = 0;
-        if (!parseCount(parser.value(partial), 0, 8, length)) {
-            std::fprintf(stderr, "radio-adapter-sim: --partial takes 0 to 8 bytes\n");
-            return 2;
-        }
+        if (!parseCount(parser.value(partial), 0, 8, length))
+            return refuse(QStringLiteral("--partial takes 0 to 8 bytes"));
         sim.setReplyLength(length);
     }
     if (parser.isSet(late)) {
@@ -164,35 +165,27 @@ int main(int argc, char** argv)
         int count = 0;
         int lateMs = 0;
         if (parts.size() != 2 || !parseCount(parts[0], 1, 8, count)
-            || !parseCount(parts[1], 1, 10000, lateMs)) {
-            std::fprintf(stderr, "radio-adapter-sim: --late takes 1 to 8 bytes and 1 to 10000 ms, as n,ms\n");
-            return 2;
-        }
+            || !parseCount(parts[1], 1, 10000, lateMs))
+            return refuse(QStringLiteral("--late takes 1 to 8 bytes and 1 to 10000 ms, as n,ms"));
         sim.setLateBytes(count, lateMs);
     }
     if (parser.isSet(garbage)) {
         const QByteArray hex = parser.value(garbage).toLatin1();
         const auto decoded = QByteArray::fromHex(hex);
         // fromHex skips what is no hexadecimal digit; a typo must not pass unnoticed.
-        if (hex.isEmpty() || hex.size() % 2 != 0 || decoded.toHex().toUpper() != hex.toUpper()) {
-            std::fprintf(stderr, "radio-adapter-sim: --garbage takes bytes in hexadecimal, e.g. 55AA\n");
-            return 2;
-        }
+        if (hex.isEmpty() || hex.size() % 2 != 0 || decoded.toHex().toUpper() != hex.toUpper())
+            return refuse(QStringLiteral("--garbage takes bytes in hexadecimal, e.g. 55AA"));
         sim.setGarbage(decoded);
     }
     int hangUpAfter = 0;
-    if (parser.isSet(hangUp) && !parseCount(parser.value(hangUp), 1, 1000000, hangUpAfter)) {
-        std::fprintf(stderr, "radio-adapter-sim: --hang-up-after takes a number of commands\n");
-        return 2;
-    }
+    if (parser.isSet(hangUp) && !parseCount(parser.value(hangUp), 1, 1000000, hangUpAfter))
+        return refuse(QStringLiteral("--hang-up-after takes a number of commands"));
 
     const QString linkPath = parser.value(link);
     if (!linkPath.isEmpty()) {
         const QFileInfo existing(linkPath);
-        if (existing.exists() && !existing.isSymLink()) {
-            std::fprintf(stderr, "radio-adapter-sim: %s exists and is no link\n", qPrintable(linkPath));
-            return 2;
-        }
+        if (existing.exists() && !existing.isSymLink())
+            return refuse(linkPath + QStringLiteral(" exists and is no link"));
         QFile::remove(linkPath);
         if (!QFile::link(sim.slavePath(), linkPath)) {
             std::fprintf(stderr, "radio-adapter-sim: cannot make the link %s\n", qPrintable(linkPath));
