@@ -3,7 +3,9 @@
 #include "radiorig.h"
 
 #include "platform/core/intl.h"
+#include "radio/formtexts.h"
 #include "radio/longtime.h"
+#include "radio/small.h"
 #include "ui_radiou.h"
 
 #include <QCheckBox>
@@ -41,6 +43,30 @@ QString probe(RadioRig& rig, const QString& what)
         return QString::number(PresetFreq[what.mid(6).toInt()], 'f', 3);
     if (what.startsWith(QLatin1String("button")))
         return form.findChild<QRadioButton*>(QStringLiteral("RadioButton") + what.mid(6))->text();
+    if (what == QLatin1String("recorder"))
+        return QStringLiteral("%1 %2 %3")
+            .arg(form.Wave1->Vchannel())
+            .arg(form.Wave1->VSampleRate())
+            .arg(form.Wave1->VSampleBits());
+    // Each option's flag, its menu tick and, for the alarms, whether its button is enabled.
+    if (what == QLatin1String("options")) {
+        Ui::TMainForm* ui = form.Form();
+        auto bit = [](bool b) { return QString::number(int(b)); };
+        return bit(SleepEnabledFlag) + bit(ui->SleepEnabled->isChecked()) + bit(ui->SleepButton->isEnabled())
+            + QLatin1Char(' ') + bit(WakeUpEnabledFlag) + bit(ui->WakeUpEnabled->isChecked())
+            + bit(ui->WakeUpButton->isEnabled()) + QLatin1Char(' ') + bit(VolumeIndicatorEnabledFlag)
+            + bit(ui->VolumeIndicator->isChecked()) + QLatin1Char(' ') + bit(AmpView) + QLatin1Char(' ')
+            + bit(TurnOffRadioOnExitFlag) + bit(ui->TurnOffRadioOnExit1->isChecked()) + QLatin1Char(' ')
+            + bit(Format24Flag) + bit(ui->N24HourFormat1->isChecked()) + QLatin1Char(' ') + LongTimeFormat;
+    }
+    if (what == QLatin1String("ledWarning"))
+        return QString::number(ShowLEDWarningFlag);
+    if (what == QLatin1String("texts"))
+        return QStringList{TitleText, VersionText, CopyRightText, CompanyText}.join(QLatin1Char('|'));
+    if (what == QLatin1String("small"))
+        return QStringLiteral("%1 %2 %3").arg(SmallX).arg(SmallY).arg(TopMostFlag);
+    if (what == QLatin1String("onOffSwitch"))
+        return QString::number(form.MixerIn->OnOffSwitch());
     if (what == QLatin1String("lines"))
         return QStringLiteral("%1 %2 %3 %4 %5")
             .arg(form.MasterVolumeMixer->ControlNo())
@@ -93,6 +119,57 @@ void TestRadiouSettings::readingRules_data()
     QTest::newRow("ShowAlias yes is rewritten as 1") << "[Basic]\nShowAlias=yes\n" << none << "file:Basic/ShowAlias" << "1";
     QTest::newRow("ShowAlias 2") << "[Basic]\nShowAlias=2\n" << none << "file:Basic/ShowAlias" << "1";
     QTest::newRow("ShowAlias off") << "[Basic]\nShowAlias=on\n" << none << "showAlias" << "00";
+    QTest::newRow("recording format in its sets") << "[Recorder]\nChannel=2\nSampleRate=44100\nSampleBits=16\n" << none
+                                                  << "recorder" << "2 44100 16";
+    QTest::newRow("recording format out of its sets")
+        << "[Recorder]\nChannel=3\nSampleRate=0\nSampleBits=12\n" << none << "recorder" << "1 11025 8";
+    QTest::newRow("Channel out of its set is rewritten") << "[Recorder]\nChannel=0\n" << none
+                                                        << "file:Recorder/Channel" << "1";
+    QTest::newRow("SampleBits out of its set is rewritten") << "[Recorder]\nSampleBits=24\n" << none
+                                                           << "file:Recorder/SampleBits" << "8";
+    // Channel and SampleBits are 16-bit settings; the rate is a 32-bit one.
+    QTest::newRow("Channel and SampleBits keep their low 16 bits")
+        << "[Recorder]\nChannel=65538\nSampleBits=65552\nSampleRate=65536\n" << none << "recorder"
+        << "2 11025 16";
+    QTest::newRow("Channel in its set by its low bits is not rewritten")
+        << "[Recorder]\nChannel=65538\n" << none << "file:Recorder/Channel" << "65538";
+    QTest::newRow("options missing: all off, 12-hour clock") << none << none << "options"
+                                                            << "000 000 00 0 00 00 hh:mm:ss AMPM";
+    QTest::newRow("options on: any number but 0, TRUE, yes")
+        << "[Basic]\nSleepEnabled=7\nWakeUpEnabled=-1\nVolumeIndicatorEnabled=TRUE\nAmpVolumeIndicator=yes\n"
+           "TurnOffRadioOnExit=$10\n[TimeZone]\nFormat24=1\n"
+        << none << "options" << "111 111 11 1 11 11 hh:mm:ss";
+    QTest::newRow("SleepEnabled 7 is rewritten as 1") << "[Basic]\nSleepEnabled=7\n" << none
+                                                     << "file:Basic/SleepEnabled" << "1";
+    QTest::newRow("WakeUpEnabled -1 is rewritten as 1") << "[Basic]\nWakeUpEnabled=-1\n" << none
+                                                       << "file:Basic/WakeUpEnabled" << "1";
+    QTest::newRow("VolumeIndicatorEnabled TRUE is rewritten as 1")
+        << "[Basic]\nVolumeIndicatorEnabled=TRUE\n" << none << "file:Basic/VolumeIndicatorEnabled" << "1";
+    QTest::newRow("AmpVolumeIndicator yes is rewritten as 1") << "[Basic]\nAmpVolumeIndicator=yes\n" << none
+                                                             << "file:Basic/AmpVolumeIndicator" << "1";
+    QTest::newRow("TurnOffRadioOnExit $10 is rewritten as 1") << "[Basic]\nTurnOffRadioOnExit=$10\n" << none
+                                                             << "file:Basic/TurnOffRadioOnExit" << "1";
+    QTest::newRow("Format24 garbage is rewritten as 0") << "[TimeZone]\nFormat24=always\n" << none
+                                                       << "file:TimeZone/Format24" << "0";
+    QTest::newRow("ShowLEDWarning as read") << "[Basic]\nShowLEDWarning=yes\n" << none << "ledWarning" << "1";
+    QTest::newRow("ShowLEDWarning is not rewritten") << "[Basic]\nShowLEDWarning=yes\n" << none
+                                                    << "file:Basic/ShowLEDWarning" << "yes";
+    QTest::newRow("ShowLEDWarning keeps its low 16 bits") << "[Basic]\nShowLEDWarning=65536\n" << none
+                                                         << "ledWarning" << "0";
+    QTest::newRow("About texts as read, the setup program's key names")
+        << "[basic]\ntitle=T\nVersion=V 3\nCopyright=(C) us\nCompany=Co\n" << none << "texts"
+        << "T|V 3|(C) us|Co";
+    QTest::newRow("miniature window place as read, signed")
+        << "[SmallForm]\nX=-20\nY=65516\nTopMost=1\n" << none << "small" << "-20 -20 1";
+    QTest::newRow("miniature window keys are not written at start")
+        << "[SmallForm]\nX=-20\n" << none << "file:SmallForm/Y" << "";
+    QTest::newRow("OnOffSwitch from the saved line numbers")
+        << "[Basic]\nRadioOut=3\nRadioIn=4\nWaveOut=2\nOnOffSwitch=2\n[M2P104]\nName=X\nMixerOnOffSwitch=1\n"
+        << none << "onOffSwitch" << "2";
+    QTest::newRow("the card's section gives OnOffSwitch")
+        << "[Basic]\nOnOffSwitch=2\n[M2P104]\nName=X\nMixerOnOffSwitch=1\n" << none << "onOffSwitch" << "1";
+    QTest::newRow("the card's section without MixerOnOffSwitch gives 0")
+        << "[Basic]\nOnOffSwitch=2\n[M2P104]\nName=X\n" << none << "onOffSwitch" << "0";
     QTest::newRow("section names in any case") << "[BASIC]\nPORT=3\n" << none << "port" << "3";
     QTest::newRow("Channel5 not a number: default spread")
         << "[Preset Channel]\nChannel5=abc\n" << none << "preset5" << "87.420";
@@ -123,6 +200,17 @@ void TestRadiouSettings::readingRules_data()
     QTest::newRow("the section named after the mixer")
         << "[Fake Mixer]\nMasterOutControl=100\nRadioOutControl=4\nWaveOutControl=2\n" << none << "lines"
         << "100 4 1 2 0";
+    QTest::newRow("the card's section gives every line")
+        << "[M2P104]\nName=X\nMasterOutControl=100\nRadioOutControl=3\nRadioInControl=2\nWaveOutControl=4\n"
+           "MixerInControl=100\n"
+        << none << "lines" << "100 3 2 4 100";
+    QTest::newRow("the card's section is chosen before the mixer's name")
+        << "[M2P104]\nName=X\nMasterOutControl=100\nRadioOutControl=3\n[Fake Mixer]\nMasterOutControl=100\n"
+           "RadioOutControl=4\n"
+        << none << "lines" << "100 3 1 2 0";
+    QTest::newRow("the mixer's name section without MasterOutControl is not used")
+        << "[Fake Mixer]\nMasterOutControl=0\nRadioOutControl=4\nMixerInControl=3\n" << none << "lines"
+        << "100 1 1 2 100";
 }
 
 void TestRadiouSettings::readingRules()
