@@ -1,7 +1,5 @@
 #include "tools/fakecomm.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cstring>
 
@@ -36,11 +34,9 @@ FakeComm::Port* FakeComm::openPort(int16_t id)
 
 int16_t FakeComm::OpenComm(const QString& name, uint16_t, uint16_t)
 {
-    static const QRegularExpression portName(QStringLiteral("^COM([1-4]):$"));
-    const auto match = portName.match(name);
-    if (!match.hasMatch())
+    const int n = plat::ComPortNumber(name);
+    if (n == 0)
         return plat::IE_BADID;
-    const int n = match.captured(1).toInt();
     Port& p = port(n);
     if (p.openError < 0)
         return p.openError;

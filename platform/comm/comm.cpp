@@ -152,10 +152,8 @@ TermiosComm::Port* TermiosComm::port(int16_t id)
 
 int16_t TermiosComm::OpenComm(const QString& name, uint16_t, uint16_t)
 {
-    static const QRegularExpression portName(QStringLiteral("^COM([1-4]):?$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const auto match = portName.match(name);
-    if (!match.hasMatch())
+    const int number = ComPortNumber(name);
+    if (number == 0)
         return IE_BADID;
     int16_t id = 0;
     while (id < kMaxPorts && mPorts[id])
@@ -163,7 +161,7 @@ int16_t TermiosComm::OpenComm(const QString& name, uint16_t, uint16_t)
     if (id == kMaxPorts)
         return IE_MEMORY;
 
-    const QByteArray path = QFile::encodeName(PortPath(match.captured(1).toInt()));
+    const QByteArray path = QFile::encodeName(PortPath(number));
     int fd;
     do
         fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -325,6 +323,13 @@ int16_t TermiosComm::CloseComm(int16_t id)
     delete entry;
     mPorts[id] = nullptr;
     return 0;
+}
+
+int ComPortNumber(const QString& name)
+{
+    static const QRegularExpression portName(QStringLiteral("^COM([1-4]):$"));
+    const auto match = portName.match(name);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 CommApi& SystemComm()

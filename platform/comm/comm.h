@@ -116,6 +116,9 @@ private:
     Port* mPorts[kMaxPorts] = {};
 };
 
+// The port number of an OpenComm name "COM1:".."COM4:", 0 for any other name.
+int ComPortNumber(const QString& name);
+
 // The process's serial ports.
 CommApi& SystemComm();
 

@@ -66,8 +66,8 @@ void TestComm::portNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("opens");
     QTest::newRow("COM1:") << "COM1:" << true;
-    QTest::newRow("lower case") << "com1:" << true;
-    QTest::newRow("without colon") << "COM1" << true;
+    QTest::newRow("lower case") << "com1:" << false;
+    QTest::newRow("without colon") << "COM1" << false;
     QTest::newRow("COM0:") << "COM0:" << false;
     QTest::newRow("COM5:") << "COM5:" << false;
     QTest::newRow("COM10:") << "COM10:" << false;
