@@ -21,7 +21,7 @@ QByteArray Saved(const char* name)
 
 } // namespace
 
-TestCard::TestCard(Capture capture)
+TestCard::TestCard(Capture capture, Master master)
     : mSavedConfigPath(Saved("ALSA_CONFIG_PATH")), mSavedMixer(Saved("TUNORA_MIXER"))
 {
     if (!mDir.isValid()) {
@@ -42,9 +42,10 @@ TestCard::TestCard(Capture capture)
     }
     file.write(QStringLiteral("</usr/share/alsa/alsa.conf>\n"
                               "ctl_type.tunora_test { lib \"%1\" }\n"
-                              "ctl.%2 { type tunora_test state \"%3\" capture %4 }\n")
+                              "ctl.%2 { type tunora_test state \"%3\" capture %4 master %5 }\n")
                    .arg(QStringLiteral(TUNORA_TEST_CTL_PLUGIN), name(), mDir.filePath(QStringLiteral("state")),
-                        capture == Capture::Switches ? QStringLiteral("switches") : QStringLiteral("list"))
+                        capture == Capture::Switches ? QStringLiteral("switches") : QStringLiteral("list"),
+                        master == Master::Absent ? QStringLiteral("no") : QStringLiteral("yes"))
                    .toUtf8());
     file.close();
     qputenv("ALSA_CONFIG_PATH", QFile::encodeName(config));

@@ -14,8 +14,10 @@ public:
     // How the card chooses its recording source: a "Capture Source" list, which makes
     // the sources' capture switches exclusive, or a plain capture switch on each source.
     enum class Capture { SourceList, Switches };
+    // Whether the card has a Master element.
+    enum class Master { Present, Absent };
 
-    explicit TestCard(Capture capture = Capture::SourceList);
+    explicit TestCard(Capture capture = Capture::SourceList, Master master = Master::Present);
     ~TestCard();
     TestCard(const TestCard&) = delete;
     TestCard& operator=(const TestCard&) = delete;

@@ -2,7 +2,8 @@
  * Line, CD, Mic and Capture topology whose values live in a shared state file. The
  * recording source is chosen by a "Capture Source" list (the sources' capture switches
  * are then exclusive), or, with capture "switches", by a plain capture switch on each
- * source, any number of them on at once. Every
+ * source, any number of them on at once. With master "no" the card has no Master
+ * element. Every
  * process that opens it (the program under test, amixer) reads and writes that file,
  * and each one watches it with inotify, so a change made by one process reaches the
  * others as control events, as a real card's would. Removing the file makes the card
@@ -70,6 +71,7 @@ typedef long values_t[ELEMENTS][MAX_CHANNELS];
 struct card {
 	snd_ctl_ext_t ext;
 	enum capture_select select;
+	int master;           /* the Master element is there */
 	char *path;
 	char *stuck_path;
 	int watch_fd;
@@ -158,6 +160,8 @@ static int update(struct card *card, unsigned int index, const long *values)
  * recording source. Keys are indices into elements[]. */
 static int shown(const struct card *card, unsigned int i)
 {
+	if (!card->master && strncmp(elements[i].name, "Master ", 7) == 0)
+		return 0;
 	return elements[i].select == SELECT_ANY || elements[i].select == card->select;
 }
 
@@ -422,6 +426,7 @@ SND_CTL_PLUGIN_DEFINE_FUNC(tunora_test)
 	snd_config_iterator_t i, next;
 	const char *path = NULL;
 	enum capture_select select = SELECT_BY_LIST;
+	int master = 1;
 	snd_config_for_each(i, next, conf) {
 		snd_config_t *n = snd_config_iterator_entry(i);
 		const char *id;
@@ -431,6 +436,11 @@ SND_CTL_PLUGIN_DEFINE_FUNC(tunora_test)
 			continue;
 		if (strcmp(id, "state") == 0) {
 			if (snd_config_get_string(n, &path) < 0)
+				return -EINVAL;
+			continue;
+		}
+		if (strcmp(id, "master") == 0) {
+			if ((master = snd_config_get_bool(n)) < 0)
 				return -EINVAL;
 			continue;
 		}
@@ -463,6 +473,7 @@ SND_CTL_PLUGIN_DEFINE_FUNC(tunora_test)
 	if (!card)
 		return -ENOMEM;
 	card->select = select;
+	card->master = master;
 	card->path = strdup(path);
 	card->stuck_path = malloc(strlen(path) + sizeof(".stuck"));
 	if (card->stuck_path)

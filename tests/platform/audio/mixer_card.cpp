@@ -126,6 +126,7 @@ private slots:
     void init();
     void cleanup();
     void linesAndTypes();
+    void speakersWithoutMaster();
     void scale_data();
     void scale();
     void channelsDiffer();
@@ -184,6 +185,23 @@ void TestMixerCard::linesAndTypes()
     const MIXERLINE recordLine = card.source(1, 2);
     QVERIFY(card.control(recordLine, MIXERCONTROL_CONTROLTYPE_VOLUME).dwControlID);
     QCOMPARE(card.control(recordLine, MIXERCONTROL_CONTROLTYPE_MUTE).dwControlID, 0u);
+}
+
+// Without a Master element the first playback element stands for the speakers.
+void TestMixerCard::speakersWithoutMaster()
+{
+    TestCard noMaster(TestCard::Capture::SourceList, TestCard::Master::Absent);
+    QVERIFY2(noMaster.isValid(), qPrintable(noMaster.error()));
+    OpenCard card;
+    QCOMPARE(card.opened, MMSYSERR_NOERROR);
+    QStringList speakers{Describe(card.destination(0))};
+    for (uint32_t s = 0; s < card.destination(0).cConnections; ++s)
+        speakers << Describe(card.source(0, s));
+    QCOMPARE(speakers, QStringList({"PCM 0x4 2ch", "Line 0x1002 2ch", "CD 0x1005 2ch", "Mic 0x1003 1ch"}));
+
+    const MIXERCONTROL volume = card.control(card.destination(0), MIXERCONTROL_CONTROLTYPE_VOLUME);
+    QCOMPARE(card.set(volume, {65535}), MMSYSERR_NOERROR);
+    QCOMPARE(TestCard::values("PCM Playback Volume"), QList<long>({255, 255}));
 }
 
 void TestMixerCard::scale_data()
