@@ -261,9 +261,13 @@ MMRESULT MixerModel::mixerGetLineControls(HMIXER handle, MIXERLINECONTROLS& cont
 
 // The control the details name, and whether they fit it: one value, or one per channel
 // of its line, for each of its items.
-MMRESULT MixerModel::checkDetails(const MIXERCONTROLDETAILS& details, const MIXERCONTROL*& control,
-                                  const MIXERLINE*& line) const
+MMRESULT MixerModel::checkDetails(HMIXER handle, const MIXERCONTROLDETAILS& details, bool flagsValid,
+                                  const MIXERCONTROL*& control, const MIXERLINE*& line) const
 {
+    if (const MMRESULT result = check(handle))
+        return result;
+    if (!flagsValid)
+        return MMSYSERR_INVALFLAG;
     const MixerTopology& t = topology();
     control = t.control(details.dwControlID);
     if (!control)
@@ -278,13 +282,9 @@ MMRESULT MixerModel::checkDetails(const MIXERCONTROLDETAILS& details, const MIXE
 
 MMRESULT MixerModel::mixerGetControlDetails(HMIXER handle, MIXERCONTROLDETAILS& details, uint32_t flags)
 {
-    if (const MMRESULT result = check(handle))
-        return result;
-    if (flags != MIXER_GETCONTROLDETAILSF_VALUE)
-        return MMSYSERR_INVALFLAG;
     const MIXERCONTROL* control = nullptr;
     const MIXERLINE* line = nullptr;
-    if (const MMRESULT result = checkDetails(details, control, line))
+    if (const MMRESULT result = checkDetails(handle, details, flags == MIXER_GETCONTROLDETAILSF_VALUE, control, line))
         return result;
     const uint32_t items = Blocks(control->cMultipleItems);
 
@@ -313,13 +313,9 @@ MMRESULT MixerModel::mixerGetControlDetails(HMIXER handle, MIXERCONTROLDETAILS& 
 MMRESULT MixerModel::mixerSetControlDetails(HMIXER handle, const MIXERCONTROLDETAILS& details,
                                             uint32_t flags)
 {
-    if (const MMRESULT result = check(handle))
-        return result;
-    if (flags != MIXER_SETCONTROLDETAILSF_VALUE)
-        return MMSYSERR_INVALFLAG;
     const MIXERCONTROL* control = nullptr;
     const MIXERLINE* line = nullptr;
-    if (const MMRESULT result = checkDetails(details, control, line))
+    if (const MMRESULT result = checkDetails(handle, details, flags == MIXER_SETCONTROLDETAILSF_VALUE, control, line))
         return result;
     const uint32_t items = Blocks(control->cMultipleItems);
 

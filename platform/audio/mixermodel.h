@@ -115,8 +115,8 @@ private:
         bool live = true;
     };
     MMRESULT check(HMIXER handle) const;
-    MMRESULT checkDetails(const MIXERCONTROLDETAILS& details, const MIXERCONTROL*& control,
-                          const MIXERLINE*& line) const;
+    MMRESULT checkDetails(HMIXER handle, const MIXERCONTROLDETAILS& details, bool flagsValid,
+                          const MIXERCONTROL*& control, const MIXERLINE*& line) const;
     void postUpdate();
     void deliverNotices();
 
