@@ -205,6 +205,8 @@ void TestMixerBinding::choosesLine_data()
         << int(PLAYBACK) << int(LINE_IN_SRC) << 0 << "" << "" << true << 3000 << 0;
     QTest::newRow("name found nowhere binds by type")
         << int(PLAYBACK) << int(WAVE_OUT_SRC) << 0 << "SYNTH" << "SYNTH" << true << 2000 << 0;
+    QTest::newRow("short name LINE alone, number written back")
+        << int(RECORDING) << int(MASTER_VOLUME_SRC) << 0 << "line" << "" << true << 6000 << 2;
     QTest::newRow("recording line by name")
         << int(RECORDING) << int(LINE_IN_SRC) << 0 << "LINE" << "LINE" << true << 6000 << 2;
     QTest::newRow("recording destination by type")
