@@ -91,7 +91,7 @@ void TEditForm::FormShow()
     for (QLineEdit* field : mFields) {
         const int tag = plat::Tag(field);
         if (tag <= kLastFreqTag)
-            field->setText(plat::Format(QStringLiteral("%-6.2f"), {mFreqs[tag - 1]}));
+            field->setText(PresetFreqText(mFreqs[tag - 1]));
         else
             field->setText(mAliases[tag - kLastFreqTag - 1]);
         field->setCursorPosition(0); // a long name shows its beginning

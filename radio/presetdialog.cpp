@@ -1,5 +1,6 @@
 #include "radio/presetdialog.h"
 
+#include "platform/core/format.h"
 #include "platform/vcl/maxlength.h"
 
 #include <QDialog>
@@ -17,6 +18,11 @@ namespace {
 constexpr int kFontPixels = 11;
 
 } // namespace
+
+QString PresetFreqText(float mhz)
+{
+    return plat::Format(QStringLiteral("%-6.2f"), {mhz});
+}
 
 void SetUpPresetDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
 {

@@ -2,10 +2,10 @@
 // and the store and edit dialogs.
 #include "radio/radiou.h"
 
-#include "platform/core/format.h"
 #include "platform/vcl/tags.h"
 #include "radio/editu.h"
 #include "radio/memorize.h"
+#include "radio/presetdialog.h"
 #include "ui_radiou.h"
 
 #include <QLabel>
@@ -16,16 +16,10 @@ namespace {
 
 constexpr int kPages = 20;
 constexpr int kButtons = 10;
-constexpr int kAliasLength = 20;
 
 int base()
 {
     return (Page - 1) * kButtons;
-}
-
-QString frequencyText(float f)
-{
-    return plat::Format(QStringLiteral("%-6.2f"), {f});
 }
 
 } // namespace
@@ -39,7 +33,7 @@ QString TMainForm::presetCaption(int n) const
 {
     if (ShowAliasFlag && !PresetAlias[n].isEmpty())
         return PresetAlias[n];
-    return frequencyText(PresetFreq[n]);
+    return PresetFreqText(PresetFreq[n]);
 }
 
 // Exactly the button with tag (none for 0) shows as checked.
@@ -125,7 +119,7 @@ void TMainForm::writePresetPage(bool aliasAlways, int first, int last)
 {
     const QString section = QStringLiteral("Preset Channel");
     for (int n = first; n <= last; ++n) {
-        writeIni(section, QStringLiteral("Channel%1").arg(n), frequencyText(PresetFreq[n]));
+        writeIni(section, QStringLiteral("Channel%1").arg(n), PresetFreqText(PresetFreq[n]));
         if (aliasAlways || !PresetAlias[n].isEmpty())
             writeIni(section, QStringLiteral("Alias%1").arg(n), PresetAlias[n]);
     }
@@ -144,7 +138,7 @@ void TMainForm::StoreButtonClick()
     if (slot < 1 || slot > kButtons)
         return;
     const int n = base() + slot;
-    PresetAlias[n] = dialog.StoreAlias().left(kAliasLength);
+    PresetAlias[n] = dialog.StoreAlias().left(kPresetAliasMax);
     PresetFreq[n] = VarnelRadio->Freq();
     QRadioButton* button = presetButton(slot);
     button->setText(presetCaption(n));
@@ -171,7 +165,7 @@ void TMainForm::EditButtonClick()
         return;
     for (int b = 1; b <= kButtons; ++b) {
         PresetFreq[base() + b] = dialog.PresetFreqs()[b - 1];
-        PresetAlias[base() + b] = dialog.PresetAliases()[b - 1].left(kAliasLength);
+        PresetAlias[base() + b] = dialog.PresetAliases()[b - 1].left(kPresetAliasMax);
     }
     writePresetPage(true, base() + 1, base() + kButtons);
     if (CurrentPresetButton > 0) {

@@ -6,6 +6,7 @@
 #include "platform/dos/drives.h"
 #include "radio/formtexts.h"
 #include "radio/longtime.h"
+#include "radio/presetdialog.h"
 #include "radio/small.h"
 #include "radio/strings.h"
 #include "ui_radiou.h"
@@ -17,7 +18,6 @@ namespace radio {
 namespace {
 
 constexpr int kPresets = 200;
-constexpr int kAliasLength = 20;
 const QString kDeviceTestFile = QStringLiteral("c:\\temp.~av");
 
 QString flagText(bool on)
@@ -129,7 +129,7 @@ void TMainForm::LoadSettings()
         else if (f < BandMinFreq)
             f = BandMinFreq;
         PresetFreq[n] = float(f);
-        PresetAlias[n] = readIniText(presets, QStringLiteral("Alias%1").arg(n)).left(kAliasLength);
+        PresetAlias[n] = readIniText(presets, QStringLiteral("Alias%1").arg(n)).left(kPresetAliasMax);
     }
 
     if (readIniValue(basic, QStringLiteral("Cassette")) != 0)
