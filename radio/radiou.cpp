@@ -18,6 +18,7 @@
 #include "radio/strings.h"
 #include "ui_radiou.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QCoreApplication>
@@ -210,6 +211,20 @@ void TMainForm::createComponents()
     ui->SliderX1->SetSegNo(15);
     ui->SliderX1->SetThumbHeight(6);
     ui->FreqLED->SetColumns(5);
+    // The step and scan buttons grey out when disabled, as pictures on buttons do; the
+    // dimmed colour of their group is for its title.
+    const QPalette standard = QApplication::palette();
+    for (QWidget* button : std::initializer_list<QWidget*>{ui->BackButton, ui->ForwardButton, ui->BackScanButton,
+                                                           ui->ForwardScanButton}) {
+        QPalette palette; // only these roles are its own; the rest follows the group
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+        button->setPalette(palette);
+    }
+    // The window's pictures are drawn flat: a bevel's offset silhouettes smear the scale's
+    // numbers and the logo.
+    for (TQelBmp* picture : {ui->QelBmp1, ui->QelBmp2, ui->QelBmp3})
+        picture->SetBevel(bvNone);
     ui->MediaTrack->SetOrientation(slHoriz);
     ui->Light->SetBitMap(plat::LoadBitmap(QStringLiteral("Light")));
     ui->Light->SetFrameCount(2);

@@ -53,7 +53,9 @@ TSmallForm::TSmallForm(QWidget* parent)
 
     FreqLED = new QLabel(this);
     FreqLED->setObjectName(QStringLiteral("FreqLED"));
-    FreqLED->setGeometry(34, 3, 31, 14);
+    // Wider than the 31 pixels of its place: the label grows to its text, and "108.00" in
+    // bold reaches almost to the black area.
+    FreqLED->setGeometry(34, 3, 37, 14);
     FreqLED->setFont(arial(11, true));
     StereoLabel = new QLabel(this);
     StereoLabel->setObjectName(QStringLiteral("StereoLabel"));

@@ -11,6 +11,7 @@
 #include "ui_radiou.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -39,6 +40,7 @@ class TestRadiouStart : public QObject
 private slots:
     void firstStartWritesOnlyTheNormalisedKeys();
     void logoPathIsShownAsData();
+    void picturesAndTextsFitTheirPlaces();
     void powerOnTunesTheSavedChannel_data();
     void powerOnTunesTheSavedChannel();
     void silentAdapterSearchesEveryPort();
@@ -86,6 +88,25 @@ void TestRadiouStart::logoPathIsShownAsData()
     QCOMPARE(rig.messages.shown.size(), 1);
     QCOMPARE(rig.messages.shown[0].text,
              QStringLiteral("Cannot load the logo resource bitmap file c:\\%s%d%n<b>x</b>.bmp"));
+}
+
+void TestRadiouStart::picturesAndTextsFitTheirPlaces()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    QImage logo(124, 29, QImage::Format_RGB32);
+    logo.fill(Qt::yellow);
+    QVERIFY(logo.save(rig.box.driveC() + QStringLiteral("/logo.bmp"), "BMP"));
+    rig.writeRadioIni(QStringLiteral("[Basic]\nLogo=c:\\logo.bmp\n"));
+    TMainForm& form = rig.start();
+    QVERIFY(rig.messages.shown.isEmpty());
+
+    // Drawn flat, in the pictures' own sizes: a bevel would add 4 pixels and smear them.
+    QCOMPARE(form.Form()->QelBmp2->size(), QSize(160, 25));
+    QCOMPARE(form.Form()->QelBmp3->size(), QSize(124, 29));
+    // The widest frequency fits the miniature window's frequency text.
+    const QLabel* small = form.SmallForm->FreqLED;
+    QVERIFY(small->fontMetrics().horizontalAdvance(QStringLiteral("108.00")) <= small->width());
 }
 
 void TestRadiouStart::powerOnTunesTheSavedChannel_data()
@@ -210,6 +231,11 @@ void TestRadiouStart::powerOffSavesTheChannelFirst()
                                                       form.Form()->PresetGroup, form.Form()->PowerOffButton})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QVERIFY(form.Form()->PowerOnButton->isEnabled());
+    // The dimmed teal is the groups' title; their disabled buttons grey out as usual.
+    QCOMPARE(textColor(form.Form()->ScanBox), QColor(0x00, 0x80, 0x80));
+    for (QWidget* w : std::initializer_list<QWidget*>{form.Form()->BackButton, form.Form()->BackScanButton})
+        QCOMPARE(w->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                 QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
 }
 
 void TestRadiouStart::closeWritesTheSessionAndKeepsTheTestFile()
