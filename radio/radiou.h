@@ -206,6 +206,7 @@ private:
     QString presetCaption(int n) const;
     void checkPresetButton(int16_t tag);
     void runPendingCommand(uint8_t code, QObject* sender);
+    void stepButtonDown(bool up);
     void stepLoop(bool up);
     void scan(bool up, QObject* Sender);
     int sliderChannelAt(int X) const;

@@ -176,13 +176,7 @@ void TMainForm::SetButton(bool On)
 
 void TMainForm::BackButtonMouseDown()
 {
-    BackHeld = true;
-    if (BusyState >= cmdScanUp) {
-        VarnelRadio->StopScan();
-        PendingCommand = cmdStepDown;
-    } else if (BusyState == 0) {
-        BackStep();
-    }
+    stepButtonDown(false);
 }
 
 void TMainForm::BackButtonMouseUp()
@@ -192,18 +186,24 @@ void TMainForm::BackButtonMouseUp()
 
 void TMainForm::ForwardButtonMouseDown()
 {
-    FwdHeld = true;
-    if (BusyState >= cmdScanUp) {
-        VarnelRadio->StopScan();
-        PendingCommand = cmdStepUp;
-    } else if (BusyState == 0) {
-        ForStep();
-    }
+    stepButtonDown(true);
 }
 
 void TMainForm::ForwardButtonMouseUp()
 {
     FwdHeld = false;
+}
+
+void TMainForm::stepButtonDown(bool up)
+{
+    (up ? FwdHeld : BackHeld) = true;
+    if (BusyState >= cmdScanUp) {
+        VarnelRadio->StopScan();
+        PendingCommand = up ? cmdStepUp : cmdStepDown;
+    } else if (BusyState == 0) {
+        stepLoop(up);
+    }
+    // While a step runs, the press only marks its button as held.
 }
 
 void TMainForm::BackStep()

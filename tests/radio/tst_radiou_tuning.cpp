@@ -66,7 +66,7 @@ void TestRadiouTuning::stepButtonRepeatsOnlyWhenHeld()
     QFETCH(int, minSteps);
     QFETCH(int, maxSteps);
     RadioRig rig;
-    AdapterSimulator& com2 = rig.adapter(2);
+    rig.adapter(2);
     rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
     TMainForm& form = rig.start();
     rig.tunes(2).clear();
@@ -193,7 +193,7 @@ void TestRadiouTuning::closeDuringAHeldStepEndsTheStep()
 void TestRadiouTuning::sliderClickTunesAtOnceWithoutTheRamp()
 {
     RadioRig rig;
-    AdapterSimulator& com2 = rig.adapter(2);
+    rig.adapter(2);
     rig.writeRadioIni(QStringLiteral("[Basic]\nInit=400\n"));
     TMainForm& form = rig.start();
     TSliderX* slider = form.Form()->SliderX1;
@@ -250,7 +250,7 @@ void TestRadiouTuning::commandsDuringAScan()
     QFETCH(QStringList, clicks);
     QFETCH(QString, then);
     RadioRig rig;
-    AdapterSimulator& com2 = rig.adapter(2);
+    rig.adapter(2);
     // Preset 3 of page 1 is 99.00 MHz, channel 460.
     rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n[Preset Channel]\nChannel3=99.00\n"));
     TMainForm& form = rig.start();
@@ -314,7 +314,7 @@ void TestRadiouTuning::commandsDuringAScan()
 void TestRadiouTuning::sliderDuringAScanMovesTheScan()
 {
     RadioRig rig;
-    AdapterSimulator& com2 = rig.adapter(2);
+    rig.adapter(2);
     rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
     TMainForm& form = rig.start();
     TSliderX* slider = form.Form()->SliderX1;
