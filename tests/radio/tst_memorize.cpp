@@ -39,6 +39,7 @@ private slots:
     void slotChoiceShowsItsName();
     void okGivesSlotAndName_data();
     void okGivesSlotAndName();
+    void pasteIsCutToFit_data();
     void pasteIsCutToFit();
     void cancelGivesNothing();
     void slotStaysInRange();
@@ -94,21 +95,26 @@ void TestMemorize::slotChoiceShowsItsName()
 void TestMemorize::okGivesSlotAndName_data()
 {
     QTest::addColumn<int>("slot");
-    QTest::addColumn<bool>("clear");
+    QTest::addColumn<QString>("before"); // what the user does to the shown name first
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("name kept") << 3 << false << "" << "THREE";
-    QTest::newRow("typing stops at 8") << 2 << false << "RADIO ONE FM" << "RADIO ON";
-    QTest::newRow("20 from the file kept") << 4 << false << "" << kTwenty;
-    QTest::newRow("typing onto 20 adds nothing") << 4 << false << "XY" << kTwenty;
-    QTest::newRow("emptied") << 1 << true << "" << "";
-    QTest::newRow("replaced") << 1 << true << "KISS" << "KISS";
+    QTest::newRow("name kept") << 3 << "" << "" << "THREE";
+    QTest::newRow("typing stops at 8") << 2 << "" << "RADIO ONE FM" << "RADIO ON";
+    QTest::newRow("20 from the file kept") << 4 << "" << "" << kTwenty;
+    QTest::newRow("typing onto 20 adds nothing") << 4 << "" << "XY" << kTwenty;
+    // A long name may be shortened, but what is typed makes no name above 8.
+    QTest::newRow("typing over a selected 20 stops at 8")
+        << 4 << "select all" << "RADIO ONE FM EXTRA" << "RADIO ON";
+    QTest::newRow("a 20 shortened by one takes nothing typed")
+        << 4 << "backspace" << "X" << kTwenty.left(19);
+    QTest::newRow("emptied") << 1 << "clear" << "" << "";
+    QTest::newRow("replaced") << 1 << "clear" << "KISS" << "KISS";
 }
 
 void TestMemorize::okGivesSlotAndName()
 {
     QFETCH(int, slot);
-    QFETCH(bool, clear);
+    QFETCH(QString, before);
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     TFreqForm form;
@@ -117,8 +123,12 @@ void TestMemorize::okGivesSlotAndName()
     auto* alias = part<QLineEdit>(form, "AliasEdit");
     alias->setFocus();
     alias->end(false);
-    if (clear)
+    if (before == QLatin1String("clear"))
         alias->clear();
+    else if (before == QLatin1String("select all"))
+        alias->selectAll();
+    else if (before == QLatin1String("backspace"))
+        QTest::keyClick(alias, Qt::Key_Backspace);
     QTest::keyClicks(alias, typed);
     QTest::mouseClick(part<QPushButton>(form, "BitBtn1"), Qt::LeftButton);
     QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -127,20 +137,41 @@ void TestMemorize::okGivesSlotAndName()
     QCOMPARE(form.StoreAlias(), stored);
 }
 
-// Of a text pasted into the middle of a name, only what fits is kept, the rest of the name
-// stays in place.
+// What is pasted or typed over a selection keeps only what fits: the name may stay as long
+// as it is after the selection went, or grow to 8, and the rest of it stays in place.
+void TestMemorize::pasteIsCutToFit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("into the middle of a short name") << "AB" << 1 << 0 << "123456789" << "A123456B" << 7;
+    QTest::newRow("over the whole of a 20") << kTwenty << 0 << 20 << "RADIO ONE FM EXTRA" << "RADIO ON" << 8;
+    QTest::newRow("one over one of a 20: the selection goes, nothing comes")
+        << kTwenty << 5 << 1 << "X" << "ABCDEGHIJKLMNOPQRST" << 5;
+    QTest::newRow("over 14 of a 20: what fits in 8") << kTwenty << 0 << 14 << "123456" << "12OPQRST" << 2;
+}
+
 void TestMemorize::pasteIsCutToFit()
 {
+    QFETCH(QString, name);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, inserted);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
     TFreqForm form;
     std::array<QString, 10> names = pageNames();
-    names[0] = "AB";
+    names[0] = name;
     form.SetPresetPage(95.5f, 1, names);
     form.show();
     auto* alias = part<QLineEdit>(form, "AliasEdit");
-    alias->setCursorPosition(1);
-    alias->insert("123456789");
-    QCOMPARE(alias->text(), QString("A123456B"));
-    QCOMPARE(alias->cursorPosition(), 7);
+    alias->setSelection(selStart, selLength);
+    alias->insert(inserted);
+    QCOMPARE(alias->text(), text);
+    QCOMPARE(alias->cursorPosition(), cursor);
 }
 
 void TestMemorize::cancelGivesNothing()
