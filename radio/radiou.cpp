@@ -373,7 +373,9 @@ void TMainForm::showSmallFormModal()
 
 void TMainForm::WMSysCommand(uint32_t command)
 {
-    if (command != SC_MINIMIZE)
+    // A minimise that arrives while the miniature window already stands in (a window
+    // manager may report the state change twice) must not show the main window beside it.
+    if (command != SC_MINIMIZE || SmallShown)
         return;
     hide();
     showSmallFormModal();

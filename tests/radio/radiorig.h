@@ -41,6 +41,7 @@ public:
         int32_t value;
         uint32_t tick;
         int adapterBytes;
+        bool eventsMuted; // the window ignored the line's notices at the time
     };
     std::vector<Write> writes;
     std::function<int()> adapterBytes;

@@ -50,6 +50,7 @@ private slots:
     void turnOffRadioOnExitSwitchesOffTwice();
     void miniatureWindowFirst_data();
     void miniatureWindowFirst();
+    void minimiseShowsTheMiniatureWindow_data();
     void minimiseShowsTheMiniatureWindow();
     void brokenSettingsFileStillStarts();
 };
@@ -320,22 +321,38 @@ void TestRadiouStart::miniatureWindowFirst()
     QVERIFY(form.isVisible());
 }
 
+void TestRadiouStart::minimiseShowsTheMiniatureWindow_data()
+{
+    QTest::addColumn<bool>("byWindowManager");
+    QTest::newRow("minimise command") << false;
+    // What a window manager's minimise delivers: a change of the window state.
+    QTest::newRow("window state change") << true;
+}
+
 void TestRadiouStart::minimiseShowsTheMiniatureWindow()
 {
+    QFETCH(bool, byWindowManager);
     RadioRig rig;
     rig.adapter(2);
     TMainForm& form = rig.start();
 
     bool mainHidden = false;
-    whenModal<TSmallForm>([&](TSmallForm* small) {
+    bool restored = false;
+    QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
         mainHidden = !form.isVisible() && SmallShown;
+        restored = true;
         small->RestoreBtnClick();
     });
-    form.WMSysCommand(SC_MINIMIZE);
+    if (byWindowManager)
+        form.setWindowState(form.windowState() | Qt::WindowMinimized);
+    else
+        form.WMSysCommand(SC_MINIMIZE);
+    QVERIFY(spinUntil([&] { return restored && form.isVisible(); }));
+    delete watch;
 
     QVERIFY(mainHidden);
-    QVERIFY(form.isVisible());
     QVERIFY(!SmallShown);
+    QVERIFY(!form.isMinimized()); // never iconised
 }
 
 void TestRadiouStart::brokenSettingsFileStillStarts()

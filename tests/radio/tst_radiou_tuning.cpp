@@ -136,6 +136,9 @@ void TestRadiouTuning::muteRampHidesTheFrequencyChange()
     QCOMPARE(line[3].controlID, rig.lineVolume);
     QCOMPARE(line[3].value, 40000);
     QVERIFY(line[3].tick - line[2].tick >= 50);
+    // The mixer panel does not follow the ramp's own changes, and follows again after it.
+    for (const auto& w : line)
+        QVERIFY(w.eventsMuted);
     QVERIFY(!MixerEventsMuted);
 }
 
