@@ -117,7 +117,8 @@ void TestRadiouSettings::readingRules_data()
         << "[Recorder]\nSampleRate=$2B11\n" << none << "file:Recorder/SampleRate" << "$2B11";
     QTest::newRow("ShowAlias yes") << "[Basic]\nShowAlias=yes\n" << none << "showAlias" << "11";
     QTest::newRow("ShowAlias yes is rewritten as 1") << "[Basic]\nShowAlias=yes\n" << none << "file:Basic/ShowAlias" << "1";
-    QTest::newRow("ShowAlias 2") << "[Basic]\nShowAlias=2\n" << none << "file:Basic/ShowAlias" << "1";
+    QTest::newRow("ShowAlias 2") << "[Basic]\nShowAlias=2\n" << none << "showAlias" << "11";
+    QTest::newRow("ShowAlias 2 is rewritten as 1") << "[Basic]\nShowAlias=2\n" << none << "file:Basic/ShowAlias" << "1";
     QTest::newRow("ShowAlias off") << "[Basic]\nShowAlias=on\n" << none << "showAlias" << "00";
     QTest::newRow("recording format in its sets") << "[Recorder]\nChannel=2\nSampleRate=44100\nSampleBits=16\n" << none
                                                   << "recorder" << "2 44100 16";
