@@ -46,6 +46,7 @@ private slots:
     void silentAdapterSearchesEveryPort();
     void adapterFoundOnAnotherPortIsKept();
     void powerOffSavesTheChannelFirst();
+    void powerOffWhilePlayingKeepsPowerOnDisabled();
     void closeWritesTheSessionAndKeepsTheTestFile();
     void turnOffRadioOnExitSwitchesOffTwice();
     void miniatureWindowFirst_data();
@@ -237,6 +238,19 @@ void TestRadiouStart::powerOffSavesTheChannelFirst()
     for (QWidget* w : std::initializer_list<QWidget*>{form.Form()->BackButton, form.Form()->BackScanButton})
         QCOMPARE(w->palette().color(QPalette::Disabled, QPalette::ButtonText),
                  QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+}
+
+void TestRadiouStart::powerOffWhilePlayingKeepsPowerOnDisabled()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    TMainForm& form = rig.start();
+    // A playback switches the receiver off and wants it back only when it ends.
+    MediaState = btPlay;
+    form.PowerOffButtonClick(&form);
+    QVERIFY(!RadioOn);
+    QVERIFY(!form.Form()->PowerOnButton->isEnabled());
+    MediaState = btStop;
 }
 
 void TestRadiouStart::closeWritesTheSessionAndKeepsTheTestFile()

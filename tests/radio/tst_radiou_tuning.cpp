@@ -19,10 +19,10 @@ namespace {
 
 // Presses a step button now and releases it after ms of virtual time; the press runs
 // the whole step loop, so this returns when the step has ended.
-void holdButton(RadioRig& rig, QWidget* button, uint32_t ms)
+void holdButton(RadioRig& rig, QWidget* button, uint32_t ms, Qt::MouseButton mouse = Qt::LeftButton)
 {
-    rig.clock.After(ms, [button] { QTest::mouseRelease(button, Qt::LeftButton); });
-    QTest::mousePress(button, Qt::LeftButton);
+    rig.clock.After(ms, [button, mouse] { QTest::mouseRelease(button, mouse); });
+    QTest::mousePress(button, mouse);
 }
 
 
@@ -37,6 +37,7 @@ private slots:
     void stepWrapsAtTheBandEdges_data();
     void stepWrapsAtTheBandEdges();
     void muteRampHidesTheFrequencyChange();
+    void powerOnIsHeardOnlyAtFullVolume();
     void powerOffDuringAHeldStepEndsIt();
     void nestedMuteRampsLeaveTheRadioAudible();
     void closeDuringAHeldStepEndsTheStep();
@@ -54,10 +55,12 @@ void TestRadiouTuning::stepButtonRepeatsOnlyWhenHeld_data()
     QTest::addColumn<int>("holdMs");
     QTest::addColumn<int>("minSteps");
     QTest::addColumn<int>("maxSteps");
-    QTest::newRow("short press steps once") << 500 << 1 << 1;
+    QTest::addColumn<Qt::MouseButton>("mouse");
+    QTest::newRow("short press steps once") << 500 << 1 << 1 << Qt::LeftButton;
     // 800 ms delay, then one step per 70 ms tune exchange until released, and at most
     // one more for the pass that sees the release.
-    QTest::newRow("held 2 s repeats after the delay") << 2000 << 16 << 20;
+    QTest::newRow("held 2 s repeats after the delay") << 2000 << 16 << 20 << Qt::LeftButton;
+    QTest::newRow("any mouse button steps") << 2000 << 16 << 20 << Qt::RightButton;
 }
 
 void TestRadiouTuning::stepButtonRepeatsOnlyWhenHeld()
@@ -65,6 +68,7 @@ void TestRadiouTuning::stepButtonRepeatsOnlyWhenHeld()
     QFETCH(int, holdMs);
     QFETCH(int, minSteps);
     QFETCH(int, maxSteps);
+    QFETCH(Qt::MouseButton, mouse);
     RadioRig rig;
     rig.adapter(2);
     rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
@@ -73,7 +77,7 @@ void TestRadiouTuning::stepButtonRepeatsOnlyWhenHeld()
     QList<uint32_t> tuneTicks;
     rig.onTune = [&](int16_t) { tuneTicks.append(rig.clock.Ticks()); };
 
-    holdButton(rig, form.Form()->ForwardButton, uint32_t(holdMs));
+    holdButton(rig, form.Form()->ForwardButton, uint32_t(holdMs), mouse);
 
     const QList<int16_t> tunes = rig.tunes(2);
     QVERIFY2(tunes.size() >= minSteps && tunes.size() <= maxSteps, qPrintable(QString::number(tunes.size())));
@@ -140,6 +144,27 @@ void TestRadiouTuning::muteRampHidesTheFrequencyChange()
     for (const auto& w : line)
         QVERIFY(w.eventsMuted);
     QVERIFY(!MixerEventsMuted);
+}
+
+void TestRadiouTuning::powerOnIsHeardOnlyAtFullVolume()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    rig.start();
+
+    // From the ramp's half volume on: the line stays muted through the ramp and is
+    // unmuted only after the full volume is back.
+    std::vector<std::pair<uint32_t, int32_t>> line;
+    for (const auto& w : rig.mixer.writes)
+        if (w.controlID == rig.lineMute || w.controlID == rig.lineVolume)
+            line.emplace_back(w.controlID, w.value);
+    auto half = std::find(line.begin(), line.end(), std::make_pair(rig.lineVolume, int32_t(20000)));
+    QVERIFY(half != line.end());
+    const std::vector<std::pair<uint32_t, int32_t>> rest(half + 1, line.end());
+    const std::vector<std::pair<uint32_t, int32_t>> expected{
+        {rig.lineMute, 1}, {rig.lineVolume, 40000}, {rig.lineMute, 0}};
+    QCOMPARE(rest, expected);
 }
 
 void TestRadiouTuning::powerOffDuringAHeldStepEndsIt()
