@@ -85,6 +85,7 @@ class TestRadiouSettings : public QObject
 private slots:
     void readingRules_data();
     void readingRules();
+    void noSoundCardReadsNoNamelessSection();
     void alarmTimes_data();
     void alarmTimes();
     void longTimeFormat_data();
@@ -243,6 +244,25 @@ void TestRadiouSettings::readingRules()
 
     QCOMPARE(probe(rig, what), expected);
     rig.writeWinIni(QString());
+}
+
+// Without a sound card the ids are 0 and the mixer has no name: the lookup ends at the
+// empty section name, and keys in front of every section header are no such section. The
+// mixers keep the numbers of the form: the destination for the master and the wave input,
+// find by name for the others.
+void TestRadiouSettings::noSoundCardReadsNoNamelessSection()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.mixer.setPresent(false);
+    rig.mixer.script().caps.wMid = 0;
+    rig.mixer.script().caps.wPid = 0;
+    rig.writeRadioIni(QStringLiteral("MasterOutControl=3\nRadioOutControl=3\nRadioInControl=3\nWaveOutControl=3\n"
+                                     "MixerInControl=3\n[M0P0]\nRadioOutControl=4\n[Basic]\n"));
+    rig.start();
+    QVERIFY(RadioOn);
+    QCOMPARE(probe(rig, QStringLiteral("lines")), QStringLiteral("100 0 0 0 100"));
+    QVERIFY(rig.close());
 }
 
 void TestRadiouSettings::alarmTimes_data()
