@@ -188,6 +188,12 @@ void TestRadiouStart::silentAdapterSearchesEveryPort()
     QVERIFY(form.Form()->PowerOnButton->isEnabled());
     QVERIFY(!form.Form()->PowerOffButton->isEnabled());
     QCOMPARE(plat::ScreenCursor(), plat::crDefault);
+
+    // The adapter replugged as the message suggests: power on works from the button.
+    rig.adapter(2).setSilent(false);
+    QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
+    QVERIFY(RadioOn);
+    QVERIFY(rig.adapter(2).received().endsWith(PowerOnBytes() + TuneBytes(300)));
 }
 
 void TestRadiouStart::adapterFoundOnAnotherPortIsKept()
