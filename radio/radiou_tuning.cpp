@@ -58,6 +58,11 @@ void TMainForm::TurnOn()
         } else {
             plat::MessageDlg(NoAdapterText, plat::TMsgDlgType::mtError, plat::mbOK);
             VarnelRadio->SetPort(uint8_t(ConfiguredPort));
+            // A port that answered nothing and then vanished before the search leaves the
+            // component believing the receiver is on, and the power-on button would do
+            // nothing from then on. Its port is closed, so nothing is sent.
+            if (VarnelRadio->Power())
+                VarnelRadio->SetPower(false);
             Turn_Volume_Indicator(false);
             ui->Light->SetPlay(false);
             SmallForm->Light->SetPlay(false);

@@ -45,6 +45,7 @@ private slots:
     void powerOnTunesTheSavedChannel();
     void silentAdapterSearchesEveryPort();
     void adapterFoundOnAnotherPortIsKept();
+    void adapterGoneDuringTheSearchCanBeSwitchedOnLater();
     void powerOffSavesTheChannelFirst();
     void powerOffWhilePlayingKeepsPowerOnDisabled();
     void closeWritesTheSessionAndKeepsTheTestFile();
@@ -209,6 +210,33 @@ void TestRadiouStart::adapterFoundOnAnotherPortIsKept()
     QCOMPARE(form.VarnelRadio->Port(), uint8_t(3));
     QVERIFY(rig.close());
     QCOMPARE(rig.radioIniValue("Basic", "Port"), QStringLiteral("3"));
+}
+
+void TestRadiouStart::adapterGoneDuringTheSearchCanBeSwitchedOnLater()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    com2.setSilent(true);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nPort=2\nInit=300\n"));
+    // The adapter is unplugged after the two unanswered tunes: the search then finds no
+    // port that opens.
+    rig.onTune = [&](int16_t) {
+        if (rig.tunes(2).size() == 2)
+            QTimer::singleShot(0, &com2, [&] { com2.hangUp(); });
+    };
+    TMainForm& form = rig.start();
+    rig.onTune = nullptr;
+    QVERIFY(!RadioOn);
+    QCOMPARE(rig.messages.shown.size(), 2);
+    QVERIFY(form.Form()->PowerOnButton->isEnabled());
+
+    // Plugged in again: the power-on button must still switch it on.
+    QVERIFY(com2.restart());
+    com2.setSilent(false);
+    rig.box.setComPort(2, com2.slavePath());
+    QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
+    QVERIFY(RadioOn);
+    QVERIFY(com2.received().endsWith(PowerOnBytes() + TuneBytes(300)));
 }
 
 void TestRadiouStart::powerOffSavesTheChannelFirst()
