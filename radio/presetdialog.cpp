@@ -1,10 +1,10 @@
 #include "radio/presetdialog.h"
 
 #include "platform/core/format.h"
+#include "platform/gdi/font.h"
 #include "platform/vcl/maxlength.h"
 
 #include <QDialog>
-#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -26,9 +26,7 @@ QString PresetFreqText(float mhz)
 
 void SetUpPresetDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(kFontPixels);
-    dialog->setFont(font);
+    dialog->setFont(plat::ArialFont(kFontPixels));
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setFixedSize(dialog->size());
     ok->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogOkButton));

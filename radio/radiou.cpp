@@ -9,6 +9,7 @@
 #include "platform/core/ticks.h"
 #include "platform/core/wait.h"
 #include "platform/dos/drives.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
 #include "platform/vcl/tags.h"
 #include "radio/formtexts.h"
@@ -120,14 +121,6 @@ constexpr FontSpec kFonts[] = {
     {"Label4", 9, false},
 };
 
-QFont arialFont(int pixels, bool italic = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setItalic(italic);
-    return font;
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
@@ -165,13 +158,13 @@ TMainForm::~TMainForm()
 
 void TMainForm::applyFonts()
 {
-    setFont(arialFont(11));
+    setFont(plat::ArialFont(11));
     for (const FontSpec& spec : kFonts)
         if (auto* widget = findChild<QWidget*>(QLatin1String(spec.name)))
-            widget->setFont(arialFont(spec.pixels, spec.italic));
+            widget->setFont(plat::ArialFont(spec.pixels, false, spec.italic));
     for (int b = 1; b <= 10; ++b) {
         auto* button = findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(b));
-        button->setFont(arialFont(12));
+        button->setFont(plat::ArialFont(12));
         button->setAutoExclusive(false); // Unchecked must be able to leave none checked
         mPresetButtons[b - 1] = button;
     }

@@ -2,6 +2,7 @@
 
 #include "controls/animate.h"
 #include "controls/lrgauge.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
 
 #include <QGuiApplication>
@@ -32,14 +33,6 @@ QLabel* area(QWidget* parent, const QRect& rect, const char* color)
     return label;
 }
 
-QFont arial(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 TSmallForm::TSmallForm(QWidget* parent)
@@ -56,11 +49,11 @@ TSmallForm::TSmallForm(QWidget* parent)
     // Wider than the 31 pixels of its place: the label grows to its text, and "108.00" in
     // bold reaches almost to the black area.
     FreqLED->setGeometry(34, 3, 37, 14);
-    FreqLED->setFont(arial(11, true));
+    FreqLED->setFont(plat::ArialFont(11, true));
     StereoLabel = new QLabel(this);
     StereoLabel->setObjectName(QStringLiteral("StereoLabel"));
     StereoLabel->setGeometry(79, 2, 57, 12);
-    StereoLabel->setFont(arial(9));
+    StereoLabel->setFont(plat::ArialFont(9));
     QPalette red = StereoLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     StereoLabel->setPalette(red);

@@ -1,5 +1,7 @@
 #include "radio/spu.h"
 
+#include "platform/gdi/font.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -16,10 +18,7 @@ Tspform::Tspform(QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Raised);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(28);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(plat::ArialFont(28, true));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
