@@ -1,4 +1,7 @@
+#include "platform/vcl/clickfilter.h"
 #include "platform/vcl/control.h"
+
+#include <QLabel>
 
 #include <QMouseEvent>
 #include <QTest>
@@ -41,6 +44,8 @@ private slots:
     void clickComesBeforeMouseUp_data();
     void clickComesBeforeMouseUp();
     void doubleClickIsOneClick();
+    void plainWidgetClick_data();
+    void plainWidgetClick();
 };
 
 void TestControl::colorFollowsParent()
@@ -126,6 +131,51 @@ void TestControl::doubleClickIsOneClick()
     send(&swatch, QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5});
     send(&swatch, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
     QCOMPARE(seen, (QStringList{"down", "click", "up", "down double", "up"}));
+}
+
+void TestControl::plainWidgetClick_data()
+{
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("released inside") << QPoint(5, 5) << false << true << 1;
+    QTest::newRow("released outside") << QPoint(50, 5) << false << true << 0;
+    QTest::newRow("double click counts once") << QPoint(5, 5) << true << true << 1;
+    QTest::newRow("disabled") << QPoint(5, 5) << false << false << 0;
+}
+
+void TestControl::plainWidgetClick()
+{
+    QFETCH(QPoint, releaseAt);
+    QFETCH(bool, doubleClick);
+    QFETCH(bool, enabled);
+    QFETCH(int, clicks);
+    QLabel label;
+    label.resize(20, 20);
+    label.setEnabled(enabled);
+    int seen = 0;
+    QObject* sender = nullptr;
+    SetOnClick(&label, [&](QObject* Sender) {
+        ++seen;
+        sender = Sender;
+    });
+    send(&label, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
+    send(&label, QEvent::MouseButtonRelease, Qt::LeftButton, releaseAt);
+    if (doubleClick) {
+        send(&label, QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(5, 5));
+        send(&label, QEvent::MouseButtonRelease, Qt::LeftButton, releaseAt);
+    }
+    send(&label, QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 5));
+    send(&label, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(5, 5));
+    QCOMPARE(seen, clicks);
+    if (clicks)
+        QCOMPARE(sender, &label);
+    // A second handler replaces the first.
+    SetOnClick(&label, [&](QObject*) { seen += 10; });
+    send(&label, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
+    send(&label, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 5));
+    QCOMPARE(seen, clicks + (enabled ? 10 : 0));
 }
 
 QTEST_MAIN(TestControl)
