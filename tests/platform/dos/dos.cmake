@@ -1,1 +1,2 @@
 tunora_add_qtest(tst_drives LIBS platform)
+tunora_add_qtest(tst_directories LIBS platform)
