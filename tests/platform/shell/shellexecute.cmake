@@ -1,0 +1,1 @@
+tunora_add_qtest(tst_shellexecute LIBS platform)
