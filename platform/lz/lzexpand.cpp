@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kMaxHandles = 16;
 constexpr size_t kPlainCopyBytes = 64 * 1024;
+constexpr size_t kOutputBufferBytes = 64 * 1024;
 constexpr unsigned char kSzddSignature[8] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
 
 struct LzFile
@@ -64,15 +66,18 @@ bool isWriteStyle(uint16_t style)
 
 // One side of a copy as libmspack sees it: the source read from its start with pread, so
 // that the decoder's seeks are only an offset; the destination written in order, with
-// the header's length as a hard limit.
+// the header's length as a hard limit. The decoder hands out its output a byte at a
+// time, so the destination collects it in a buffer of its own.
 struct StreamFile
 {
     int fd = -1;
     off_t offset = 0;
-    int64_t written = 0;
-    int64_t limit = -1;       // -1: none
+    int64_t written = 0;      // taken from the decoder, buffered or on disk
+    int64_t limit = 0;
     bool passedLimit = false; // the data went on beyond the declared length
     bool writeFailed = false;
+    unsigned char* buffer = nullptr;
+    size_t buffered = 0;
 };
 
 StreamFile* stream(mspack_file* file)
@@ -124,21 +129,34 @@ int streamRead(mspack_file* file, void* buffer, int bytes)
     return int(n);
 }
 
+bool flush(StreamFile* s)
+{
+    if (s->buffered > 0 && !writeAll(s->fd, s->buffer, s->buffered))
+        s->writeFailed = true;
+    s->buffered = 0;
+    return !s->writeFailed;
+}
+
 int streamWrite(mspack_file* file, void* buffer, int bytes)
 {
     StreamFile* s = stream(file);
-    if (bytes < 0)
+    if (bytes < 0 || s->writeFailed)
         return -1;
-    int64_t take = bytes;
-    if (s->limit >= 0 && s->written + take > s->limit) {
-        take = s->limit - s->written;
+    size_t take = size_t(bytes);
+    if (s->written + bytes > s->limit) {
+        take = size_t(s->limit - s->written);
         s->passedLimit = true;
     }
-    if (!writeAll(s->fd, static_cast<const unsigned char*>(buffer), size_t(take))) {
-        s->writeFailed = true;
-        return -1;
+    const auto* bytesIn = static_cast<const unsigned char*>(buffer);
+    for (size_t done = 0; done < take;) {
+        if (s->buffered == kOutputBufferBytes && !flush(s))
+            return -1;
+        const size_t n = std::min(take - done, kOutputBufferBytes - s->buffered);
+        std::memcpy(s->buffer + s->buffered, bytesIn + done, n);
+        s->buffered += n;
+        done += n;
     }
-    s->written += take;
+    s->written += int64_t(take);
     // A short count stops the decoder at the limit.
     return s->passedLimit ? -1 : bytes;
 }
@@ -200,14 +218,21 @@ int64_t expand(int sourceFd, int destinationFd)
     msszdd_decompressor* decoder = mspack_create_szdd_decompressor(&streamSystem);
     if (!decoder)
         return LZERROR_GLOBALLOC;
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kOutputBufferBytes]);
+    if (!buffer) {
+        mspack_destroy_szdd_decompressor(decoder);
+        return LZERROR_GLOBALLOC;
+    }
     StreamFile in{sourceFd};
     StreamFile out{destinationFd};
+    out.buffer = buffer.get();
     int64_t result = LZERROR_READ;
     if (msszddd_header* header = decoder->open(decoder, asName(&in))) {
         // The decoder stops quietly where the data ends, so the declared length is
         // checked here: short output is a cut file, and it never writes past it.
         out.limit = int64_t(uint32_t(header->length));
         const int error = decoder->extract(decoder, header, asName(&out));
+        flush(&out);
         if (out.writeFailed)
             result = LZERROR_WRITE;
         else if (error == MSPACK_ERR_NOMEMORY)
