@@ -1,5 +1,6 @@
 #include "platform/lz/lzexpand.h"
 
+#include "platform/core/fdio.h"
 #include "platform/dos/drives.h"
 
 #include <QFile>
@@ -85,20 +86,6 @@ StreamFile* stream(mspack_file* file)
     return reinterpret_cast<StreamFile*>(file);
 }
 
-bool writeAll(int fd, const unsigned char* bytes, size_t count)
-{
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= size_t(n);
-    }
-    return true;
-}
-
 ssize_t readAt(int fd, void* buffer, size_t count, off_t offset)
 {
     for (;;) {
@@ -131,7 +118,7 @@ int streamRead(mspack_file* file, void* buffer, int bytes)
 
 bool flush(StreamFile* s)
 {
-    if (s->buffered > 0 && !writeAll(s->fd, s->buffer, s->buffered))
+    if (s->buffered > 0 && !WriteAll(s->fd, s->buffer, s->buffered))
         s->writeFailed = true;
     s->buffered = 0;
     return !s->writeFailed;
@@ -259,7 +246,7 @@ int64_t copyPlain(int sourceFd, int destinationFd)
             return LZERROR_READ;
         if (n == 0)
             return done;
-        if (!writeAll(destinationFd, buffer.get(), size_t(n)))
+        if (!WriteAll(destinationFd, buffer.get(), size_t(n)))
             return LZERROR_WRITE;
         done += n;
     }

@@ -1,5 +1,6 @@
 // The LZ copy on arbitrary bytes: a refusal is fine; a crash, a hang, output past the
 // declared length, or a plain file not copied as it is, is not.
+#include "platform/core/fdio.h"
 #include "platform/lz/lzexpand.h"
 
 #include <cstdint>
@@ -13,18 +14,6 @@
 namespace {
 
 constexpr unsigned char kSignature[8] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
-
-bool writeAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
 
 std::vector<uint8_t> contents(int fd)
 {
@@ -44,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const int in = ::memfd_create("szdd-in", MFD_CLOEXEC);
     const int out = ::memfd_create("szdd-out", MFD_CLOEXEC);
-    if (in < 0 || out < 0 || !writeAll(in, data, size))
+    if (in < 0 || out < 0 || !plat::WriteAll(in, data, size))
         __builtin_trap();
     const int16_t source = plat::LZOpenDescriptor(in, plat::OF_READ);
     const int16_t destination = plat::LZOpenDescriptor(out, plat::OF_WRITE);

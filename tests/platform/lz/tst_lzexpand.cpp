@@ -1,6 +1,7 @@
 #include "platform/lz/lzexpand.h"
 
 #include "sandbox.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +20,6 @@ using namespace plat;
 namespace {
 
 const QString kCopyHelper = QStringLiteral(TUNORA_BIN_DIR "/lz_copy_helper");
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 QByteArray randomBytes(qsizetype size, quint32 seed)
 {
@@ -56,13 +45,13 @@ QByteArray mscompress(const QByteArray& original)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("file"));
-    if (!writeBytes(path, original))
+    if (!WriteFileBytes(path, original))
         return {};
     QProcess p;
     p.start(QStringLiteral("mscompress"), {path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
-    return readBytes(path + QLatin1Char('_'));
+    return ReadFileBytes(path + QLatin1Char('_'));
 }
 
 QByteArray msexpand(const QString& compressedPath)
@@ -133,7 +122,7 @@ std::pair<int64_t, QByteArray> TestLzExpand::copyByName(const QString& sourceNam
     const int64_t result = LZCopy(source, destination);
     LZClose(destination);
     LZClose(source);
-    return {result, readBytes(folder() + QStringLiteral("/OUT"))};
+    return {result, ReadFileBytes(folder() + QStringLiteral("/OUT"))};
 }
 
 void TestLzExpand::roundTrip_data()
@@ -151,7 +140,7 @@ void TestLzExpand::roundTrip()
     QFETCH(QByteArray, original);
     const QByteArray compressed = mscompress(original);
     QVERIFY2(compressed.startsWith("SZDD"), "mscompress made no SZDD file");
-    QVERIFY(writeBytes(folder() + QStringLiteral("/FILE_"), compressed));
+    QVERIFY(WriteFileBytes(folder() + QStringLiteral("/FILE_"), compressed));
     const QByteArray expanded = msexpand(folder() + QStringLiteral("/FILE_"));
     QCOMPARE(expanded, original);
 
@@ -168,7 +157,7 @@ void TestLzExpand::roundTrip()
     LZClose(source);
     // The descriptor stays the caller's.
     QCOMPARE(::close(fd), 0);
-    const QByteArray ours = readBytes(QFile::decodeName(outName));
+    const QByteArray ours = ReadFileBytes(QFile::decodeName(outName));
     QCOMPARE(ours, original);
     QCOMPARE(ours, expanded);
 }
@@ -215,7 +204,7 @@ void TestLzExpand::sourceContents()
     QFETCH(QByteArray, source);
     QFETCH(qint64, result);
     QFETCH(QByteArray, output);
-    QVERIFY(writeBytes(folder() + QStringLiteral("/SOURCE.BI_"), source));
+    QVERIFY(WriteFileBytes(folder() + QStringLiteral("/SOURCE.BI_"), source));
     const auto [copied, written] = copyByName(QStringLiteral("SOURCE.BI_"));
     QCOMPARE(copied, result);
     if (result >= 0)
@@ -258,9 +247,9 @@ void TestLzExpand::fullDisk()
     QFETCH(bool, compressed);
     const QByteArray original = randomBytes(200000, 5);
     if (compressed) {
-        QVERIFY(writeBytes(folder() + QStringLiteral("/BIG"), mscompress(original)));
+        QVERIFY(WriteFileBytes(folder() + QStringLiteral("/BIG"), mscompress(original)));
     } else {
-        QVERIFY(writeBytes(folder() + QStringLiteral("/BIG"), original));
+        QVERIFY(WriteFileBytes(folder() + QStringLiteral("/BIG"), original));
     }
     QProcess helper;
     helper.start(kCopyHelper, {QStringLiteral("C:\\LZ\\BIG"), QStringLiteral("C:\\LZ\\OUT"),
@@ -268,7 +257,7 @@ void TestLzExpand::fullDisk()
     QVERIFY(helper.waitForFinished(30000));
     QCOMPARE(helper.exitCode(), 0);
     QCOMPARE(helper.readAllStandardOutput().trimmed().toLongLong(), qint64(LZERROR_WRITE));
-    QVERIFY(readBytes(folder() + QStringLiteral("/OUT")).size() <= 65536);
+    QVERIFY(ReadFileBytes(folder() + QStringLiteral("/OUT")).size() <= 65536);
 }
 
 QTEST_GUILESS_MAIN(TestLzExpand)

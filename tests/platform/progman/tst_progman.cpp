@@ -2,6 +2,7 @@
 #include "platform/progman/xdgprogman.h"
 
 #include "sandbox.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,19 +60,6 @@ bool remove(ProgManBackend& pm, bool startupGroup, const QString& group, const Q
     ok = ok && pm.Execute(command(deleteGroup ? ProgManOperation::DeleteGroup : ProgManOperation::HideGroup, group));
     pm.Disconnect();
     return ok;
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // A string value as the desktop entry rules read it (pyxdg gives the raw text).
@@ -167,7 +155,7 @@ void TestProgMan::init()
     mSandbox = std::make_unique<TestSandbox>();
     mSystemDirs = std::make_unique<QTemporaryDir>();
     QVERIFY(mSandbox->isValid() && mSystemDirs->isValid());
-    QVERIFY(writeBytes(mSystemDirs->filePath(QStringLiteral("config/menus/applications.menu")), kBaseMenu));
+    QVERIFY(WriteFileBytes(mSystemDirs->filePath(QStringLiteral("config/menus/applications.menu")), kBaseMenu));
     QVERIFY(QDir().mkpath(mSystemDirs->filePath(QStringLiteral("data"))));
 }
 
@@ -210,7 +198,7 @@ QString TestProgMan::onlyEntryIn(const QString& folder, const QString& ending)
 QString TestProgMan::makeProgram(const QString& folder, const QString& fileName)
 {
     const QString path = mSandbox->driveC() + QLatin1Char('/') + folder + QLatin1Char('/') + fileName;
-    return writeBytes(path, "#!/bin/sh\n") ? path : QString();
+    return WriteFileBytes(path, "#!/bin/sh\n") ? path : QString();
 }
 
 void TestProgMan::groupReadsBack_data()
@@ -266,7 +254,7 @@ void TestProgMan::startupItemsBecomeAutostartEntries()
 
     const QString entry = onlyEntryIn(autostartFolder(), QStringLiteral(".desktop"));
     QVERIFY2(validationProblems(entry).isEmpty(), qPrintable(validationProblems(entry)));
-    const QStringList lines = QString::fromUtf8(readBytes(entry)).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(ReadFileBytes(entry)).split(QLatin1Char('\n'));
     QVERIFY(lines.contains(QStringLiteral("Name=Radio $1")));
     const QString exec = lines.filter(QRegularExpression(QStringLiteral("^Exec="))).value(0).mid(5);
     QCOMPARE(execArguments(desktopValue(exec)), QStringList{program});
@@ -325,7 +313,7 @@ void TestProgMan::removalDeletesOnlyOurFiles()
                                                         "<Include><Filename>radio.desktop</Filename></Include></Menu></Menu>\n"},
     };
     for (auto it = userFiles.cbegin(); it != userFiles.cend(); ++it)
-        QVERIFY(writeBytes(it.key(), it.value()));
+        QVERIFY(WriteFileBytes(it.key(), it.value()));
 
     XdgProgMan pm;
     const Item radio{QStringLiteral("Radio"), QStringLiteral("C:\\RADIO\\VUVER.UDE")};
@@ -355,7 +343,7 @@ void TestProgMan::removalDeletesOnlyOurFiles()
     expected.sort();
     QCOMPARE(left, expected);
     for (auto it = userFiles.cbegin(); it != userFiles.cend(); ++it)
-        QCOMPARE(readBytes(it.key()), it.value());
+        QCOMPARE(ReadFileBytes(it.key()), it.value());
 }
 
 void TestProgMan::refusedCommands()
@@ -399,7 +387,7 @@ void TestProgMan::connectNeedsWritableFolders()
     QFETCH(bool, connects);
     const QString path = mSandbox->root() + QLatin1Char('/') + blocked;
     if (byFile) {
-        QVERIFY(writeBytes(path, "not a folder\n"));
+        QVERIFY(WriteFileBytes(path, "not a folder\n"));
     } else {
         QVERIFY(QDir().mkpath(path));
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));

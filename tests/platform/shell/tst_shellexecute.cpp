@@ -1,6 +1,7 @@
 #include "platform/shell/shellexecute.h"
 
 #include "sandbox.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,8 @@ const QByteArray kOpener = "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$#\" \"$1\" > \
 
 bool writeFile(const QString& path, const QByteArray& bytes, bool executable)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if (!WriteFileBytes(path, bytes))
         return false;
-    file.close();
     const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     return QFile::setPermissions(path, executable ? readWrite | QFileDevice::ExeOwner : readWrite);
 }
