@@ -1,2 +1,0 @@
-tunora_add_qtest(tst_drives LIBS platform)
-tunora_add_qtest(tst_directories LIBS platform)
