@@ -16,37 +16,32 @@ namespace {
 constexpr int kWidth = 309;
 constexpr int kHeight = 298;
 
-QColor colour(plat::TColor c)
-{
-    return QColor::fromRgb(plat::ColorToQRgb(c));
-}
-
 void drawComputer(QPainter& p)
 {
     // The case's back panel with its vents.
-    p.setPen(colour(plat::clBlack));
-    p.setBrush(colour(plat::clSilver));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clSilver));
     p.drawRect(8, 10, 142, 278);
-    p.setPen(colour(plat::clGray));
+    p.setPen(plat::ColorToQColor(plat::clGray));
     for (int y = 22; y <= 52; y += 6)
         p.drawLine(22, y, 136, y);
-    p.setPen(colour(plat::clWhite));
+    p.setPen(plat::ColorToQColor(plat::clWhite));
     p.drawLine(9, 11, 149, 11);
     p.drawLine(9, 11, 9, 287);
 
     // The serial port: a D-shaped socket with nine pins.
     const QPoint socket[] = {{42, 92}, {112, 92}, {106, 114}, {48, 114}};
-    p.setPen(colour(plat::clBlack));
-    p.setBrush(colour(plat::clGray));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clGray));
     p.drawPolygon(socket, 4);
-    p.setBrush(colour(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clBlack));
     for (int i = 0; i < 5; ++i)
         p.drawRect(52 + i * 11, 98, 2, 2);
     for (int i = 0; i < 4; ++i)
         p.drawRect(57 + i * 11, 106, 2, 2);
 
     // The sound card's bracket with three jacks; LINE IN is the blue one.
-    p.setBrush(colour(plat::clGray));
+    p.setBrush(plat::ColorToQColor(plat::clGray));
     p.drawRect(30, 178, 96, 96);
     const struct
     {
@@ -54,9 +49,9 @@ void drawComputer(QPainter& p)
         plat::TColor ring;
     } jacks[] = {{196, plat::clLime}, {224, plat::clBlue}, {252, plat::clFuchsia}};
     for (const auto& jack : jacks) {
-        p.setBrush(colour(jack.ring));
+        p.setBrush(plat::ColorToQColor(jack.ring));
         p.drawEllipse(QPoint(52, jack.y), 8, 8);
-        p.setBrush(colour(plat::clBlack));
+        p.setBrush(plat::ColorToQColor(plat::clBlack));
         p.drawEllipse(QPoint(52, jack.y), 3, 3);
     }
 }
@@ -64,32 +59,32 @@ void drawComputer(QPainter& p)
 void drawAdapter(QPainter& p)
 {
     // Its plug on the serial port and the cable up to the box.
-    p.setPen(colour(plat::clBlack));
-    p.setBrush(colour(plat::clGray));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clGray));
     p.drawRect(116, 90, 24, 26);
-    p.setPen(QPen(colour(plat::clBlack), 5));
+    p.setPen(QPen(plat::ColorToQColor(plat::clBlack), 5));
     QPainterPath cable(QPointF(140, 103));
     cable.cubicTo(170, 103, 170, 86, 196, 86);
     p.setBrush(Qt::NoBrush);
     p.drawPath(cable);
 
     // The box with its aerial wire.
-    p.setPen(QPen(colour(plat::clBlack), 1));
-    p.setBrush(colour(plat::clNavy));
+    p.setPen(QPen(plat::ColorToQColor(plat::clBlack), 1));
+    p.setBrush(plat::ColorToQColor(plat::clNavy));
     p.drawRect(194, 58, 104, 62);
-    p.setBrush(colour(plat::clMaroon));
+    p.setBrush(plat::ColorToQColor(plat::clMaroon));
     p.drawRect(204, 100, 84, 10);
-    p.setPen(QPen(colour(plat::clGray), 2));
+    p.setPen(QPen(plat::ColorToQColor(plat::clGray), 2));
     p.drawLine(286, 58, 300, 14);
 
     // The audio cable from the box down to LINE IN, with its red plugs.
-    p.setPen(QPen(colour(plat::clBlack), 4));
+    p.setPen(QPen(plat::ColorToQColor(plat::clBlack), 4));
     p.setBrush(Qt::NoBrush);
     QPainterPath audio(QPointF(246, 120));
     audio.cubicTo(246, 220, 150, 224, 68, 224);
     p.drawPath(audio);
-    p.setPen(colour(plat::clBlack));
-    p.setBrush(colour(plat::clRed));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clRed));
     p.drawRect(60, 219, 14, 10);
     p.drawRect(241, 118, 10, 12);
 }

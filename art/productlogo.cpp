@@ -25,7 +25,7 @@ plat::Bitmap ProductLogo()
     image.fill(plat::ColorToQRgb(plat::clWhite));
     {
         QPainter p(&image);
-        const QColor red = QColor::fromRgb(plat::ColorToQRgb(plat::clRed));
+        const QColor red = plat::ColorToQColor(plat::clRed);
         p.setPen(QPen(red, 2));
         p.drawLine(15, 10, 15, 28);
         p.drawLine(9, 28, 21, 28);

@@ -12,46 +12,41 @@ namespace {
 
 constexpr int kSize = 195;
 
-QColor colour(plat::TColor c)
-{
-    return QColor::fromRgb(plat::ColorToQRgb(c));
-}
-
 void drawDisk(QPainter& p, int left, int top)
 {
     constexpr int kDisk = 70;
     const QPoint body[] = {{left, top}, {left + kDisk - 8, top}, {left + kDisk, top + 8},
                            {left + kDisk, top + kDisk}, {left, top + kDisk}};
-    p.setPen(colour(plat::clBlack));
-    p.setBrush(colour(plat::clNavy));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clNavy));
     p.drawPolygon(body, 5);
     // The shutter at the top and the label below it.
-    p.setBrush(colour(plat::clSilver));
+    p.setBrush(plat::ColorToQColor(plat::clSilver));
     p.drawRect(left + 16, top, 36, 22);
-    p.setBrush(colour(plat::clNavy));
+    p.setBrush(plat::ColorToQColor(plat::clNavy));
     p.drawRect(left + 38, top + 4, 8, 14);
-    p.setBrush(colour(plat::clWhite));
+    p.setBrush(plat::ColorToQColor(plat::clWhite));
     p.drawRect(left + 8, top + 32, 54, 34);
 }
 
 void drawFolder(QPainter& p)
 {
-    p.setPen(colour(plat::clBlack));
-    p.setBrush(colour(plat::clOlive));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clOlive));
     p.drawRect(86, 112, 40, 14);
-    p.setBrush(colour(plat::clYellow));
+    p.setBrush(plat::ColorToQColor(plat::clYellow));
     p.drawRect(86, 122, 98, 64);
-    p.setPen(colour(plat::clOlive));
+    p.setPen(plat::ColorToQColor(plat::clOlive));
     p.drawLine(88, 124, 182, 124);
 }
 
 void drawArrow(QPainter& p)
 {
-    p.setPen(QPen(colour(plat::clRed), 6, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(plat::ColorToQColor(plat::clRed), 6, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(100, 60, 134, 96);
     const QPoint head[] = {{146, 110}, {122, 102}, {140, 84}};
     p.setPen(Qt::NoPen);
-    p.setBrush(colour(plat::clRed));
+    p.setBrush(plat::ColorToQColor(plat::clRed));
     p.drawPolygon(head, 3);
 }
 

@@ -12,34 +12,29 @@ namespace {
 constexpr int kWidth = 139;
 constexpr int kHeight = 266;
 
-QColor colour(plat::TColor c)
-{
-    return QColor::fromRgb(plat::ColorToQRgb(c));
-}
-
 void drawRadio(QPainter& p)
 {
-    p.setPen(colour(plat::clBlack));
-    p.setBrush(colour(plat::clNavy));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clNavy));
     p.drawRect(24, 28, 90, 54);
-    p.setBrush(colour(plat::clYellow));
+    p.setBrush(plat::ColorToQColor(plat::clYellow));
     p.drawRect(34, 36, 70, 14);
-    p.setPen(colour(plat::clRed));
+    p.setPen(plat::ColorToQColor(plat::clRed));
     p.drawLine(70, 37, 70, 49);
-    p.setPen(colour(plat::clGray));
+    p.setPen(plat::ColorToQColor(plat::clGray));
     for (int y = 58; y <= 74; y += 4)
         p.drawLine(34, y, 70, y);
-    p.setPen(colour(plat::clBlack));
-    p.setBrush(colour(plat::clBlack));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clBlack));
     p.drawEllipse(QPoint(92, 66), 8, 8);
-    p.setPen(QPen(colour(plat::clGray), 2));
+    p.setPen(QPen(plat::ColorToQColor(plat::clGray), 2));
     p.drawLine(106, 28, 126, 6);
 }
 
 void drawArrow(QPainter& p)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(colour(plat::clRed));
+    p.setBrush(plat::ColorToQColor(plat::clRed));
     p.drawRect(60, 96, 18, 40);
     const QPoint head[] = {{44, 136}, {94, 136}, {69, 162}};
     p.drawPolygon(head, 3);
@@ -48,13 +43,13 @@ void drawArrow(QPainter& p)
 void drawBin(QPainter& p)
 {
     const QPoint body[] = {{30, 184}, {108, 184}, {100, 256}, {38, 256}};
-    p.setPen(colour(plat::clBlack));
-    p.setBrush(colour(plat::clGray));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clGray));
     p.drawPolygon(body, 4);
-    p.setBrush(colour(plat::clSilver));
+    p.setBrush(plat::ColorToQColor(plat::clSilver));
     p.drawRect(24, 174, 90, 10);
     p.drawRect(58, 166, 22, 8);
-    p.setPen(colour(plat::clBlack));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
     for (int x = 50; x <= 90; x += 20)
         p.drawLine(x, 194, x, 246);
 }

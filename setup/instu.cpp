@@ -132,7 +132,7 @@ void setColor(QWidget* widget, QPalette::ColorRole role, plat::TColor color)
 {
     QPalette palette = widget->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        palette.setColor(group, role, QColor::fromRgb(plat::ColorToQRgb(color)));
+        palette.setColor(group, role, plat::ColorToQColor(color));
     widget->setPalette(palette);
 }
 
@@ -488,7 +488,7 @@ void TMainForm::OtherDirClick()
 {
     ui->CustomDir->show();
     ui->CustomDir->setFocus();
-    InstallDir = ui->CustomDir->text().left(kMaxText);
+    CustomDirChange();
 }
 
 void TMainForm::DefaultDirClick()
@@ -504,7 +504,7 @@ void TMainForm::CustomDirChange()
 
 void TMainForm::CustomDirEnter()
 {
-    InstallDir = ui->CustomDir->text().left(kMaxText);
+    CustomDirChange();
 }
 
 void TMainForm::Close()

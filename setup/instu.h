@@ -9,9 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-class QPushButton;
 class TJustOne;
-class TMediaPlayer;
 class TProfile;
 class TVarnelRadio;
 class TWave;

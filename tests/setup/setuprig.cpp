@@ -1,6 +1,7 @@
 #include "setuprig.h"
 
 #include "art/pictures.h"
+#include "testfiles.h"
 #include "ui_instu.h"
 
 #include <QDir>
@@ -50,9 +51,7 @@ SetupRig::~SetupRig()
 
 void SetupRig::writeDiskFile(const QString& name, const QByteArray& bytes)
 {
-    QFile file(mDisk.path() + QLatin1Char('/') + name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(WriteFileBytes(mDisk.path() + QLatin1Char('/') + name, bytes));
 }
 
 void SetupRig::writeList(const QStringList& lines)
@@ -62,19 +61,14 @@ void SetupRig::writeList(const QStringList& lines)
 
 void SetupRig::writeDriveCFile(const QString& name, const QByteArray& bytes)
 {
-    QFile file(box.driveC() + QLatin1Char('/') + name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(WriteFileBytes(box.driveC() + QLatin1Char('/') + name, bytes));
 }
 
 QByteArray SetupRig::radioIniBytes() const
 {
     // The name matches without regard to case.
     const QStringList found = QDir(box.windowsDir()).entryList({QStringLiteral("radio.ini")}, QDir::Files);
-    if (found.isEmpty())
-        return QByteArray();
-    QFile file(box.inWindowsDir(found.first()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadFileBytes(box.inWindowsDir(found.isEmpty() ? QStringLiteral("radio.ini") : found.first()));
 }
 
 bool SetupRig::logExists() const

@@ -65,6 +65,7 @@ public:
     // SETUP.LST with its lines (joined with CR LF).
     void writeList(const QStringList& lines);
     void writeDriveCFile(const QString& name, const QByteArray& bytes);
+    // radio.ini's bytes, "<missing>" when there is none.
     QByteArray radioIniBytes() const;
     bool logExists() const;
 

@@ -67,8 +67,7 @@ void TestBacku::missingListEndsAfterOneBox()
     QCOMPARE(closed.count(), 1);
     QVERIFY(!backForm.isVisible());
     QVERIFY(!setup::MainForm);
-    QVERIFY(rig.radioIniBytes().isEmpty());
-    QVERIFY(!QFileInfo::exists(rig.box.inWindowsDir(QStringLiteral("radio.ini"))));
+    QCOMPARE(rig.radioIniBytes(), QByteArray("<missing>"));
     QVERIFY(!rig.logExists());
     // A second showing starts nothing.
     backForm.show();

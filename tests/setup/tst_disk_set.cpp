@@ -3,6 +3,8 @@
 // stay plain, and the install list names what the set holds.
 #include "platform/profile/inidocument.h"
 
+#include "testfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,12 +18,6 @@ namespace {
 QString bin(const QString& program)
 {
     return QStringLiteral(TUNORA_BIN_DIR "/") + program;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs program; its exit code, or -1 when it did not run to its end.
@@ -67,7 +63,7 @@ void TestDiskSet::initTestCase()
 
 void TestDiskSet::setupIsTheBuiltOne()
 {
-    QCOMPARE(readAll(mSet + QStringLiteral("/setup")), readAll(bin(QStringLiteral("setup"))));
+    QCOMPARE(ReadFileBytes(mSet + QStringLiteral("/setup")), ReadFileBytes(bin(QStringLiteral("setup"))));
     QVERIFY(QFileInfo(mSet + QStringLiteral("/setup")).isExecutable());
 }
 
@@ -78,16 +74,16 @@ void TestDiskSet::compressedFilesExpandToTheirOriginals()
     const QStringList compressed = QDir(mSet).entryList({QStringLiteral("*_")}, QDir::Files);
     QCOMPARE(compressed, QStringList{QStringLiteral("RADIO_")});
     const QString packed = mSet + QStringLiteral("/RADIO_");
-    QVERIFY(readAll(packed).startsWith("SZDD"));
+    QVERIFY(ReadFileBytes(packed).startsWith("SZDD"));
     const QString expanded = mWork.path() + QStringLiteral("/radio.expanded");
     QCOMPARE(runTool(QStringLiteral("msexpand"), {}, packed, expanded), 0);
-    QCOMPARE(readAll(expanded), readAll(stripped));
+    QCOMPARE(ReadFileBytes(expanded), ReadFileBytes(stripped));
     QCOMPARE(QFile::permissions(packed), QFile::permissions(bin(QStringLiteral("radio"))));
 }
 
 void TestDiskSet::installListNamesTheSet()
 {
-    const plat::IniDocument list = plat::IniDocument::Parse(readAll(mSet + QStringLiteral("/SETUP.LST")));
+    const plat::IniDocument list = plat::IniDocument::Parse(ReadFileBytes(mSet + QStringLiteral("/SETUP.LST")));
     const auto value = [&list](const char* section, const char* key) {
         return list.Value(QLatin1String(section), QLatin1String(key)).value_or(QStringLiteral("(missing)"));
     };
@@ -109,7 +105,7 @@ void TestDiskSet::installListNamesTheSet()
     QCOMPARE(listed, (QStringList{QStringLiteral("LOGO.BMP"), QStringLiteral("radio")}));
     QCOMPARE(QImage(mSet + QStringLiteral("/LOGO.BMP")).size(), QSize(124, 32));
     for (const char* text : {"SUGGEST1.TXT", "SUGGEST2.TXT", "SUGGEST3.TXT", "COMERR1.TXT", "COMERR2.TXT", "COMERR3.TXT"})
-        QVERIFY2(readAll(mSet + QLatin1Char('/') + QLatin1String(text)).size() > 50, text);
+        QVERIFY2(ReadFileBytes(mSet + QLatin1Char('/') + QLatin1String(text)).size() > 50, text);
 }
 
 void TestDiskSet::smallFilesStayPlain()
@@ -121,17 +117,15 @@ void TestDiskSet::smallFilesStayPlain()
         QVERIFY(QFile::copy(bin(QLatin1String(name)), programs + QLatin1Char('/') + QLatin1String(name)));
     const QByteArray tiny = "#!/bin/true\n";
     QFile radio(programs + QStringLiteral("/radio"));
-    QVERIFY(radio.open(QIODevice::WriteOnly));
-    radio.write(tiny);
-    radio.close();
+    QVERIFY(WriteFileBytes(radio.fileName(), tiny));
     QVERIFY(radio.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup));
 
     const QString set = mWork.path() + QStringLiteral("/small-set");
     QCOMPARE(runTool(programs + QStringLiteral("/make-disk-set"), {set}), 0);
-    QCOMPARE(readAll(set + QStringLiteral("/RADIO")), tiny);
+    QCOMPARE(ReadFileBytes(set + QStringLiteral("/RADIO")), tiny);
     QCOMPARE(QFile::permissions(set + QStringLiteral("/RADIO")), radio.permissions());
     QVERIFY(!QFileInfo::exists(set + QStringLiteral("/RADIO_")));
-    const plat::IniDocument list = plat::IniDocument::Parse(readAll(set + QStringLiteral("/SETUP.LST")));
+    const plat::IniDocument list = plat::IniDocument::Parse(ReadFileBytes(set + QStringLiteral("/SETUP.LST")));
     QCOMPARE(list.Value(QStringLiteral("Disk1"), QStringLiteral("RADIO")), std::optional<QString>(QStringLiteral("i,radio")));
 }
 

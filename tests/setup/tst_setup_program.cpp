@@ -1,45 +1,17 @@
 // The setup program itself, run from a disk set made by the builder: in removal mode it
 // deletes the old log and writes the crash marker while it waits at its dialog, a second
 // copy hands over to it and ends, and without its list it writes nothing.
+#include "processes.h"
 #include "sandbox.h"
+#include "testfiles.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-bool waitFor(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QTest::qWait(20);
-    return condition();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Ends a copy that waits at a dialog, by its process id.
-void end(QProcess& process)
-{
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
-
-} // namespace
 
 class TestSetupProgram : public QObject
 {
@@ -69,17 +41,14 @@ void TestSetupProgram::removalStartsAndASecondCopyHandsOver()
 {
     TestSandbox box;
     const QString log = box.driveC() + QStringLiteral("/radio.log");
-    QFile seeded(log);
-    QVERIFY(seeded.open(QIODevice::WriteOnly));
-    seeded.write("Opening COM1\r\n");
-    seeded.close();
+    QVERIFY(WriteFileBytes(log, "Opening COM1\r\n"));
     const QString ini = box.inWindowsDir(QStringLiteral("Radio.INI"));
 
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start(mSet + QStringLiteral("/setup"), {QStringLiteral("/u")});
     QVERIFY(first.waitForStarted());
-    QVERIFY(waitFor([&] { return !QFileInfo::exists(log) && readAll(ini) == "[Install]\nSuccess=0\n"; }, 3000));
+    QVERIFY(WaitFor([&] { return !QFileInfo::exists(log) && ReadFileBytes(ini) == "[Install]\nSuccess=0\n"; }, 3000));
     QCOMPARE(first.state(), QProcess::Running);
     const QDateTime written = QFileInfo(ini).lastModified();
 
@@ -90,10 +59,10 @@ void TestSetupProgram::removalStartsAndASecondCopyHandsOver()
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(first.state(), QProcess::Running);
-    QCOMPARE(readAll(ini), QByteArray("[Install]\nSuccess=0\n"));
+    QCOMPARE(ReadFileBytes(ini), QByteArray("[Install]\nSuccess=0\n"));
     QCOMPARE(QFileInfo(ini).lastModified(), written);
     QVERIFY(!QFileInfo::exists(log));
-    end(first);
+    EndProcess(first);
 }
 
 void TestSetupProgram::withoutItsListWritesNothing()
@@ -112,7 +81,7 @@ void TestSetupProgram::withoutItsListWritesNothing()
     QVERIFY(!setup.waitForFinished(3000));
     QCOMPARE(QDir(box.windowsDir()).entryList(QDir::Files), QStringList());
     QVERIFY(!QFileInfo::exists(box.driveC() + QStringLiteral("/radio.log")));
-    end(setup);
+    EndProcess(setup);
 }
 
 QTEST_GUILESS_MAIN(TestSetupProgram)
