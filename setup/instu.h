@@ -104,7 +104,6 @@ public:
     void Close();
 
     Ui::TMainForm* Form() const { return ui.get(); }
-    plat::TIniFile* IniFile() const { return FIniFile.get(); }
 
 protected:
     void reject() override;

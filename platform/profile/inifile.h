@@ -11,7 +11,6 @@ class TIniFile
 public:
     explicit TIniFile(QString fileName) : mFileName(std::move(fileName)) {}
 
-    const QString& FileName() const { return mFileName; }
     // The key's value cut to 255 characters, or def when the file, the section or the key
     // is missing or the file cannot be read.
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
