@@ -13,7 +13,9 @@
     PICTURE("Rule", ScaleRule)       \
     PICTURE("sLogo", SmallLogo)      \
     PICTURE("Light", LampStrip)      \
-    PICTURE("sLight", SmallLampStrip)
+    PICTURE("sLight", SmallLampStrip) \
+    PICTURE("WavePlay", WavePlayStrip) \
+    PICTURE("StartUp", StartUpPicture)
 
 namespace art {
 

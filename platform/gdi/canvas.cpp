@@ -1,9 +1,13 @@
 #include "platform/gdi/canvas.h"
 
+#include "platform/gdi/region.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace plat {
@@ -107,6 +111,37 @@ void Canvas::Polygon(std::span<const TPoint> points)
     QPainter painter(&mBitmap.Image());
     prepareShape(painter, Pen, Brush);
     painter.drawPolygon(toPolygon(points));
+}
+
+void Canvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
+{
+    const Region shape = Region::RoundRect(left, top, right, bottom, cornerWidth, cornerHeight);
+    const TRect& area = shape.Bounds();
+    // The outline is the shape's pixels with a neighbour outside it across a side, which
+    // gives one closed line of one pixel around curved corners too.
+    auto onEdge = [&](int x, int y) {
+        return !shape.PtInRegion(x - 1, y) || !shape.PtInRegion(x + 1, y) || !shape.PtInRegion(x, y - 1)
+               || !shape.PtInRegion(x, y + 1);
+    };
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x) {
+            if (!shape.PtInRegion(x, y))
+                continue;
+            if (onEdge(x, y))
+                SetPixel(x, y, Pen.Color);
+            else if (Brush.Style != bsClear)
+                SetPixel(x, y, Brush.Color);
+        }
+    }
+}
+
+void Canvas::FillRegion(const Region& region)
+{
+    const TRect& area = region.Bounds();
+    for (int y = std::max(area.Top, 0); y < std::min(area.Bottom, Height()); ++y)
+        for (int x = std::max(area.Left, 0); x < std::min(area.Right, Width()); ++x)
+            if (region.PtInRegion(x, y))
+                SetPixel(x, y, Brush.Color);
 }
 
 void Canvas::MoveTo(int x, int y)
@@ -227,6 +262,38 @@ void Canvas::TextOut(int x, int y, const QString& text)
                          QColor(ColorToQRgb(Brush.Color)));
     painter.setPen(QColor(ColorToQRgb(Font.Color)));
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+namespace {
+
+// Breaking at blanks and at line breaks; no mnemonic flag, so "&" stays as it is.
+constexpr int kWrappedTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+} // namespace
+
+void Canvas::DrawText(const TRect& rect, const QString& text)
+{
+    if (mBitmap.Empty() || text.isEmpty() || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    QPainter painter(&mBitmap.Image());
+    preparePainter(painter);
+    painter.setFont(Font.Face);
+    const QRect area(rect.Left, rect.Top, rect.Width(), rect.Height());
+    painter.setClipRect(area);
+    if (Brush.Style != bsClear)
+        painter.fillRect(painter.boundingRect(area, kWrappedTextFlags, text).intersected(area),
+                         QColor(ColorToQRgb(Brush.Color)));
+    painter.setPen(QColor(ColorToQRgb(Font.Color)));
+    painter.drawText(area, kWrappedTextFlags, text);
+}
+
+TRect Canvas::CalcTextRect(int maxWidth, const QString& text) const
+{
+    if (text.isEmpty())
+        return Rect(0, 0, 0, 0);
+    const QRect bounds =
+        QFontMetrics(Font.Face).boundingRect(QRect(0, 0, std::max(maxWidth, 1), INT_MAX / 2), kWrappedTextFlags, text);
+    return Rect(0, 0, bounds.width(), bounds.height());
 }
 
 int Canvas::TextWidth(const QString& text) const
