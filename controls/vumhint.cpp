@@ -295,7 +295,6 @@ void TNewHint::ActivateHint(const plat::TRect& rect, const QString& hint)
         canvas.FillRect(plat::Rect(0, 0, W, H));
     }
     show();
-    raise();
     repaint();
 }
 

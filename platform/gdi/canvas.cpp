@@ -5,9 +5,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <QStringList>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 
 namespace plat {
@@ -266,8 +266,48 @@ void Canvas::TextOut(int x, int y, const QString& text)
 
 namespace {
 
-// Breaking at blanks and at line breaks; no mnemonic flag, so "&" stays as it is.
-constexpr int kWrappedTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+// The lines of text broken to maxWidth: at line breaks, and at the blank before a word that
+// would cross maxWidth. A word wider than that stands on a line of its own.
+QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int maxWidth)
+{
+    QString paragraphs = text;
+    paragraphs.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString& paragraph : paragraphs.split(QLatin1Char('\n'))) {
+        QString line;
+        bool first = true;
+        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+            const QString longer = first ? word : line + QLatin1Char(' ') + word;
+            if (!first && !line.isEmpty() && metrics.horizontalAdvance(longer) > maxWidth) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+            first = false;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// Only the font can switch off smoothing for certain: every pixel is the font colour or
+// untouched, also where a window is drawn see-through around its text. Wrapped text is
+// measured in the same face that draws it.
+QFont crispFace(const QFont& font)
+{
+    QFont face = font;
+    face.setStyleStrategy(QFont::StyleStrategy(face.styleStrategy() | QFont::NoAntialias));
+    return face;
+}
+
+int widestLine(const QStringList& lines, const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
 
 } // namespace
 
@@ -275,25 +315,30 @@ void Canvas::DrawText(const TRect& rect, const QString& text)
 {
     if (mBitmap.Empty() || text.isEmpty() || rect.Width() <= 0 || rect.Height() <= 0)
         return;
+    const QFont face = crispFace(Font.Face);
+    const QFontMetrics metrics(face);
+    const QStringList lines = wrappedLines(text, metrics, rect.Width());
     QPainter painter(&mBitmap.Image());
     preparePainter(painter);
-    painter.setFont(Font.Face);
+    painter.setFont(face);
     const QRect area(rect.Left, rect.Top, rect.Width(), rect.Height());
     painter.setClipRect(area);
     if (Brush.Style != bsClear)
-        painter.fillRect(painter.boundingRect(area, kWrappedTextFlags, text).intersected(area),
+        painter.fillRect(QRect(rect.Left, rect.Top, widestLine(lines, metrics), int(lines.size()) * metrics.height()),
                          QColor(ColorToQRgb(Brush.Color)));
     painter.setPen(QColor(ColorToQRgb(Font.Color)));
-    painter.drawText(area, kWrappedTextFlags, text);
+    // Each line as plain text: no mnemonic, no markup.
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QPoint(rect.Left, rect.Top + int(i) * metrics.height() + metrics.ascent()), lines[i]);
 }
 
 TRect Canvas::CalcTextRect(int maxWidth, const QString& text) const
 {
     if (text.isEmpty())
         return Rect(0, 0, 0, 0);
-    const QRect bounds =
-        QFontMetrics(Font.Face).boundingRect(QRect(0, 0, std::max(maxWidth, 1), INT_MAX / 2), kWrappedTextFlags, text);
-    return Rect(0, 0, bounds.width(), bounds.height());
+    const QFontMetrics metrics(crispFace(Font.Face));
+    const QStringList lines = wrappedLines(text, metrics, maxWidth);
+    return Rect(0, 0, widestLine(lines, metrics), int(lines.size()) * metrics.height());
 }
 
 int Canvas::TextWidth(const QString& text) const

@@ -62,6 +62,9 @@ public:
     void apply()
     {
         cancel(false);
+        mLastPos.reset();
+        mPointerControl = nullptr;
+        mDoneWith = nullptr;
         const HintSettings& hints = settings();
         if (hints.show && hints.make) {
             delete mWindow;
