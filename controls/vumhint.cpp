@@ -243,8 +243,10 @@ TNewHint::TNewHint(QWidget* parent, plat::ScreenCapture* capture)
 {
     // Drawn in the desktop's colour where nothing is captured.
     SetColor(plat::clBackground);
-    if (mTransparent)
+    if (mTransparent) {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
         setAttribute(Qt::WA_TranslucentBackground);
+    }
 }
 
 THintPlacement TNewHint::PlaceHint(const plat::TRect& rect)

@@ -101,6 +101,7 @@ private slots:
     void selectedDirectionHoldsForOneHint();
     void drawnBalloon_data();
     void drawnBalloon();
+    void seeThroughWithoutCapture();
     void windowFitsTheTextInTheHintFont();
     void hintPause_data();
     void hintPause();
@@ -247,6 +248,30 @@ void TestVumHint::drawnBalloon()
     QVERIFY(textPixels > 0);
 }
 
+// Where the window system gives no picture of the screen, the window is clear around the
+// balloon and the balloon's own pixels are opaque.
+void TestVumHint::seeThroughWithoutCapture()
+{
+    class NoCapture : public ScreenCapture
+    {
+    public:
+        bool CanCapture() const override { return false; }
+        bool Capture(const TRect&, Bitmap&) override { return false; }
+    } none;
+    auto hints = mainWindowHints();
+    TNewHint balloon(nullptr, &none);
+    pointAt(QPoint(100, 100));
+    balloon.ActivateHint(Rect(0, 0, 100, 20), QStringLiteral("x"));
+    QCOMPARE(balloon.PlacedDirection(), hdDownRight);
+    const QImage image = balloon.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(116, 49));
+    QCOMPARE(image.pixel(100, 30), 0xFF00FF00u);  // body, lime
+    QCOMPARE(image.pixel(50, 15), 0xFF000000u);   // outline
+    QCOMPARE(image.pixel(112, 30), 0xFF800080u);  // shadow dot
+    for (const QPoint& clear : {QPoint(113, 30), QPoint(115, 0), QPoint(50, 47), QPoint(14, 8)})
+        QCOMPARE(qAlpha(image.pixel(clear)), 0);
+}
+
 // The window is the hint's text measured in the hint font (Liberation Sans for Arial),
 // plus the balloon around it; "&" is text, not a mnemonic.
 void TestVumHint::windowFitsTheTextInTheHintFont()
@@ -361,26 +386,12 @@ void TestVumHint::hintWiderThanTheScreen()
     QVERIFY(balloon.bottom() < kScreen);
 }
 
-// Counts the toolkit's tooltip requests that reach a widget.
-class TooltipRequests : public QObject
-{
-public:
-    explicit TooltipRequests(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        count += event->type() == QEvent::ToolTip;
-        return false;
-    }
-};
-
 void TestVumHint::toolkitTooltipsWithoutComponent()
 {
     HintFixture fixture;
     QVERIFY(fixture.host.showAndSettle());
-    TooltipRequests requests(fixture.button);
+    // The toolkit's tooltip requests that get through to the button.
+    EventCounter requests(fixture.button, QEvent::ToolTip);
     auto reachesTheButton = [&] {
         const int before = requests.count;
         const QPoint at(40, 15);
