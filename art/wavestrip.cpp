@@ -23,6 +23,8 @@ constexpr double kFirstWave = 10.0;
 constexpr double kWaveDistance = 18.0;
 constexpr double kHalfThickness = 1.3;
 constexpr double kOpening = 40.0 * std::numbers::pi / 180.0;
+// A wave further out would leave the frame at its top and bottom: there it has faded.
+constexpr double kLastRadius = 56.0;
 
 void drawSpeaker(plat::Bitmap& strip, int left)
 {
@@ -51,7 +53,7 @@ void drawWaves(plat::Bitmap& strip, int left, int frame)
                 continue;
             const double d = std::hypot(dx, dy) - kFirstWave - shift;
             const double nearest = std::round(d / kWaveDistance) * kWaveDistance;
-            if (std::fabs(d - nearest) <= kHalfThickness)
+            if (std::fabs(d - nearest) <= kHalfThickness && nearest + kFirstWave + shift <= kLastRadius)
                 strip.SetPixel(left + x, y, d < kWaveDistance * 1.5 ? plat::clNavy : plat::clBlue);
         }
     }

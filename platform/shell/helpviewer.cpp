@@ -89,11 +89,6 @@ HelpViewer* OpenHelpViewer()
 
 bool WinHelp(QWidget* window, const QString& helpFile, uint32_t command, uint32_t)
 {
-    if (command == HELP_QUIT) {
-        if (viewer())
-            viewer()->close();
-        return true;
-    }
     if (command != HELP_CONTENTS)
         return false;
     const QString path = helpPath(helpFile);

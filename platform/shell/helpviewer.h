@@ -12,13 +12,12 @@ class QTextBrowser;
 // program. There is one viewer; asking for the contents again brings it forward.
 namespace plat {
 
-// The commands the programs send.
-constexpr uint32_t HELP_QUIT = 2;     // close the viewer
-constexpr uint32_t HELP_CONTENTS = 3; // the file's first page: its contents
+// The command the programs send: the file's first page, its contents.
+constexpr uint32_t HELP_CONTENTS = 3;
 
 // Runs command for helpFile (a bare name lies in the program's own folder) on behalf of
-// window, which owns the viewer. A missing file is reported in a message box naming it;
-// the result is false then, and for a command it does not know.
+// window, which owns the viewer, so the viewer goes with it. A missing file is reported in
+// a message box naming it; the result is false then, and for a command it does not know.
 bool WinHelp(QWidget* window, const QString& helpFile, uint32_t command, uint32_t data);
 
 class HelpViewer : public QWidget

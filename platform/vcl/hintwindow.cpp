@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
 #include <optional>
 
 namespace plat {
@@ -128,7 +129,8 @@ private:
             mDoneWith = nullptr;
         mPointerControl = control;
         if (control && control != mDoneWith) {
-            mPause->SetInterval(settings().pause);
+            // A timer of 0 never fires; no pause is the shortest one.
+            mPause->SetInterval(std::max<uint32_t>(settings().pause, 1));
             mPause->Start();
         }
     }

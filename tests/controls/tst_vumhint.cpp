@@ -297,16 +297,20 @@ void TestVumHint::windowFitsTheTextInTheHintFont()
 void TestVumHint::hintPause_data()
 {
     QTest::addColumn<int>("pauseTime");
+    QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("shownAfter");
-    QTest::newRow("default pause") << -1 << 600;
-    QTest::newRow("HintPauseTime 300") << 300 << 300;
+    QTest::newRow("default pause") << -1 << true << 600;
+    QTest::newRow("HintPauseTime 300") << 300 << true << 300;
+    QTest::newRow("a disabled button hints too") << -1 << false << 600;
 }
 
 void TestVumHint::hintPause()
 {
     QFETCH(int, pauseTime);
+    QFETCH(bool, enabled);
     QFETCH(int, shownAfter);
     HintFixture fixture;
+    fixture.button->setEnabled(enabled);
     QVERIFY(fixture.host.showAndSettle());
     auto hints = mainWindowHints();
     if (pauseTime >= 0)
