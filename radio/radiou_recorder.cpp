@@ -49,7 +49,7 @@ int16_t TMainForm::GetSystemDrive()
 
 void TMainForm::ShowFreeSpace()
 {
-    const QStorageInfo storage(plat::DriveRoot(QChar('A' + SystemDrive - 1)));
+    const QStorageInfo storage(plat::DriveRoot(QChar('A' + Radiou.SystemDrive - 1)));
     const qint64 kilobytes = storage.isValid() ? storage.bytesAvailable() / 1000 : 0;
     ui->FreeGauge->setMaximum(int(std::min<qint64>(kilobytes, INT32_MAX)));
     ui->FreeGauge->setValue(ui->FreeGauge->maximum());
