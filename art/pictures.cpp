@@ -14,6 +14,8 @@
     PICTURE("sLogo", SmallLogo)      \
     PICTURE("Light", LampStrip)      \
     PICTURE("sLight", SmallLampStrip) \
+    PICTURE("WavePlay", WavePlayStrip) \
+    PICTURE("StartUp", StartUpPicture) \
     PICTURE("RADIO", SetupRadioPicture) \
     PICTURE("MAIN", HardwarePicture)    \
     PICTURE("DISKS", SetupDisksPicture) \
