@@ -3,6 +3,7 @@
 #include "devices/radiocom.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
+#include "platform/vcl/position.h"
 #include "radio/formtexts.h"
 #include "radio/presetdialog.h"
 #include "ui_aboutu.h"
@@ -80,7 +81,7 @@ void TAboutBox::done(int result)
 void TAboutBox::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
-        CentreOnScreen(this);
+        plat::CentreOnScreen(this);
         ui->OKButton->setFocus();
     }
     QDialog::showEvent(event);
