@@ -10,6 +10,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/core/timer.h"
+#include "platform/core/wait.h"
 #include "platform/dos/directories.h"
 #include "platform/dos/drives.h"
 #include "platform/gdi/bitmap.h"
@@ -69,6 +70,11 @@ void InitInstu()
     MainForm = nullptr;
 }
 
+void WaitMs(int32_t Ms)
+{
+    plat::WaitProcessingMessages(Ms);
+}
+
 void LoadFormStrings(QWidget* Form, int16_t Base)
 {
     if (qobject_cast<TMainForm*>(Form))
@@ -83,8 +89,6 @@ constexpr int kClientHeight = 386;
 constexpr int kMaxText = 255;
 const QString kListFileName = QStringLiteral("SETUP.LST");
 const QString kLogFile = QStringLiteral("c:\\radio.log");
-
-enum Page : int16_t { pgWelcome, pgHardWare1, pgProgramLocation, pgReady, pgPercent, pgFinish, pgUninstall };
 
 // The fonts of the layout: Arial of a pixel height, its colour and weight. Everything on
 // the notebook that is not listed takes the notebook's 13-pixel black Arial.
@@ -176,9 +180,10 @@ void guarded(const std::function<void()>& step)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
+TMainForm::TMainForm(QWidget* parent, plat::ProgManBackend& progMan)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , ui(std::make_unique<Ui::TMainForm>())
+    , mProgMan(progMan)
 {
     // A second copy of the program hands over to the first here and ends, before it has
     // touched any file.

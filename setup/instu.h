@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/profile/inifile.h"
+#include "platform/progman/progman.h"
 
 #include <QDialog>
 #include <QString>
@@ -27,6 +28,9 @@ namespace setup {
 
 class TMainForm;
 
+// The notebook's pages, the values PageNo takes.
+enum Page : int16_t { pgWelcome, pgHardWare1, pgProgramLocation, pgReady, pgPercent, pgFinish, pgUninstall };
+
 // The state that the setup dialog's handlers share, one set for the program. InitInstu
 // gives it its start values; the program calls it once before any form exists, tests
 // before each new dialog.
@@ -51,6 +55,9 @@ extern QString ProgramFile;
 
 void InitInstu();
 
+// Returns after at least Ms milliseconds, processing window messages meanwhile.
+void WaitMs(int32_t Ms);
+
 // Form texts from the string table by tag: every component whose tag is 1000 or more gets
 // the text of Base + tag (check boxes, labels, push buttons, group boxes, radio buttons)
 // and the hint of Base + tag + 1000; the form's caption is the text of Base + its tag,
@@ -64,7 +71,8 @@ class TMainForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // progMan: the Program Manager that the groups go to (the desktop's menus).
+    explicit TMainForm(QWidget* parent = nullptr, plat::ProgManBackend& progMan = plat::SystemProgMan());
     ~TMainForm() override;
 
     // Decides between installation and removal and runs the dialog; called by the
@@ -98,6 +106,16 @@ public:
     // The copy, or in removal mode the deletion, of the listed files with the program
     // groups. Raises what the copy cannot get past.
     virtual void InstallFiles();
+    // The steps of InstallFiles (instu_copy.cpp).
+    void CountFiles();
+    void ProcessDisks();
+    // True when disk n, which List describes, may be processed: asks for it until its
+    // file is there or the user cancels.
+    bool CheckDisk(uint16_t n, const QList<plat::ProfileEntry>& List);
+    // The folder of a folder code, ending in a backslash.
+    QString TargetDir(QChar Code) const;
+    // The program group of SETUP.LST key Key ("Startup" or "PMGroup"), made or removed.
+    void ProgManGroup(const QString& Key);
 
     // The class library's Close: OnClose, then the end of the modal run. Escape and the
     // window system's close requests do not close the dialog.
@@ -135,11 +153,25 @@ private:
     // the user can always leave. True when it returned.
     bool runInstallFiles();
 
+    // Steps of the copy and the finish (instu_copy.cpp).
+    void processListedFile(const QList<plat::ProfileEntry>& list, const plat::ProfileEntry& line);
+    void writeFinishSettings();
+
     std::unique_ptr<Ui::TMainForm> ui;
     // The reader of SETUP.LST, from the creation to the closing.
     std::unique_ptr<plat::TIniFile> FIniFile;
     // The DefaultDir caption as SETUP.LST gives it (the button shows "&" doubled).
     QString mDefaultDirCaption;
+
+    // The copy's disk count, line total and folders, set by each InstallFiles.
+    int16_t FNumDisks = 0;
+    uint16_t FFileTotal = 0;
+    QString FSrcDir, FTargetBase, FWinDir, FSysDir;
+    plat::ProgManBackend& mProgMan;
+    // While InstallFiles runs, a confirmed Cancel closes the dialog only once it returns:
+    // the closing frees the list that the copy reads.
+    bool mCopying = false;
+    bool mCloseAfterCopy = false;
 };
 
 } // namespace setup

@@ -1,34 +1,303 @@
-// The setup dialog's copy, removal and finish. Stand-ins, replaced by issue 17 (the
-// copying of the listed files, the program groups, the finish with its settings and the
-// cancel's question): the copy does nothing, the end of the work only lets the user leave,
-// and leaving writes nothing but the crash marker.
+// The setup dialog's copy and removal of the listed files with the program groups, the end
+// of the work, and Finish and Cancel.
 #include "setup/instu.h"
 
+#include "devices/profile.h"
+#include "platform/core/format.h"
+#include "platform/core/instance.h"
+#include "platform/core/messages.h"
 #include "platform/core/timer.h"
+#include "platform/core/wait.h"
+#include "platform/dos/directories.h"
+#include "platform/dos/drives.h"
+#include "platform/profile/privateprofile.h"
+#include "platform/shell/shellexecute.h"
+#include "setup/filecopy.h"
+#include "setup/pm.h"
+#include "setup/setuplst.h"
+#include "setup/strings.h"
+#include "setup/winver.h"
 #include "ui_instu.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace setup {
 
-// Stand-in of the copy and the removal (issue 17): there is nothing to copy yet.
-void TMainForm::InstallFiles() {}
+namespace {
 
-// Stand-in of the end of the work (issue 17), one tick after the copy or the removal:
-// Cancel is enabled again so that the user can leave.
+constexpr int32_t kGroupPauseMs = 1000;
+const QString kStartupKey = QStringLiteral("Startup");
+const QString kProgramGroupKey = QStringLiteral("PMGroup");
+
+QString diskSection(int n)
+{
+    return QStringLiteral("Disk") + QString::number(n);
+}
+
+// The target may be written when its name is a plain one, the [SubDirs] value a relative
+// folder, the path whole, and the folder, as far as it exists, inside its base.
+bool isConfined(const TDiskLine& file, const TTargetDir& target, const QString& dest)
+{
+    return IsPlainName(file.Target) && target.IsRelative && PCharOf(dest, kMaxPathText) == dest
+        && ResolvesWithin(target.Dir, target.Base);
+}
+
+void installListedFile(const TDiskLine& file, const TTargetDir& target, const QString& source, const QString& dest)
+{
+    if (!IsPlainName(file.Name))
+        throw SourceFileError(source);
+    if (!isConfined(file, target, dest))
+        throw DestinationFileError(dest);
+    if (target.Dir != target.Base) {
+        // A [SubDirs] folder is made on the way; made, it is checked once more, as a link
+        // could have stood at a missing part's name.
+        try {
+            plat::ForceDirectories(target.Dir);
+        } catch (const plat::EInOutError&) {
+            throw DestinationFileError(dest);
+        }
+        if (!ResolvesWithin(target.Dir, target.Base))
+            throw DestinationFileError(dest);
+    }
+    CopyFileLZ(source, dest);
+}
+
+// Only what the copy could have made goes: a regular file or a link at the name (the
+// link, not what it leads to). A line the copy would have refused is passed over, and so
+// is whatever cannot be deleted.
+void removeListedFile(const TDiskLine& file, const TTargetDir& target, const QString& dest)
+{
+    if (!IsPlainName(file.Name) || !isConfined(file, target, dest))
+        return;
+    const QByteArray host = QFile::encodeName(plat::ToHostPath(dest));
+    struct stat st{};
+    if (!host.isEmpty() && ::lstat(host.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        ::unlink(host.constData());
+}
+
+} // namespace
+
+void TMainForm::InstallFiles()
+{
+    mCopying = true;
+    // Also when the copy ends with an exception: the user has already said Yes.
+    struct CopyScope
+    {
+        TMainForm& form;
+        ~CopyScope()
+        {
+            form.mCopying = false;
+            if (form.mCloseAfterCopy)
+                form.Close();
+        }
+    } scope{*this};
+
+    if (UninstallMode) {
+        // The files lie where the installation put them, which the default folder of
+        // this list need not be.
+        const QString recorded = plat::GetPrivateProfileString(QStringLiteral("Install"), QStringLiteral("Directory"),
+                                                               QString(), RadioIni->FileName());
+        if (!recorded.isEmpty())
+            InstallDir = recorded;
+    }
+    FSrcDir = AddBackslash(SetupDir);
+    FTargetBase = AddBackslash(InstallDir);
+    const int32_t disks = FIniFile->ReadInteger(QStringLiteral("General"), QStringLiteral("NumDisks"), 1);
+    // The count is a 16-bit number; a value outside that range is no count at all.
+    FNumDisks = disks >= std::numeric_limits<int16_t>::min() && disks <= std::numeric_limits<int16_t>::max()
+        ? int16_t(disks)
+        : int16_t(1);
+    CountFiles();
+    // A range of 0 to 0 would show Qt's busy bar; an empty list shows an empty one.
+    ui->Gauge1->setRange(0, std::max<int>(FFileTotal, 1));
+    FWinDir = AddBackslash(plat::WindowsDirectory().left(kMaxPathText));
+    FSysDir = AddBackslash(plat::SystemDirectory().left(kMaxPathText));
+    ProcessDisks();
+}
+
+void TMainForm::CountFiles()
+{
+    int total = 0;
+    for (int n = 1; n <= FNumDisks; ++n)
+        total = std::min<int>(total + int(FIniFile->ReadSectionValues(diskSection(n)).size()),
+                              std::numeric_limits<uint16_t>::max());
+    FFileTotal = uint16_t(total);
+}
+
+void TMainForm::ProcessDisks()
+{
+    ui->Gauge1->setValue(0);
+    for (int n = 1; n <= FNumDisks; ++n) {
+        const QList<plat::ProfileEntry> list = FIniFile->ReadSectionValues(diskSection(n));
+        if (!CheckDisk(uint16_t(n), list))
+            continue;
+        for (const plat::ProfileEntry& line : list)
+            processListedFile(list, line);
+    }
+
+    if (UninstallMode) {
+        if (AddToStartUp)
+            ProgManGroup(kStartupKey);
+        WaitMs(kGroupPauseMs);
+    } else {
+        AddToStartUp = ui->StartUpCheck->isChecked();
+        if (AddToStartUp)
+            ProgManGroup(kStartupKey);
+    }
+    ProgManGroup(kProgramGroupKey);
+}
+
+void TMainForm::processListedFile(const QList<plat::ProfileEntry>& list, const plat::ProfileEntry& line)
+{
+    const TDiskLine file = DiskLineOf(list, line);
+    const QString source = FSrcDir + file.Name;
+    ui->SourceFile->setText(source);
+    TTargetDir target = TargetDirOf(*FIniFile, {FTargetBase, FWinDir, FSysDir}, file.Code);
+    ui->DestinationFile->setText(target.Dir + file.Target);
+    if (file.Code == QLatin1Char('3')) {
+        if (!WinVersion->Win31())
+            return;
+        target = TargetDirOf(*FIniFile, {FTargetBase, FWinDir, FSysDir}, QLatin1Char('i'));
+        ui->DestinationFile->setText(target.Dir + file.Target);
+    }
+    // The caption is the path the copy and the deletion work on.
+    const QString dest = ui->DestinationFile->text();
+    try {
+        if (UninstallMode)
+            removeListedFile(file, target, dest);
+        else
+            installListedFile(file, target, source, dest);
+    } catch (const plat::EInOutError& e) {
+        if (plat::MessageDlg(e.Message() + LoadStr(5), plat::TMsgDlgType::mtError, plat::mbYes | plat::mbNo)
+            != plat::mrYes)
+            throw;
+    }
+    ui->Gauge1->setValue(ui->Gauge1->value() + 1);
+    plat::ProcessPendingMessages();
+}
+
+bool TMainForm::CheckDisk(uint16_t n, const QList<plat::ProfileEntry>& List)
+{
+    // A disk without lines is not needed; one with a single line is known by it.
+    if (UninstallMode || List.isEmpty())
+        return true;
+    const QString Name = List.at(List.size() > 1 ? 1 : 0).key.left(kMaxListName);
+    const auto inserted = [this, &Name] {
+        return IsPlainName(Name) && QFile::exists(plat::ToHostPath(FSrcDir + Name));
+    };
+    const QString prompt = plat::Format(QStringLiteral("Insert disk %d into drive %s."), {int(n), FSrcDir.left(1)});
+    while (!inserted()) {
+        if (plat::MessageDlg(prompt, plat::TMsgDlgType::mtInformation, plat::mbOK | plat::mbCancel) != plat::mrOk)
+            return false;
+    }
+    return true;
+}
+
+QString TMainForm::TargetDir(QChar Code) const
+{
+    return TargetDirOf(*FIniFile, {FTargetBase, FWinDir, FSysDir}, Code).Dir;
+}
+
+void TMainForm::ProgManGroup(const QString& Key)
+{
+    const QString Group = FIniFile->ReadString(QStringLiteral("General"), Key, QString());
+    if (Group.isEmpty())
+        return;
+    const QList<plat::ProfileEntry> list = FIniFile->ReadSectionValues(Key);
+    const bool isStartupKey = Key == kStartupKey;
+    TProgMan PM(this, mProgMan, isStartupKey);
+    if (!UninstallMode) {
+        PM.CreateGroup(Group);
+        PM.ShowGroup(Group);
+        for (const plat::ProfileEntry& line : list)
+            PM.AddItem(TargetDir(line.value.at(0)) + line.key, line.value);
+        if (Group == kStartupKey)
+            PM.HideGroup(Group);
+        return;
+    }
+    PM.ShowGroup(Group);
+    for (const plat::ProfileEntry& line : list)
+        PM.DeleteItem(line.value);
+    // The start-up group is the user's as well, whatever its spelling: it is never deleted.
+    if (Group == kStartupKey)
+        PM.HideGroup(Group);
+    else if (!isStartupKey)
+        PM.DeleteGroup(Group);
+}
+
 void TMainForm::Timer1Timer()
 {
     Timer1->Stop();
+    if (!UninstallMode) {
+        PageNo = pgFinish;
+        showPage(PageNo);
+        ui->BackBtn->show();
+        ui->BackBtn->setEnabled(false);
+    } else {
+        ui->BackBtn->hide();
+        ui->Label16->show();
+        ui->Label25->show();
+    }
+    ui->NextBtn->setEnabled(false);
     ui->CancelBtn->setEnabled(true);
+    ui->CancelBtn->setText(FinishCaption);
+    repaint();
+    SetupFinished = true;
+    plat::ActivateApplicationWindow();
 }
 
-// Stand-in of Cancel and Finish (issue 17): the crash marker goes back to 0 and the dialog
-// closes, without the question and without the settings of a finish.
 void TMainForm::CancelBtnClick()
 {
+    if (SetupFinished) {
+        writeFinishSettings();
+        const QString AutoRun = FIniFile->ReadString(QStringLiteral("Finish"), QStringLiteral("AutoRun"), QString());
+        // Whether it started is not looked at: the setup ends either way.
+        if (!AutoRun.isEmpty())
+            plat::ShellExecute(AutoRun, InstallDir);
+        Close();
+        return;
+    }
+    if (plat::MessageDlg(LoadStr(2), plat::TMsgDlgType::mtInformation, plat::mbYes | plat::mbNo) != plat::mrYes)
+        return;
     Abandon();
-    Close();
+    if (mCopying)
+        mCloseAfterCopy = true;
+    else
+        Close();
 }
 
-// Stand-in of the closing (issue 17): the list's reader goes.
+void TMainForm::writeFinishSettings()
+{
+    const auto write = [this](const QString& section, const QString& key, const QString& value) {
+        RadioIni->SetSection(section);
+        RadioIni->SetEntry(key);
+        RadioIni->SetText(value);
+    };
+    const QString install = QStringLiteral("Install");
+    const QString basic = QStringLiteral("Basic");
+    write(install, QStringLiteral("Success"), QStringLiteral("0"));
+    write(install, QStringLiteral("Directory"), InstallDir);
+    for (const QString& picture : {QStringLiteral("Logo"), QStringLiteral("Splash")}) {
+        const QString name = FIniFile->ReadString(QStringLiteral("Bitmap"), picture, QString());
+        if (!name.isEmpty())
+            write(basic, picture, AddBackslash(InstallDir) + name);
+    }
+    write(basic, QStringLiteral("VolumeIndicatorEnabled"), VolumeIndicatorOn ? QStringLiteral("1") : QStringLiteral("0"));
+    if (FoundPort != 0)
+        write(basic, QStringLiteral("port"), QString::number(FoundPort));
+    write(basic, QStringLiteral("Title"), ProgramName);
+    write(basic, QStringLiteral("Version"), ProgramVersion);
+    write(basic, QStringLiteral("Company"), CompanyName);
+    write(basic, QStringLiteral("Copyright"), CopyRightLine);
+    write(basic, QStringLiteral("StartUp"), AddToStartUp ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void TMainForm::FormClose()
 {
     FIniFile.reset();

@@ -94,7 +94,7 @@ void TestBacku::mode()
     SetupRig rig;
     rig.writeList({QStringLiteral("[General]"), QStringLiteral("Program=FM Radio")});
     setup::CommandLine = QStringList{QStringLiteral("setup")} + arguments;
-    // The dialog runs modally; once it is up, Cancel leaves it.
+    // The dialog runs modally; once it is up, Cancel and Yes to its question leave it.
     QString shownPage;
     QTimer poll;
     poll.setInterval(5);
@@ -110,7 +110,7 @@ void TestBacku::mode()
     QCOMPARE(setup::UninstallMode, uninstall);
     QCOMPARE(shownPage, uninstall ? QStringLiteral("UninstallPage") : QStringLiteral("Welcome"));
     QVERIFY(!setup::MainForm);
-    QVERIFY(rig.messages.shown.isEmpty());
+    QCOMPARE(BoxTexts(rig.messages), QStringList{QStringLiteral("Are you sure to exit Setup now?")});
 }
 
 SETUP_TEST_MAIN(TestBacku)
