@@ -14,6 +14,8 @@ void ProbeForm::InstallFiles()
                          ui.CancelBtn->isEnabled()});
     if (onInstallFiles)
         onInstallFiles();
+    else
+        setup::TMainForm::InstallFiles();
 }
 
 EnvGuard::EnvGuard(const char* name, const QString& value)
@@ -76,10 +78,10 @@ bool SetupRig::logExists() const
     return QFile::exists(box.driveC() + QStringLiteral("/radio.log"));
 }
 
-ProbeForm& SetupRig::create(bool uninstall)
+ProbeForm& SetupRig::create(bool uninstall, plat::ProgManBackend* progMan)
 {
     setup::UninstallMode = uninstall;
-    mForm = std::make_unique<ProbeForm>();
+    mForm = std::make_unique<ProbeForm>(nullptr, progMan ? *progMan : plat::SystemProgMan());
     mForm->show();
     mForm->activateWindow();
     [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(mForm.get());

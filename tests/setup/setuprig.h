@@ -36,6 +36,7 @@ public:
     using setup::TMainForm::TMainForm;
     void InstallFiles() override;
 
+    // Runs in place of the copy; without it the dialog copies.
     std::function<void()> onInstallFiles;
     QList<Moment> installCalls;
 };
@@ -69,8 +70,9 @@ public:
     QByteArray radioIniBytes() const;
     bool logExists() const;
 
-    // A dialog made as RunSetup makes it, shown as it would be, not modal.
-    ProbeForm& create(bool uninstall = false);
+    // A dialog made as RunSetup makes it, shown as it would be, not modal; its program
+    // groups go to progMan, or to the desktop's menus in the sandbox.
+    ProbeForm& create(bool uninstall = false, plat::ProgManBackend* progMan = nullptr);
     ProbeForm& form() { return *mForm; }
     Ui::TMainForm& ui() { return *mForm->Form(); }
     // A left click on a control of the dialog, through the application as a user's.

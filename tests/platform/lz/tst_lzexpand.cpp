@@ -1,13 +1,12 @@
 #include "platform/lz/lzexpand.h"
 
+#include "lzfiles.h"
 #include "sandbox.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -20,49 +19,6 @@ using namespace plat;
 namespace {
 
 const QString kCopyHelper = QStringLiteral(TUNORA_BIN_DIR "/lz_copy_helper");
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QRandomGenerator generator(seed);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& c : bytes)
-        c = char(generator.bounded(256));
-    return bytes;
-}
-
-// Prose with repeats near and far, so that the coder's back references are exercised.
-QByteArray sampleText()
-{
-    QByteArray text;
-    for (int i = 0; text.size() < 40000; ++i)
-        text += "Station " + QByteArray::number(i % 37) + " at " + QByteArray::number(87.5 + (i % 411) * 0.05)
-            + " MHz, stereo " + (i % 3 ? "yes" : "no") + ", preset page " + QByteArray::number(i % 20) + "\r\n";
-    return text;
-}
-
-// mscompress compresses only named files, into <file>_ beside them.
-QByteArray mscompress(const QByteArray& original)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("file"));
-    if (!WriteFileBytes(path, original))
-        return {};
-    QProcess p;
-    p.start(QStringLiteral("mscompress"), {path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return ReadFileBytes(path + QLatin1Char('_'));
-}
-
-QByteArray msexpand(const QString& compressedPath)
-{
-    QProcess p;
-    p.setStandardInputFile(compressedPath);
-    p.start(QStringLiteral("msexpand"), {});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return "<msexpand failed>";
-    return p.readAllStandardOutput();
-}
 
 void setDeclaredLength(QByteArray& compressed, quint32 length)
 {
@@ -128,20 +84,20 @@ std::pair<int64_t, QByteArray> TestLzExpand::copyByName(const QString& sourceNam
 void TestLzExpand::roundTrip_data()
 {
     QTest::addColumn<QByteArray>("original");
-    QTest::newRow("16 random bytes") << randomBytes(16, 1);
-    QTest::newRow("4 KiB + 1 random bytes, one past the window") << randomBytes(4097, 2);
-    QTest::newRow("1 MiB random bytes") << randomBytes(1 << 20, 3);
-    QTest::newRow("text") << sampleText();
+    QTest::newRow("16 random bytes") << RandomBytes(16, 1);
+    QTest::newRow("4 KiB + 1 random bytes, one past the window") << RandomBytes(4097, 2);
+    QTest::newRow("1 MiB random bytes") << RandomBytes(1 << 20, 3);
+    QTest::newRow("text") << SampleText();
 }
 
 // Written the way the setup program copies: into a descriptor of a file it opened itself.
 void TestLzExpand::roundTrip()
 {
     QFETCH(QByteArray, original);
-    const QByteArray compressed = mscompress(original);
+    const QByteArray compressed = MsCompress(original);
     QVERIFY2(compressed.startsWith("SZDD"), "mscompress made no SZDD file");
     QVERIFY(WriteFileBytes(folder() + QStringLiteral("/FILE_"), compressed));
-    const QByteArray expanded = msexpand(folder() + QStringLiteral("/FILE_"));
+    const QByteArray expanded = MsExpand(folder() + QStringLiteral("/FILE_"));
     QCOMPARE(expanded, original);
 
     QByteArray outName = QFile::encodeName(folder() + QStringLiteral("/.out.XXXXXX"));
@@ -168,8 +124,8 @@ void TestLzExpand::sourceContents_data()
     QTest::addColumn<qint64>("result");
     QTest::addColumn<QByteArray>("output"); // checked only on success
 
-    const QByteArray text = sampleText().left(10000);
-    const QByteArray compressed = mscompress(text);
+    const QByteArray text = SampleText().left(10000);
+    const QByteArray compressed = MsCompress(text);
     QVERIFY(compressed.size() > 20 && declaredLength(compressed) == quint32(text.size()));
     QByteArray longer = compressed;
     setDeclaredLength(longer, quint32(text.size() + 1));
@@ -195,7 +151,7 @@ void TestLzExpand::sourceContents_data()
     QTest::newRow("the 4-byte file SZDD is copied as is") << QByteArray("SZDD") << qint64(4) << QByteArray("SZDD");
     QTest::newRow("7 bytes of the signature are copied as is") << header.left(7) << qint64(7) << header.left(7);
     QTest::newRow("empty file") << QByteArray() << qint64(0) << QByteArray();
-    const QByteArray plain = randomBytes(70000, 4);
+    const QByteArray plain = RandomBytes(70000, 4);
     QTest::newRow("plain file past the copy buffer") << plain << qint64(plain.size()) << plain;
 }
 
@@ -245,9 +201,9 @@ void TestLzExpand::fullDisk_data()
 void TestLzExpand::fullDisk()
 {
     QFETCH(bool, compressed);
-    const QByteArray original = randomBytes(200000, 5);
+    const QByteArray original = RandomBytes(200000, 5);
     if (compressed) {
-        QVERIFY(WriteFileBytes(folder() + QStringLiteral("/BIG"), mscompress(original)));
+        QVERIFY(WriteFileBytes(folder() + QStringLiteral("/BIG"), MsCompress(original)));
     } else {
         QVERIFY(WriteFileBytes(folder() + QStringLiteral("/BIG"), original));
     }

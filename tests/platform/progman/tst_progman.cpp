@@ -1,28 +1,20 @@
 #include "platform/progman/recordingprogman.h"
 #include "platform/progman/xdgprogman.h"
 
+#include "desktopmenus.h"
 #include "sandbox.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace plat;
 
 namespace {
-
-const char* const kBaseMenu =
-    "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-    " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
-    "<Menu>\n  <Name>Applications</Name>\n  <DefaultAppDirs/>\n  <DefaultDirectoryDirs/>\n"
-    "  <DefaultMergeDirs/>\n</Menu>\n";
 
 struct Item
 {
@@ -62,49 +54,6 @@ bool remove(ProgManBackend& pm, bool startupGroup, const QString& group, const Q
     return ok;
 }
 
-// A string value as the desktop entry rules read it (pyxdg gives the raw text).
-QString desktopValue(const QString& raw)
-{
-    QString out;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw.at(i) != QLatin1Char('\\') || i + 1 == raw.size()) {
-            out += raw.at(i);
-            continue;
-        }
-        const QChar next = raw.at(++i);
-        out += next == QLatin1Char('s') ? QChar(u' ') : next == QLatin1Char('n') ? QChar(u'\n')
-            : next == QLatin1Char('t') ? QChar(u'\t') : next == QLatin1Char('r') ? QChar(u'\r') : next;
-    }
-    return out;
-}
-
-// The arguments of an Exec value: its quoting is the shell's double quoting, so the
-// shell splits it; a field code would be left as "%x".
-QStringList execArguments(const QString& execValue)
-{
-    QString line = execValue;
-    line.replace(QStringLiteral("%%"), QStringLiteral("%"));
-    QProcess sh;
-    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("eval \"set -- $1\"; printf '%s\\n' \"$@\""),
-                                         QStringLiteral("sh"), line});
-    if (!sh.waitForFinished(10000) || sh.exitCode() != 0)
-        return {QStringLiteral("<sh failed>")};
-    return QString::fromUtf8(sh.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// Exit code and output of a tool.
-std::pair<int, QString> run(const QString& program, const QStringList& arguments,
-                            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(environment);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    if (!p.waitForFinished(30000))
-        return {-1, QStringLiteral("did not finish")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-}
-
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -137,51 +86,27 @@ private:
     QString applicationsFolder() const { return data(QStringLiteral("/applications")); }
     QString directoriesFolder() const { return data(QStringLiteral("/desktop-directories")); }
     QString autostartFolder() const { return config(QStringLiteral("/autostart")); }
-    // The menu as pyxdg resolves it over a minimal base menu, with no system entries.
-    QJsonObject resolvedMenu();
-    // desktop-file-validate's verdict: empty when the file passes without warnings.
-    static QString validationProblems(const QString& path);
+    QJsonObject resolvedMenu() const { return mSystemDirs->resolvedMenu(); }
     // The one entry of the folder, checked by the validator and by the file-name rule.
     QString onlyEntryIn(const QString& folder, const QString& ending);
     // A regular file made on drive C: for an item to run.
     QString makeProgram(const QString& folder, const QString& fileName);
 
     std::unique_ptr<TestSandbox> mSandbox;
-    std::unique_ptr<QTemporaryDir> mSystemDirs;
+    std::unique_ptr<SystemMenuDirs> mSystemDirs;
 };
 
 void TestProgMan::init()
 {
     mSandbox = std::make_unique<TestSandbox>();
-    mSystemDirs = std::make_unique<QTemporaryDir>();
+    mSystemDirs = std::make_unique<SystemMenuDirs>();
     QVERIFY(mSandbox->isValid() && mSystemDirs->isValid());
-    QVERIFY(WriteFileBytes(mSystemDirs->filePath(QStringLiteral("config/menus/applications.menu")), kBaseMenu));
-    QVERIFY(QDir().mkpath(mSystemDirs->filePath(QStringLiteral("data"))));
 }
 
 void TestProgMan::cleanup()
 {
     mSystemDirs.reset();
     mSandbox.reset();
-}
-
-QJsonObject TestProgMan::resolvedMenu()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), mSystemDirs->filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), mSystemDirs->filePath(QStringLiteral("data")));
-    environment.remove(QStringLiteral("XDG_MENU_PREFIX"));
-    const auto [code, output] = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral(MENU_READER)}, environment);
-    if (code != 0)
-        qWarning().noquote() << output;
-    return QJsonDocument::fromJson(output.toUtf8()).object();
-}
-
-QString TestProgMan::validationProblems(const QString& path)
-{
-    const auto [code, output] = run(QStringLiteral("desktop-file-validate"), {path});
-    const bool warned = output.contains(QStringLiteral("error:")) || output.contains(QStringLiteral("warning:"));
-    return code == 0 && !warned ? QString() : output;
 }
 
 QString TestProgMan::onlyEntryIn(const QString& folder, const QString& ending)
@@ -229,21 +154,21 @@ void TestProgMan::groupReadsBack()
     const QString menu = onlyEntryIn(menuFolder(), QStringLiteral(".menu"));
     const QString directory = onlyEntryIn(directoriesFolder(), QStringLiteral(".directory"));
     const QString entry = onlyEntryIn(applicationsFolder(), QStringLiteral(".desktop"));
-    const auto [xmlCode, xmlOutput] = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), menu});
+    const auto [xmlCode, xmlOutput] = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), menu});
     QVERIFY2(xmlCode == 0, qPrintable(xmlOutput));
-    QVERIFY2(validationProblems(directory).isEmpty(), qPrintable(validationProblems(directory)));
-    QVERIFY2(validationProblems(entry).isEmpty(), qPrintable(validationProblems(entry)));
+    QVERIFY2(DesktopValidationProblems(directory).isEmpty(), qPrintable(DesktopValidationProblems(directory)));
+    QVERIFY2(DesktopValidationProblems(entry).isEmpty(), qPrintable(DesktopValidationProblems(entry)));
 
     const QJsonArray menus = resolvedMenu().value(QStringLiteral("menus")).toArray();
     QCOMPARE(menus.size(), 1);
     const QJsonObject submenu = menus.at(0).toObject();
-    QCOMPARE(desktopValue(submenu.value(QStringLiteral("name")).toString()), group);
+    QCOMPARE(DesktopValue(submenu.value(QStringLiteral("name")).toString()), group);
     const QJsonArray entries = submenu.value(QStringLiteral("entries")).toArray();
     QCOMPARE(entries.size(), 1);
     const QJsonObject item = entries.at(0).toObject();
-    QCOMPARE(desktopValue(item.value(QStringLiteral("name")).toString()), title);
-    QCOMPARE(execArguments(desktopValue(item.value(QStringLiteral("exec")).toString())), QStringList{program});
-    QCOMPARE(desktopValue(item.value(QStringLiteral("path")).toString()), QFileInfo(program).absolutePath());
+    QCOMPARE(DesktopValue(item.value(QStringLiteral("name")).toString()), title);
+    QCOMPARE(ExecArguments(DesktopValue(item.value(QStringLiteral("exec")).toString())), QStringList{program});
+    QCOMPARE(DesktopValue(item.value(QStringLiteral("path")).toString()), QFileInfo(program).absolutePath());
 }
 
 void TestProgMan::startupItemsBecomeAutostartEntries()
@@ -253,11 +178,11 @@ void TestProgMan::startupItemsBecomeAutostartEntries()
     QVERIFY(install(pm, true, QStringLiteral("Startup"), {{QStringLiteral("Radio $1"), QStringLiteral("C:\\RADIO\\VUVER.UDE")}}));
 
     const QString entry = onlyEntryIn(autostartFolder(), QStringLiteral(".desktop"));
-    QVERIFY2(validationProblems(entry).isEmpty(), qPrintable(validationProblems(entry)));
+    QVERIFY2(DesktopValidationProblems(entry).isEmpty(), qPrintable(DesktopValidationProblems(entry)));
     const QStringList lines = QString::fromUtf8(ReadFileBytes(entry)).split(QLatin1Char('\n'));
     QVERIFY(lines.contains(QStringLiteral("Name=Radio $1")));
     const QString exec = lines.filter(QRegularExpression(QStringLiteral("^Exec="))).value(0).mid(5);
-    QCOMPARE(execArguments(desktopValue(exec)), QStringList{program});
+    QCOMPARE(ExecArguments(DesktopValue(exec)), QStringList{program});
     // The start-up group is the desktop's: no menu of its own.
     QVERIFY(filesIn(menuFolder()).isEmpty());
     QVERIFY(filesIn(directoriesFolder()).isEmpty());
@@ -288,7 +213,7 @@ void TestProgMan::repeatedTitleReplacesFirst()
     const QJsonArray entries =
         resolvedMenu().value(QStringLiteral("menus")).toArray().at(0).toObject().value(QStringLiteral("entries")).toArray();
     QCOMPARE(entries.size(), 1);
-    QCOMPARE(execArguments(desktopValue(entries.at(0).toObject().value(QStringLiteral("exec")).toString())),
+    QCOMPARE(ExecArguments(DesktopValue(entries.at(0).toObject().value(QStringLiteral("exec")).toString())),
              QStringList{second});
 }
 
