@@ -88,6 +88,21 @@ ProbeForm& SetupRig::create(bool uninstall, plat::ProgManBackend* progMan)
     return *mForm;
 }
 
+void SetupRig::runCopy()
+{
+    messages.shown.clear();
+    // From the program location page, which makes the installation folder.
+    setup::PageNo = setup::pgProgramLocation;
+    click(ui().NextBtn);
+    click(ui().NextBtn);
+}
+
+void SetupRig::runRemoval()
+{
+    messages.shown.clear();
+    click(ui().NextBtn);
+}
+
 void SetupRig::click(QWidget* widget)
 {
     // Near the left edge: a radio button takes clicks on its circle and caption only.

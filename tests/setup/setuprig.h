@@ -75,6 +75,10 @@ public:
     ProbeForm& create(bool uninstall = false, plat::ProgManBackend* progMan = nullptr);
     ProbeForm& form() { return *mForm; }
     Ui::TMainForm& ui() { return *mForm->Form(); }
+    // Next on the program location page and Install, or Next on the removal page, as the
+    // user clicks them; the boxes of the dialog's creation are forgotten first.
+    void runCopy();
+    void runRemoval();
     // A left click on a control of the dialog, through the application as a user's.
     void click(QWidget* widget);
     // The notebook's page name.
