@@ -1,6 +1,7 @@
 // Builds the setup program's disk set from the programs beside this tool: the setup program
 // with its install list SETUP.LST, the radio program stripped and compressed in the LZ
-// format of the setup disks, the logo, and the texts that the setup shows in its reports.
+// format of the setup disks, the radio's help file, the logo, and the texts that the setup
+// shows in its reports.
 //
 //   make-disk-set <folder>
 //
@@ -103,11 +104,13 @@ QString addInstallFile(const QString& source, const QString& set, const QString&
     return diskName;
 }
 
-QByteArray installList(const QString& radioDiskName, const QString& logoName)
+QByteArray installList(const QString& radioDiskName, const QString& helpName, const QString& logoName)
 {
     const QStringList lines = {
         QStringLiteral("[General]"),
         QStringLiteral("Program=FM Radio"),
+        // The radio's About box shows it as it stands.
+        QStringLiteral("Version=Version 2.0"),
         QStringLiteral("DefaultDir=C:\\RADIO\\"),
         QStringLiteral("PMGroup=Radio"),
         QStringLiteral("NumDisks=2"),
@@ -120,6 +123,8 @@ QByteArray installList(const QString& radioDiskName, const QString& logoName)
         QString(),
         QStringLiteral("[Disk1]"),
         radioDiskName + QStringLiteral("=i,radio"),
+        // The radio finds its help beside itself, by this name.
+        helpName + QStringLiteral("=i,radio.htm"),
         QString(),
         QStringLiteral("[Disk2]"),
         logoName + QStringLiteral("=i,") + logoName,
@@ -139,6 +144,9 @@ void makeDiskSet(const QString& set)
     // The setup program finds its list beside itself.
     copyFile(bin + QStringLiteral("/setup"), set + QStringLiteral("/setup"));
     const QString radio = addInstallFile(bin + QStringLiteral("/radio"), set, work.path());
+    // Plain: the help is small, and a list may mix plain and compressed files.
+    const QString helpName = QStringLiteral("RADIO.HTM");
+    copyFile(bin + QStringLiteral("/radio.htm"), set + QLatin1Char('/') + helpName);
 
     const QString logoName = QStringLiteral("LOGO.BMP");
     art::RegisterPictures();
@@ -151,7 +159,7 @@ void makeDiskSet(const QString& set)
             fail(QStringLiteral("the text %1 is missing from the tool").arg(QLatin1String(text)));
         writeFile(set + QLatin1Char('/') + QLatin1String(text), resource.readAll());
     }
-    writeFile(set + QStringLiteral("/SETUP.LST"), installList(radio, logoName));
+    writeFile(set + QStringLiteral("/SETUP.LST"), installList(radio, helpName, logoName));
 }
 
 } // namespace

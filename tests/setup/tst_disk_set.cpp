@@ -88,12 +88,14 @@ void TestDiskSet::installListNamesTheSet()
         return list.Value(QLatin1String(section), QLatin1String(key)).value_or(QStringLiteral("(missing)"));
     };
     QCOMPARE(value("General", "Program"), QStringLiteral("FM Radio"));
+    QCOMPARE(value("General", "Version"), QStringLiteral("Version 2.0"));
     QCOMPARE(value("General", "DefaultDir"), QStringLiteral("C:\\RADIO\\"));
     QCOMPARE(value("General", "PMGroup"), QStringLiteral("Radio"));
     QCOMPARE(value("General", "NumDisks"), QStringLiteral("2"));
     QCOMPARE(value("Bitmap", "Logo"), QStringLiteral("LOGO.BMP"));
     QVERIFY(!list.Section(QStringLiteral("PMGroup")).isEmpty());
-    // The two disks list the radio program and the logo between them, each file there.
+    // The two disks list the radio program, its help and the logo between them, each file
+    // there.
     QStringList listed;
     for (const char* disk : {"Disk1", "Disk2"})
         for (const plat::ProfileEntry& entry : list.Section(QLatin1String(disk))) {
@@ -102,7 +104,8 @@ void TestDiskSet::installListNamesTheSet()
             QCOMPARE(entry.value.left(1), QStringLiteral("i"));
         }
     listed.sort();
-    QCOMPARE(listed, (QStringList{QStringLiteral("LOGO.BMP"), QStringLiteral("radio")}));
+    QCOMPARE(listed, (QStringList{QStringLiteral("LOGO.BMP"), QStringLiteral("radio"), QStringLiteral("radio.htm")}));
+    QCOMPARE(ReadFileBytes(mSet + QStringLiteral("/RADIO.HTM")), ReadFileBytes(bin(QStringLiteral("radio.htm"))));
     QCOMPARE(QImage(mSet + QStringLiteral("/LOGO.BMP")).size(), QSize(124, 32));
     for (const char* text : {"SUGGEST1.TXT", "SUGGEST2.TXT", "SUGGEST3.TXT", "COMERR1.TXT", "COMERR2.TXT", "COMERR3.TXT"})
         QVERIFY2(ReadFileBytes(mSet + QLatin1Char('/') + QLatin1String(text)).size() > 50, text);
@@ -113,7 +116,7 @@ void TestDiskSet::smallFilesStayPlain()
     // A folder of programs of its own, whose radio is too small for the compressor.
     const QString programs = mWork.path() + QStringLiteral("/programs");
     QVERIFY(QDir().mkpath(programs));
-    for (const char* name : {"make-disk-set", "setup"})
+    for (const char* name : {"make-disk-set", "setup", "radio.htm"})
         QVERIFY(QFile::copy(bin(QLatin1String(name)), programs + QLatin1Char('/') + QLatin1String(name)));
     const QByteArray tiny = "#!/bin/true\n";
     QFile radio(programs + QStringLiteral("/radio"));
