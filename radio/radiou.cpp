@@ -13,7 +13,9 @@
 #include "platform/gdi/registry.h"
 #include "platform/vcl/tags.h"
 #include "radio/formtexts.h"
+#include "radio/levelmeter.h"
 #include "radio/longtime.h"
+#include "radio/mixerpanel.h"
 #include "radio/small.h"
 #include "radio/spu.h"
 #include "radio/strings.h"
@@ -85,6 +87,8 @@ TMainForm::TMainForm(QWidget* parent)
     applyFonts();
     createComponents();
     connectHandlers();
+    setUpMixers();
+    setUpMeter();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
@@ -468,8 +472,7 @@ void TMainForm::TurnOffRadioOnExit1Click()
 {
     // The action has already toggled its tick when it triggers.
     Radiou.TurnOffRadioOnExitFlag = ui->TurnOffRadioOnExit1->isChecked();
-    writeIni(QStringLiteral("Basic"), QStringLiteral("TurnOffRadioOnExit"),
-             Radiou.TurnOffRadioOnExitFlag ? QStringLiteral("1") : QStringLiteral("0"));
+    writeIniFlag(QStringLiteral("Basic"), QStringLiteral("TurnOffRadioOnExit"), Radiou.TurnOffRadioOnExitFlag);
 }
 
 void TMainForm::writeIni(const QString& section, const QString& entry, const QString& text)
@@ -477,6 +480,11 @@ void TMainForm::writeIni(const QString& section, const QString& entry, const QSt
     RadioIni->SetSection(section);
     RadioIni->SetEntry(entry);
     RadioIni->SetText(text);
+}
+
+void TMainForm::writeIniFlag(const QString& section, const QString& entry, bool on)
+{
+    writeIni(section, entry, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QString TMainForm::readIniText(const QString& section, const QString& entry)

@@ -27,6 +27,8 @@ class TMainForm;
 
 namespace radio {
 
+class LevelMeter;
+class MixerPanel;
 class TSmallForm;
 class Tspform;
 
@@ -187,19 +189,42 @@ public:
     void ShowPresetChannel();
     void Unchecked();
 
+    // Mixers.
+    void OpenMixer();
+    void CloseMixer();
+    void MasterVolumeKnobPositionChange();
+    void RadioVolumeKnobPositionChange();
+    void WaveOutVolumeKnobPositionChange();
+    void MasterVolumeMuteClick();
+    void RadioVolumeMuteClick();
+    void WaveOutVolumeMuteClick();
+    void MasterVolumeMixerVolumeChange(int32_t Value);
+    void RadioOutVolumeMixerVolumeChange(int32_t Value);
+    void WaveOutVolumeMixerVolumeChange(int32_t Value);
+    void MasterVolumeMixerMuteChange(bool Value);
+    void RadioOutVolumeMixerMuteChange(bool Value);
+    void WaveOutVolumeMixerMuteChange(bool Value);
+    void VolumeControllersSetting1Click();
+
+    // Level meter.
+    bool Turn_Volume_Indicator(bool On);
+    // A captured buffer; dataPtr is valid during the call only.
+    void Wave1WaveIN(const uint8_t* dataPtr, int32_t Len);
+    void ClearAmplitude();
+    void ChangeAmpShow(bool Show);
+    void ampimageClick(QObject* Sender);
+    void AmpTudeClick(QObject* Sender);
+    void VolumeIndicatorClick(QObject* Sender);
+    void ShowLEDWarning();
+
     // Operations whose full behaviour other units of the program give; see the files
     // that define them.
-    void OpenMixer();
     void NewWave();
     bool QueryWaveDataChanged();
     void WaveRecorderShow();
     void FreeResourceShow();
     int16_t GetSystemDrive();
     void ShowFreeSpace();
-    bool Turn_Volume_Indicator(bool On);
-    void ClearAmplitude();
-    void ChangeAmpShow(bool Amp);
-    void ShowLEDWarning();
     void SysTimerTimer();
 
     // The first command-line parameter, as the start-up reads it.
@@ -219,6 +244,8 @@ protected:
 private:
     void createComponents();
     void connectHandlers();
+    void setUpMixers();
+    void setUpMeter();
     void applyFonts();
     void loadLogo();
     void showSmallFormModal();
@@ -231,12 +258,16 @@ private:
     void scan(bool up, QObject* Sender);
     int sliderChannelAt(int X) const;
     void writeIni(const QString& section, const QString& entry, const QString& text);
+    // "1" or "0", as every option flag is written.
+    void writeIniFlag(const QString& section, const QString& entry, bool on);
     QString readIniText(const QString& section, const QString& entry);
     int32_t readIniValue(const QString& section, const QString& entry);
     void writePresetPage(bool aliasAlways, int first, int last);
 
     std::unique_ptr<Ui::TMainForm> ui;
     std::array<QRadioButton*, 10> mPresetButtons{};
+    std::unique_ptr<MixerPanel> mMixerPanel;
+    std::unique_ptr<LevelMeter> mMeter;
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
     bool mClosed = false; // the close sequence has run
 };

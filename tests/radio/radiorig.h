@@ -2,7 +2,8 @@
 
 // A radio program in the test process: its main window on a private drive C:, the adapter
 // simulator on pseudo-terminals for the COM ports a test names (the others missing), the
-// mixer on a fake sound card, message boxes scripted, and time on a virtual clock.
+// mixer on a fake sound card, the wave input on a missing device, message boxes scripted, and
+// time on a virtual clock.
 
 #include "platform/audio/mixerfake.h"
 #include "platform/core/messages.h"
@@ -86,6 +87,13 @@ public:
     // Controls of the fake card's radio playback line (the line input of the speakers).
     uint32_t lineVolume = 0;
     uint32_t lineMute = 0;
+    // The other controls the main window binds: the speakers, the wave playback line, the
+    // radio recording line (the line input of the wave input).
+    uint32_t masterVolume = 0;
+    uint32_t masterMute = 0;
+    uint32_t waveVolume = 0;
+    uint32_t waveMute = 0;
+    uint32_t lineCapture = 0;
 
 private:
     std::array<std::unique_ptr<AdapterSimulator>, 5> mAdapters;
