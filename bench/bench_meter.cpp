@@ -7,6 +7,7 @@
 // pointed at nothing, so the machine's devices stay untouched; message boxes are answered
 // without showing.
 #include "art/pictures.h"
+#include "benchclock.h"
 #include "platform/core/application.h"
 #include "platform/core/messages.h"
 #include "radio/radiou.h"
@@ -20,7 +21,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -29,20 +29,6 @@ constexpr int kBufferBytes = 1024;
 constexpr int kPaceMs = 46;
 constexpr int kRunMs = 10000;
 constexpr double kLimitPercent = 1.0;
-
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-double wallSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 // Tones whose loudness differs from buffer to buffer, so that the bars keep changing.
 std::vector<QByteArray> syntheticBuffers()
@@ -73,12 +59,12 @@ double feedFor(radio::TMainForm& form, const std::vector<QByteArray>& buffers)
     });
     QEventLoop loop;
     QTimer::singleShot(kRunMs, &loop, &QEventLoop::quit);
-    const double cpuBefore = cpuSeconds();
-    const double wallBefore = wallSeconds();
+    const double cpuBefore = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double wallBefore = Seconds(CLOCK_MONOTONIC);
     pace.start(kPaceMs);
     loop.exec();
     pace.stop();
-    return 100.0 * (cpuSeconds() - cpuBefore) / (wallSeconds() - wallBefore);
+    return 100.0 * (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore) / (Seconds(CLOCK_MONOTONIC) - wallBefore);
 }
 
 void pointAtNothing(const QTemporaryDir& dir)
