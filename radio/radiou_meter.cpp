@@ -62,8 +62,8 @@ bool TMainForm::Turn_Volume_Indicator(bool On)
         || Wave1->RecordOn())
         return true;
     try {
-        // The device test: another program holding the recording device makes the
-        // player fail where the capture would only stay silent.
+        // The device test: a recording device that is busy or missing makes the player
+        // fail with a text that says why.
         MediaPlayer2->StartRecording();
         if (MediaPlayer2->Error() != 0) {
             const QString error = MediaPlayer2->ErrorMessage();
