@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace radio {
@@ -27,16 +26,6 @@ void SetUpDialogFrame(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
     cancel->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogCancelButton));
     cancel->setAutoDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-}
-
-void CentreOnScreen(QDialog* dialog)
-{
-    QScreen* screen = dialog->screen();
-    if (!screen)
-        return;
-    QRect frame = dialog->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    dialog->move(frame.topLeft());
 }
 
 } // namespace radio

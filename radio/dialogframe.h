@@ -11,7 +11,4 @@ namespace radio {
 // font; OK (the default button) accepts through the dialog's own handler, Cancel rejects.
 void SetUpDialogFrame(QDialog* dialog, QPushButton* ok, QPushButton* cancel);
 
-// Puts the dialog in the middle of its screen; called when it is shown.
-void CentreOnScreen(QDialog* dialog);
-
 } // namespace radio

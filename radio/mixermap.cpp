@@ -2,6 +2,7 @@
 
 #include "devices/mixer.h"
 #include "platform/vcl/fontcolor.h"
+#include "platform/vcl/position.h"
 #include "radio/dialogframe.h"
 #include "radio/formtexts.h"
 #include "ui_mixermap.h"
@@ -90,7 +91,7 @@ void TMixerMapFm::showEvent(QShowEvent* event)
 {
     // A window system's own show (a restore) is no new showing of the dialog.
     if (!event->spontaneous())
-        CentreOnScreen(this);
+        plat::CentreOnScreen(this);
     QDialog::showEvent(event);
 }
 
