@@ -13,7 +13,10 @@
     PICTURE("Rule", ScaleRule)       \
     PICTURE("sLogo", SmallLogo)      \
     PICTURE("Light", LampStrip)      \
-    PICTURE("sLight", SmallLampStrip)
+    PICTURE("sLight", SmallLampStrip) \
+    PICTURE("Recorder", RecorderIcon) \
+    PICTURE("Door", CassetteDoor)     \
+    PICTURE("Reels", CassetteReels)
 
 namespace art {
 

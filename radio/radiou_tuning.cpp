@@ -30,14 +30,6 @@ void setFontColor(QWidget* widget, plat::TColor color)
     widget->setPalette(palette);
 }
 
-// The hourglass goes back to the default on every way out of the power-on attempt.
-class HourglassScope
-{
-public:
-    HourglassScope() { plat::SetScreenCursor(plat::crHourGlass); }
-    ~HourglassScope() { plat::SetScreenCursor(plat::crDefault); }
-};
-
 } // namespace
 
 void TMainForm::PowerOnButtonClick(QObject*)
@@ -74,7 +66,7 @@ void TMainForm::TurnOn()
 
 bool TMainForm::TurnOn1()
 {
-    HourglassScope hourglass;
+    plat::HourglassScope hourglass;
     if (!VarnelRadio->OpenPort())
         return false;
     VarnelRadio->SetPower(true);

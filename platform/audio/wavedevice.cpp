@@ -18,15 +18,6 @@ namespace plat {
 namespace {
 constexpr size_t kCopyBytes = 65536;
 
-std::unique_ptr<QTemporaryFile> newSpool()
-{
-    // Created exclusively and readable by the user only; removed when closed.
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tunora-wave-XXXXXX"));
-    if (!file->open())
-        return nullptr;
-    return file;
-}
-
 bool writeAt(int fd, const uint8_t* data, size_t size, int64_t offset)
 {
     while (size > 0) {
@@ -66,6 +57,16 @@ WaveAudioDevice::WaveAudioDevice(std::unique_ptr<WaveBackend> backend, QObject* 
 WaveAudioDevice::~WaveAudioDevice()
 {
     Close();
+}
+
+std::unique_ptr<QTemporaryFile> WaveAudioDevice::newSpool() const
+{
+    // Created exclusively and readable by the user only; removed when closed.
+    const QString folder = mSpoolFolder.isEmpty() ? QDir::tempPath() : mSpoolFolder;
+    auto file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/tunora-wave-XXXXXX"));
+    if (!file->open())
+        return nullptr;
+    return file;
 }
 
 uint32_t WaveAudioDevice::fail(uint32_t code, const QString& text)

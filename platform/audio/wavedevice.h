@@ -53,6 +53,11 @@ public:
     // it stops as failed. 0, and anything above what a WAV file can hold, mean the
     // latter. Tests set a small one, so that an unpaced input cannot fill the disk.
     void SetRecordLimit(int64_t bytes);
+    // The host folder that holds the sound and the running recording while the file is
+    // open; empty (the default) is the system's temporary folder. A program that shows
+    // the free space of a drive spools there, so that a recording is seen filling it.
+    void SetSpoolFolder(const QString& hostFolder) { mSpoolFolder = hostFolder; }
+    QString SpoolFolder() const { return mSpoolFolder; }
     // Returns when a running play has ended; the event loop runs meanwhile, since the
     // end is reported through it.
     void WaitWhilePlaying();
@@ -70,6 +75,7 @@ public:
     std::function<void(WaveEnd end)> OnNotify;
 
 private:
+    std::unique_ptr<QTemporaryFile> newSpool() const;
     uint32_t fail(uint32_t code, const QString& text);
     uint32_t succeed();
     void endRunning(WaveEnd end);
@@ -87,6 +93,7 @@ private:
     std::unique_ptr<WaveBackend> mBackend;
     Mode mMode = Mode::NotOpen;
     PcmWaveFormat mFormat;
+    QString mSpoolFolder;
     std::unique_ptr<QTemporaryFile> mSpool; // the sound's sample data
     std::unique_ptr<QTemporaryFile> mTake;  // what the running recording has captured
     int64_t mDataBytes = 0;
