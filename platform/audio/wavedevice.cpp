@@ -229,6 +229,16 @@ uint32_t WaveAudioDevice::Seek(uint32_t ms)
     return succeed();
 }
 
+uint32_t WaveAudioDevice::Rewind()
+{
+    if (!IsOpen())
+        return fail(kWaveNotOpen, QStringLiteral("The device is not open."));
+    if (mMode != Mode::Stopped)
+        endRunning(WaveEnd::Superseded);
+    mPosition = 0;
+    return succeed();
+}
+
 uint32_t WaveAudioDevice::Save(const QString& hostPath)
 {
     if (!IsOpen())
@@ -359,7 +369,9 @@ int64_t WaveAudioDevice::frameFloor(int64_t bytes) const
 
 int64_t WaveAudioDevice::msToBytes(uint32_t ms) const
 {
-    return frameFloor(int64_t(ms) * mFormat.nSamplesPerSec / 1000 * mFormat.nBlockAlign);
+    // The first frame at or after the time, so that Position reports the time sought.
+    const int64_t frames = (int64_t(ms) * mFormat.nSamplesPerSec + 999) / 1000;
+    return frames * std::max<int64_t>(mFormat.nBlockAlign, 1);
 }
 
 uint32_t WaveAudioDevice::bytesToMs(int64_t bytes) const

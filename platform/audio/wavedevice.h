@@ -48,6 +48,9 @@ public:
     uint32_t Record(bool notify);
     uint32_t Stop();
     uint32_t Seek(uint32_t ms);
+    // To the first byte. Seek(0) goes to the end of a sound shorter than a millisecond,
+    // whose length is 0 as well.
+    uint32_t Rewind();
     uint32_t Save(const QString& hostPath);
     // The most sample data a recording may make the sound hold; a recording that reaches
     // it stops as failed. 0, and anything above what a WAV file can hold, mean the
@@ -66,6 +69,8 @@ public:
     bool IsOpen() const { return mMode != Mode::NotOpen; }
     uint32_t Length() const;
     uint32_t Position() const;
+    // The position is past the last byte (a play from there plays nothing).
+    bool AtEnd() const { return currentPosition() >= mDataBytes; }
     const PcmWaveFormat& Format() const { return mFormat; }
     uint32_t Error() const { return mError; }
     // The text of the last command's error; empty when there is none.

@@ -6,7 +6,8 @@ if(TARGET radio_app AND TARGET adapter_sim)
   if(NOT radio_app_autogen)
     set(radio_app_autogen ${CMAKE_BINARY_DIR}/radio/radio_app_autogen)
   endif()
-  foreach(test tst_radiou_start tst_radiou_settings tst_radiou_tuning tst_radiou_presets)
+  foreach(test tst_radiou_start tst_radiou_settings tst_radiou_tuning tst_radiou_presets
+      tst_recorder tst_wavefiles tst_recorder_sound)
     if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${test}.cpp)
       tunora_add_qtest(${test} SOURCES ${test}.cpp radiorig.cpp radiorig.h
         LIBS radio_app adapter_sim TIMEOUT 300)

@@ -1,8 +1,10 @@
 #include "radiorig.h"
 
 #include "art/pictures.h"
+#include "platform/audio/wavebackend.h"
 #include "platform/core/hooks.h"
 #include "platform/core/intl.h"
+#include "platform/dos/drives.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,13 +74,22 @@ RadioRig::RadioRig()
 
     SetClock(&clock);
     SetMessageService(&messages);
+    SetFileDialogService(&fileDialogs);
     SetSystemMixer(&mixer);
+    SetDefaultWaveBackend([this] {
+        auto backend = std::make_unique<FakeWaveBackend>(clock);
+        mWaveBackends.push_back(backend.get());
+        return backend;
+    });
     radio::InitRadiou();
 }
 
 RadioRig::~RadioRig()
 {
     delete mForm;
+    SetDefaultWaveBackend(nullptr);
+    SetDiskFreeSource(nullptr);
+    SetFileDialogService(nullptr);
     ClearHooks();
     SetSystemMixer(nullptr);
     SetMessageService(nullptr);
@@ -155,6 +166,17 @@ radio::TMainForm& RadioRig::start(const QStringList& arguments)
 bool RadioRig::close()
 {
     return mForm->close();
+}
+
+FakeWaveBackend& RadioRig::waveBackend(int player)
+{
+    // The window makes MediaPlayer1 with its form, before MediaPlayer2.
+    return *mWaveBackends.at(size_t(player - 1));
+}
+
+void RadioRig::useRealSound()
+{
+    SetDefaultWaveBackend(nullptr);
 }
 
 void spin(int ms)
