@@ -36,66 +36,12 @@
 
 namespace radio {
 
-int16_t Page;
-bool RadioOn;
-bool SmallShown;
-bool FirstMainShow;
-uint8_t BusyState;
-uint8_t PendingCommand;
-QPointer<QObject> PendingSender;
-uint8_t PendingMediaButton;
-bool BackHeld, FwdHeld;
-bool TuningPreset;
-bool MixerEventsMuted;
-bool SavedMute;
-uint16_t SavedVolume;
-int16_t ConfiguredPort;
-QString NoAdapterText;
-bool TurnOffRadioOnExitFlag;
-uint8_t MediaState, DragState;
-bool RadioWasOn, ResumePlay, DataChanged;
-uint8_t CassetteState;
-bool AmpView;
-bool SleepFired, WakeFired;
-int16_t CurrentPresetButton;
-int16_t SystemDrive;
-std::array<float, 201> PresetFreq;
-std::array<QString, 201> PresetAlias;
-bool ShowAliasFlag;
-int16_t ShowLEDWarningFlag;
-bool SleepEnabledFlag, WakeUpEnabledFlag, VolumeIndicatorEnabledFlag;
-bool Format24Flag, StartRecordFlag;
-int16_t SleepHour, SleepMin, WakeHour, WakeMin;
-int16_t RadioOutLine, RadioInLine, WaveOutLine;
+TRadiouState Radiou;
 QStringList CommandLine;
 
 void InitRadiou()
 {
-    Page = 1;
-    RadioOn = SmallShown = false;
-    FirstMainShow = true;
-    BusyState = PendingCommand = PendingMediaButton = 0;
-    PendingSender = nullptr;
-    BackHeld = FwdHeld = TuningPreset = MixerEventsMuted = SavedMute = false;
-    SavedVolume = 0;
-    ConfiguredPort = 0;
-    NoAdapterText.clear();
-    TurnOffRadioOnExitFlag = false;
-    MediaState = DragState = btStop;
-    RadioWasOn = ResumePlay = DataChanged = false;
-    CassetteState = 0;
-    AmpView = true;
-    SleepFired = WakeFired = false;
-    CurrentPresetButton = 0;
-    SystemDrive = 0;
-    PresetFreq.fill(0.0f);
-    PresetAlias.fill(QString());
-    ShowAliasFlag = false;
-    ShowLEDWarningFlag = 0;
-    SleepEnabledFlag = WakeUpEnabledFlag = VolumeIndicatorEnabledFlag = false;
-    Format24Flag = StartRecordFlag = false;
-    SleepHour = SleepMin = WakeHour = WakeMin = 0;
-    RadioOutLine = RadioInLine = WaveOutLine = 0;
+    Radiou = TRadiouState{};
     InitSmall();
     SetLongTimeFormat(false);
 }
@@ -303,12 +249,12 @@ void TMainForm::FormCreate()
     loadLogo();
     LoadSettings();
 
-    SystemDrive = GetSystemDrive();
+    Radiou.SystemDrive = GetSystemDrive();
     mWaveFiles->StartFreeGauge();
     ShowFreeSpace();
     ui->CurrentTime->setText(TimeToStr(QTime::currentTime()));
     ui->StereoLabel->clear();
-    CurrentPresetButton = 0;
+    Radiou.CurrentPresetButton = 0;
     ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {BandMinFreq}));
     SetButton(false);
     ui->HintFreq->clear();
@@ -345,7 +291,7 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FormShow()
 {
-    if (!FirstMainShow)
+    if (!Radiou.FirstMainShow)
         return;
     BusyWait(500);
     if (spform) {
@@ -354,27 +300,27 @@ void TMainForm::FormShow()
         spform = nullptr;
     }
     TurnOn();
-    ChangeAmpShow(AmpView);
+    ChangeAmpShow(Radiou.AmpView);
     const QString parameter = FirstParameter();
     if (parameter == QLatin1String("/u") || parameter == QLatin1String("/U"))
         showSmallFormModal();
     else
         ShowLEDWarning();
-    FirstMainShow = false;
+    Radiou.FirstMainShow = false;
 }
 
 void TMainForm::showSmallFormModal()
 {
-    SmallShown = true;
+    Radiou.SmallShown = true;
     SmallForm->exec();
-    SmallShown = false;
+    Radiou.SmallShown = false;
 }
 
 void TMainForm::WMSysCommand(uint32_t command)
 {
     // A minimise that arrives while the miniature window already stands in (a window
     // manager may report the state change twice) must not show the main window beside it.
-    if (command != SC_MINIMIZE || SmallShown)
+    if (command != SC_MINIMIZE || Radiou.SmallShown)
         return;
     hide();
     showSmallFormModal();
@@ -410,22 +356,22 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 bool TMainForm::FormCloseQuery()
 {
-    if (BusyState >= cmdScanUp) {
-        PendingCommand = cmdClose;
+    if (Radiou.BusyState >= cmdScanUp) {
+        Radiou.PendingCommand = cmdClose;
         VarnelRadio->StopScan();
         return false;
     }
     if (!QueryWaveDataChanged())
         return false;
     // A step loop that the close interrupted must end with it, not keep tuning.
-    BackHeld = FwdHeld = false;
+    Radiou.BackHeld = Radiou.FwdHeld = false;
     // What still runs (a skip that the question's Stop resumed) ends the ordinary way
     // before its player goes.
     mRecorder->EndRunning();
     ui->MediaPlayer1->Close();
     QFile::remove(plat::ToHostPath(kWorkingFile));
     SaveCurrentChannel();
-    if (TurnOffRadioOnExitFlag)
+    if (Radiou.TurnOffRadioOnExitFlag)
         VarnelRadio->SetPower(false);
     return true;
 }
@@ -435,19 +381,19 @@ void TMainForm::FormClose()
     // Only hidden here; it is freed with the main window at the end of the program (see
     // the destructor).
     SmallForm->hide();
-    ConfiguredPort = VarnelRadio->Port();
+    Radiou.ConfiguredPort = VarnelRadio->Port();
     const QString basic = QStringLiteral("Basic");
-    writeIni(basic, QStringLiteral("Port"), QString::number(ConfiguredPort));
-    writeIni(basic, QStringLiteral("PageNO"), QString::number(Page));
+    writeIni(basic, QStringLiteral("Port"), QString::number(Radiou.ConfiguredPort));
+    writeIni(basic, QStringLiteral("PageNO"), QString::number(Radiou.Page));
     const QString small = QStringLiteral("SmallForm");
     writeIni(small, QStringLiteral("X"), QString::number(SmallX));
     writeIni(small, QStringLiteral("Y"), QString::number(SmallY));
     writeIni(small, QStringLiteral("TopMost"), QString::number(TopMostFlag));
-    writeIni(basic, QStringLiteral("RadioOut"), QString::number(RadioOutLine));
-    writeIni(basic, QStringLiteral("RadioIn"), QString::number(RadioInLine));
-    writeIni(basic, QStringLiteral("WaveOut"), QString::number(WaveOutLine));
+    writeIni(basic, QStringLiteral("RadioOut"), QString::number(Radiou.RadioOutLine));
+    writeIni(basic, QStringLiteral("RadioIn"), QString::number(Radiou.RadioInLine));
+    writeIni(basic, QStringLiteral("WaveOut"), QString::number(Radiou.WaveOutLine));
     writeIni(basic, QStringLiteral("OnOffSwitch"), QString::number(MixerIn->OnOffSwitch()));
-    if (TurnOffRadioOnExitFlag)
+    if (Radiou.TurnOffRadioOnExitFlag)
         VarnelRadio->SetPower(false);
     VarnelRadio->ClosePort();
     SysTimer->stop();
@@ -460,7 +406,7 @@ void TMainForm::FormDestroy()
 
 bool TMainForm::AppMessage(QObject*, QEvent* event)
 {
-    if (!TuningPreset)
+    if (!Radiou.TuningPreset)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -477,11 +423,11 @@ bool TMainForm::AppMessage(QObject*, QEvent* event)
 
 void TMainForm::AppIdle(bool&)
 {
-    if (BusyState != 0 || PendingCommand == 0)
+    if (Radiou.BusyState != 0 || Radiou.PendingCommand == 0)
         return;
-    const uint8_t code = PendingCommand;
-    PendingCommand = 0;
-    runPendingCommand(code, PendingSender);
+    const uint8_t code = Radiou.PendingCommand;
+    Radiou.PendingCommand = 0;
+    runPendingCommand(code, Radiou.PendingSender);
 }
 
 void TMainForm::runPendingCommand(uint8_t code, QObject* sender)
@@ -491,7 +437,7 @@ void TMainForm::runPendingCommand(uint8_t code, QObject* sender)
         close();
         break;
     case cmdMediaButton:
-        ui->MediaPlayer1->Click(static_cast<TMPBtnType>(PendingMediaButton));
+        ui->MediaPlayer1->Click(static_cast<TMPBtnType>(Radiou.PendingMediaButton));
         break;
     case cmdPreset:
         RadioChannelClick(sender);
@@ -524,9 +470,9 @@ void TMainForm::Exit1Click()
 void TMainForm::TurnOffRadioOnExit1Click()
 {
     // The action has already toggled its tick when it triggers.
-    TurnOffRadioOnExitFlag = ui->TurnOffRadioOnExit1->isChecked();
+    Radiou.TurnOffRadioOnExitFlag = ui->TurnOffRadioOnExit1->isChecked();
     writeIni(QStringLiteral("Basic"), QStringLiteral("TurnOffRadioOnExit"),
-             TurnOffRadioOnExitFlag ? QStringLiteral("1") : QStringLiteral("0"));
+             Radiou.TurnOffRadioOnExitFlag ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TMainForm::writeIni(const QString& section, const QString& entry, const QString& text)

@@ -33,44 +33,64 @@ class TSmallForm;
 class Tspform;
 class WaveFiles;
 
-// The state that the main window's handlers share, one set for the program. InitRadiou
-// gives it its start values; the program calls it once before any form exists, tests
-// before each new main window.
-extern int16_t Page;              // current preset page, 1..20
-extern bool RadioOn;              // the receiver was switched on by this program
-extern bool SmallShown;           // the miniature window stands in for the main window
-extern bool FirstMainShow;        // the main window has not finished its first showing
-extern uint8_t BusyState;         // 0 idle, 6/7 stepping up/down, 8/9 scanning up/down
-extern uint8_t PendingCommand;    // the one deferred command, 0 none
-extern QPointer<QObject> PendingSender;
-extern uint8_t PendingMediaButton;
-extern bool BackHeld, FwdHeld;
-extern bool TuningPreset;         // key and left-button input is dropped meanwhile
-extern bool MixerEventsMuted;
-extern bool SavedMute;
-extern uint16_t SavedVolume;
-extern int16_t ConfiguredPort;
-extern QString NoAdapterText;
-extern bool TurnOffRadioOnExitFlag;
-extern uint8_t MediaState, DragState;
-extern bool RadioWasOn, ResumePlay, DataChanged;
-extern uint8_t CassetteState;
-extern bool AmpView;
-extern bool SleepFired, WakeFired;
-extern int16_t CurrentPresetButton;
-extern int16_t SystemDrive;
+// The state that the main window's handlers share, one set for the program. Each member
+// starts at the value given here; InitRadiou puts back a fresh record (the program calls it
+// once before any form exists, tests before each new main window). A panel that needs
+// shared state adds its members here.
+struct TRadiouState
+{
+    int16_t Page = 1;                 // current preset page, 1..20
+    bool RadioOn = false;             // the receiver was switched on by this program
+    bool SmallShown = false;          // the miniature window stands in for the main window
+    bool FirstMainShow = true;        // the main window has not finished its first showing
+    uint8_t BusyState = 0;            // 0 idle, 6/7 stepping up/down, 8/9 scanning up/down
+    uint8_t PendingCommand = 0;       // the one deferred command, 0 none
+    QPointer<QObject> PendingSender;  // the control whose event was deferred
+    uint8_t PendingMediaButton = 0;   // the media-player button of a deferred press
+    bool BackHeld = false;
+    bool FwdHeld = false;
+    bool TuningPreset = false;        // key and left-button input is dropped meanwhile
+    bool MixerEventsMuted = false;    // the radio line's notices are ignored by the mute ramp
+    bool SavedMute = false;
+    uint16_t SavedVolume = 0;
+    int16_t ConfiguredPort = 0;       // put back into the adapter after a failed search
+    QString NoAdapterText;
+    bool TurnOffRadioOnExitFlag = false;
+    uint8_t MediaState = btStop;      // TMPBtnType ordinals: stop idle, play, next/prev, record
+    uint8_t DragState = btStop;
+    bool RadioWasOn = false;
+    bool ResumePlay = false;
+    bool DataChanged = false;
+    uint8_t CassetteState = 0;
+    bool AmpView = true;              // oscilloscope (true) or level bars
+    bool SleepFired = false;          // the alarm already ran in its minute
+    bool WakeFired = false;
+    int16_t CurrentPresetButton = 0;  // the checked preset button 1..10, 0 none
+    int16_t SystemDrive = 0;          // drive number of the Windows directory, A: = 1
 
-// Presets, 1-based as the file numbers them (index 0 is unused).
-extern std::array<float, 201> PresetFreq;
-extern std::array<QString, 201> PresetAlias;
-extern bool ShowAliasFlag;
+    // Presets, 1-based as the file numbers them (index 0 is unused).
+    std::array<float, 201> PresetFreq{};
+    std::array<QString, 201> PresetAlias{};
+    bool ShowAliasFlag = false;
 
-// Options read by the settings loader.
-extern int16_t ShowLEDWarningFlag;
-extern bool SleepEnabledFlag, WakeUpEnabledFlag, VolumeIndicatorEnabledFlag;
-extern bool Format24Flag, StartRecordFlag;
-extern int16_t SleepHour, SleepMin, WakeHour, WakeMin;
-extern int16_t RadioOutLine, RadioInLine, WaveOutLine;
+    // Options read by the settings loader.
+    int16_t ShowLEDWarningFlag = 0;
+    bool SleepEnabledFlag = false;
+    bool WakeUpEnabledFlag = false;
+    bool VolumeIndicatorEnabledFlag = false;
+    bool Format24Flag = false;
+    bool StartRecordFlag = false;
+    int16_t SleepHour = 0;
+    int16_t SleepMin = 0;
+    int16_t WakeHour = 0;
+    int16_t WakeMin = 0;
+    int16_t RadioOutLine = 0;
+    int16_t RadioInLine = 0;
+    int16_t WaveOutLine = 0;
+};
+
+// The shared state of unit Radiou, named after it: Radiou.Page reads as the unit's Page.
+extern TRadiouState Radiou;
 
 void InitRadiou();
 

@@ -12,14 +12,14 @@ void TMainForm::OpenMixer()
     if (RadioOutVolumeMixer->Open()) {
         // The radio is audible after every opening.
         RadioOutVolumeMixer->SetMute(false);
-        RadioOutLine = RadioOutVolumeMixer->ControlNo();
+        Radiou.RadioOutLine = RadioOutVolumeMixer->ControlNo();
     }
     MasterVolumeMixer->Open();
     if (WaveOutVolumeMixer->Open())
-        WaveOutLine = WaveOutVolumeMixer->ControlNo();
+        Radiou.WaveOutLine = WaveOutVolumeMixer->ControlNo();
     if (RadioInVolumeMixer->Open()) {
-        RadioInLine = RadioInVolumeMixer->ControlNo();
-        const int16_t source = RadioInLine;
+        Radiou.RadioInLine = RadioInVolumeMixer->ControlNo();
+        const int16_t source = Radiou.RadioInLine;
         MixerIn->SetMixerSelect(source >= 1 && source <= 16 ? int16_t(1u << (source - 1)) : int16_t(0));
     }
     if (MixerIn->MixerSelect() == 0)

@@ -19,7 +19,7 @@ constexpr int kButtons = 10;
 
 int base()
 {
-    return (Page - 1) * kButtons;
+    return (Radiou.Page - 1) * kButtons;
 }
 
 } // namespace
@@ -31,9 +31,9 @@ QRadioButton* TMainForm::presetButton(int16_t tag) const
 
 QString TMainForm::presetCaption(int n) const
 {
-    if (ShowAliasFlag && !PresetAlias[n].isEmpty())
-        return PresetAlias[n];
-    return PresetFreqText(PresetFreq[n]);
+    if (Radiou.ShowAliasFlag && !Radiou.PresetAlias[n].isEmpty())
+        return Radiou.PresetAlias[n];
+    return PresetFreqText(Radiou.PresetFreq[n]);
 }
 
 // Exactly the button with tag (none for 0) shows as checked.
@@ -45,7 +45,7 @@ void TMainForm::checkPresetButton(int16_t tag)
 
 void TMainForm::ShowPresetChannel()
 {
-    ui->STLabel->setText(QStringLiteral("ST") + QString::number(Page));
+    ui->STLabel->setText(QStringLiteral("ST") + QString::number(Radiou.Page));
     for (QRadioButton* button : mPresetButtons)
         button->setText(presetCaption(base() + plat::Tag(button)));
 }
@@ -56,52 +56,52 @@ void TMainForm::RadioChannelClick(QObject* Sender)
     const int16_t tag = int16_t(plat::Tag(Sender));
     if (!button || tag < 1 || tag > kButtons)
         return;
-    if (BusyState >= cmdScanUp) {
+    if (Radiou.BusyState >= cmdScanUp) {
         VarnelRadio->StopScan();
-        PendingCommand = cmdPreset;
-        PendingSender = Sender;
-        checkPresetButton(CurrentPresetButton);
+        Radiou.PendingCommand = cmdPreset;
+        Radiou.PendingSender = Sender;
+        checkPresetButton(Radiou.CurrentPresetButton);
         return;
     }
-    if (BusyState != 0) {
+    if (Radiou.BusyState != 0) {
         // Ignored while a step button is held. The check goes back to where it was, so
         // that no button shows a preset that is not playing.
-        checkPresetButton(CurrentPresetButton);
+        checkPresetButton(Radiou.CurrentPresetButton);
         return;
     }
-    TuningPreset = true;
-    CurrentPresetButton = tag;
+    Radiou.TuningPreset = true;
+    Radiou.CurrentPresetButton = tag;
     checkPresetButton(tag);
     BeforeRadioFreqChange();
-    VarnelRadio->SetFreq(PresetFreq[base() + tag]);
+    VarnelRadio->SetFreq(Radiou.PresetFreq[base() + tag]);
     AfterRadioFreqChange();
-    TuningPreset = false;
+    Radiou.TuningPreset = false;
 }
 
 void TMainForm::Unchecked()
 {
-    if (CurrentPresetButton == 0)
+    if (Radiou.CurrentPresetButton == 0)
         return;
-    if (QRadioButton* button = presetButton(CurrentPresetButton))
+    if (QRadioButton* button = presetButton(Radiou.CurrentPresetButton))
         button->setChecked(false);
     ui->PresetGroup->setFocus();
-    CurrentPresetButton = 0;
+    Radiou.CurrentPresetButton = 0;
 }
 
 void TMainForm::PPageClick()
 {
-    Page = int16_t(Page - 1);
-    if (Page < 1)
-        Page = kPages;
+    Radiou.Page = int16_t(Radiou.Page - 1);
+    if (Radiou.Page < 1)
+        Radiou.Page = kPages;
     ShowPresetChannel();
     Unchecked();
 }
 
 void TMainForm::NPageClick()
 {
-    Page = int16_t(Page + 1);
-    if (Page > kPages)
-        Page = 1;
+    Radiou.Page = int16_t(Radiou.Page + 1);
+    if (Radiou.Page > kPages)
+        Radiou.Page = 1;
     ShowPresetChannel();
     Unchecked();
 }
@@ -109,19 +109,19 @@ void TMainForm::NPageClick()
 void TMainForm::ShowStationNameClick()
 {
     // The action has already toggled its tick when it triggers.
-    ShowAliasFlag = ui->ShowStationName->isChecked();
+    Radiou.ShowAliasFlag = ui->ShowStationName->isChecked();
     ShowPresetChannel();
     writeIni(QStringLiteral("Basic"), QStringLiteral("ShowAlias"),
-             ShowAliasFlag ? QStringLiteral("1") : QStringLiteral("0"));
+             Radiou.ShowAliasFlag ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TMainForm::writePresetPage(bool aliasAlways, int first, int last)
 {
     const QString section = QStringLiteral("Preset Channel");
     for (int n = first; n <= last; ++n) {
-        writeIni(section, QStringLiteral("Channel%1").arg(n), PresetFreqText(PresetFreq[n]));
-        if (aliasAlways || !PresetAlias[n].isEmpty())
-            writeIni(section, QStringLiteral("Alias%1").arg(n), PresetAlias[n]);
+        writeIni(section, QStringLiteral("Channel%1").arg(n), PresetFreqText(Radiou.PresetFreq[n]));
+        if (aliasAlways || !Radiou.PresetAlias[n].isEmpty())
+            writeIni(section, QStringLiteral("Alias%1").arg(n), Radiou.PresetAlias[n]);
     }
 }
 
@@ -129,24 +129,24 @@ void TMainForm::StoreButtonClick()
 {
     std::array<QString, kButtons> aliases;
     for (int b = 1; b <= kButtons; ++b)
-        aliases[b - 1] = PresetAlias[base() + b];
+        aliases[b - 1] = Radiou.PresetAlias[base() + b];
     TFreqForm dialog(this);
-    dialog.SetPresetPage(VarnelRadio->Freq(), CurrentPresetButton, aliases);
+    dialog.SetPresetPage(VarnelRadio->Freq(), Radiou.CurrentPresetButton, aliases);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int16_t slot = dialog.StoreChannel();
     if (slot < 1 || slot > kButtons)
         return;
     const int n = base() + slot;
-    PresetAlias[n] = dialog.StoreAlias().left(kPresetAliasMax);
-    PresetFreq[n] = VarnelRadio->Freq();
+    Radiou.PresetAlias[n] = dialog.StoreAlias().left(kPresetAliasMax);
+    Radiou.PresetFreq[n] = VarnelRadio->Freq();
     QRadioButton* button = presetButton(slot);
     button->setText(presetCaption(n));
     // Checking a button that was not checked is a click on it: it tunes its preset once
     // more. The slot that was already checked is not tuned again.
-    if (CurrentPresetButton != slot)
+    if (Radiou.CurrentPresetButton != slot)
         RadioChannelClick(button);
-    CurrentPresetButton = slot;
+    Radiou.CurrentPresetButton = slot;
     // The name is written also when emptied, so that a deleted name stays deleted.
     writePresetPage(true, n, n);
 }
@@ -156,21 +156,21 @@ void TMainForm::EditButtonClick()
     std::array<float, kButtons> freqs;
     std::array<QString, kButtons> aliases;
     for (int b = 1; b <= kButtons; ++b) {
-        freqs[b - 1] = PresetFreq[base() + b];
-        aliases[b - 1] = PresetAlias[base() + b];
+        freqs[b - 1] = Radiou.PresetFreq[base() + b];
+        aliases[b - 1] = Radiou.PresetAlias[base() + b];
     }
     TEditForm dialog(this);
     dialog.SetPresetPage(freqs, aliases);
     if (dialog.exec() != QDialog::Accepted)
         return;
     for (int b = 1; b <= kButtons; ++b) {
-        PresetFreq[base() + b] = dialog.PresetFreqs()[b - 1];
-        PresetAlias[base() + b] = dialog.PresetAliases()[b - 1].left(kPresetAliasMax);
+        Radiou.PresetFreq[base() + b] = dialog.PresetFreqs()[b - 1];
+        Radiou.PresetAlias[base() + b] = dialog.PresetAliases()[b - 1].left(kPresetAliasMax);
     }
     writePresetPage(true, base() + 1, base() + kButtons);
-    if (CurrentPresetButton > 0) {
+    if (Radiou.CurrentPresetButton > 0) {
         BeforeRadioFreqChange();
-        VarnelRadio->SetFreq(PresetFreq[base() + CurrentPresetButton]);
+        VarnelRadio->SetFreq(Radiou.PresetFreq[base() + Radiou.CurrentPresetButton]);
         AfterRadioFreqChange();
     }
     ShowPresetChannel();

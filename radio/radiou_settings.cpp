@@ -43,7 +43,7 @@ void TMainForm::LoadSettings()
         }
     }
 
-    NoAdapterText = LoadStr(1);
+    Radiou.NoAdapterText = LoadStr(1);
     RadioIni->SetFileName(QStringLiteral("radio.ini"));
 
     // 4. Recording format.
@@ -73,38 +73,38 @@ void TMainForm::LoadSettings()
     VersionText = readIniText(basic, QStringLiteral("Version"));
     CopyRightText = readIniText(basic, QStringLiteral("CopyRight"));
     CompanyText = readIniText(basic, QStringLiteral("Company"));
-    ShowLEDWarningFlag = int16_t(readIniValue(basic, QStringLiteral("ShowLEDWarning")));
+    Radiou.ShowLEDWarningFlag = int16_t(readIniValue(basic, QStringLiteral("ShowLEDWarning")));
     // A flag is on for any number but 0 and goes back to the file as "1" or "0".
     auto flag = [this, &basic](const QString& key) {
         const bool on = readIniValue(basic, key) != 0;
         writeIni(basic, key, flagText(on));
         return on;
     };
-    ShowAliasFlag = flag(QStringLiteral("ShowAlias"));
-    ui->ShowStationName->setChecked(ShowAliasFlag);
-    Page = int16_t(readIniValue(basic, QStringLiteral("PageNO")));
-    if (Page < 1)
-        Page = 1;
-    else if (Page > 20)
-        Page = 20;
-    SleepEnabledFlag = flag(QStringLiteral("SleepEnabled"));
-    ui->SleepEnabled->setChecked(SleepEnabledFlag);
-    ui->SleepButton->setEnabled(SleepEnabledFlag);
-    WakeUpEnabledFlag = flag(QStringLiteral("WakeUpEnabled"));
-    ui->WakeUpEnabled->setChecked(WakeUpEnabledFlag);
-    ui->WakeUpButton->setEnabled(WakeUpEnabledFlag);
-    VolumeIndicatorEnabledFlag = flag(QStringLiteral("VolumeIndicatorEnabled"));
-    ui->VolumeIndicator->setChecked(VolumeIndicatorEnabledFlag);
-    AmpView = flag(QStringLiteral("AmpVolumeIndicator"));
-    TurnOffRadioOnExitFlag = flag(QStringLiteral("TurnOffRadioOnExit"));
-    ui->TurnOffRadioOnExit1->setChecked(TurnOffRadioOnExitFlag);
+    Radiou.ShowAliasFlag = flag(QStringLiteral("ShowAlias"));
+    ui->ShowStationName->setChecked(Radiou.ShowAliasFlag);
+    Radiou.Page = int16_t(readIniValue(basic, QStringLiteral("PageNO")));
+    if (Radiou.Page < 1)
+        Radiou.Page = 1;
+    else if (Radiou.Page > 20)
+        Radiou.Page = 20;
+    Radiou.SleepEnabledFlag = flag(QStringLiteral("SleepEnabled"));
+    ui->SleepEnabled->setChecked(Radiou.SleepEnabledFlag);
+    ui->SleepButton->setEnabled(Radiou.SleepEnabledFlag);
+    Radiou.WakeUpEnabledFlag = flag(QStringLiteral("WakeUpEnabled"));
+    ui->WakeUpEnabled->setChecked(Radiou.WakeUpEnabledFlag);
+    ui->WakeUpButton->setEnabled(Radiou.WakeUpEnabledFlag);
+    Radiou.VolumeIndicatorEnabledFlag = flag(QStringLiteral("VolumeIndicatorEnabled"));
+    ui->VolumeIndicator->setChecked(Radiou.VolumeIndicatorEnabledFlag);
+    Radiou.AmpView = flag(QStringLiteral("AmpVolumeIndicator"));
+    Radiou.TurnOffRadioOnExitFlag = flag(QStringLiteral("TurnOffRadioOnExit"));
+    ui->TurnOffRadioOnExit1->setChecked(Radiou.TurnOffRadioOnExitFlag);
 
     // 6. Clock.
     const QString timeZone = QStringLiteral("TimeZone");
-    Format24Flag = readIniValue(timeZone, QStringLiteral("Format24")) != 0;
-    writeIni(timeZone, QStringLiteral("Format24"), flagText(Format24Flag));
-    SetLongTimeFormat(Format24Flag);
-    ui->N24HourFormat1->setChecked(Format24Flag);
+    Radiou.Format24Flag = readIniValue(timeZone, QStringLiteral("Format24")) != 0;
+    writeIni(timeZone, QStringLiteral("Format24"), flagText(Radiou.Format24Flag));
+    SetLongTimeFormat(Radiou.Format24Flag);
+    ui->N24HourFormat1->setChecked(Radiou.Format24Flag);
 
     GetSleepAlarm();
     GetWakeUpAlarm();
@@ -115,7 +115,7 @@ void TMainForm::LoadSettings()
         port = 2;
         writeIni(basic, QStringLiteral("Port"), QStringLiteral("2"));
     }
-    ConfiguredPort = port;
+    Radiou.ConfiguredPort = port;
     VarnelRadio->SetPort(uint8_t(port));
 
     // 9. Presets: a frequency that is no number takes its place in an even spread over the
@@ -128,8 +128,8 @@ void TMainForm::LoadSettings()
             f = BandMaxFreq;
         else if (f < BandMinFreq)
             f = BandMinFreq;
-        PresetFreq[n] = float(f);
-        PresetAlias[n] = readIniText(presets, QStringLiteral("Alias%1").arg(n)).left(kPresetAliasMax);
+        Radiou.PresetFreq[n] = float(f);
+        Radiou.PresetAlias[n] = readIniText(presets, QStringLiteral("Alias%1").arg(n)).left(kPresetAliasMax);
     }
 
     if (readIniValue(basic, QStringLiteral("Cassette")) != 0)
@@ -145,14 +145,14 @@ void TMainForm::LoadSettings()
     // 12, 13. Mixer lines: the numbers saved at the last close, or the sound card's own
     // section while any of them is still unknown.
     const QString basicUpper = QStringLiteral("BASIC");
-    RadioOutLine = int16_t(readIniValue(basicUpper, QStringLiteral("RadioOut")));
-    RadioInLine = int16_t(readIniValue(basicUpper, QStringLiteral("RadioIn")));
-    WaveOutLine = int16_t(readIniValue(basicUpper, QStringLiteral("WaveOut")));
+    Radiou.RadioOutLine = int16_t(readIniValue(basicUpper, QStringLiteral("RadioOut")));
+    Radiou.RadioInLine = int16_t(readIniValue(basicUpper, QStringLiteral("RadioIn")));
+    Radiou.WaveOutLine = int16_t(readIniValue(basicUpper, QStringLiteral("WaveOut")));
     MixerIn->SetOnOffSwitch(int16_t(readIniValue(basicUpper, QStringLiteral("OnOffSwitch"))));
-    if (RadioOutLine != 0 && RadioInLine != 0 && WaveOutLine != 0) {
-        RadioInVolumeMixer->SetControlNo(RadioInLine);
-        RadioOutVolumeMixer->SetControlNo(RadioOutLine);
-        WaveOutVolumeMixer->SetControlNo(WaveOutLine);
+    if (Radiou.RadioOutLine != 0 && Radiou.RadioInLine != 0 && Radiou.WaveOutLine != 0) {
+        RadioInVolumeMixer->SetControlNo(Radiou.RadioInLine);
+        RadioOutVolumeMixer->SetControlNo(Radiou.RadioOutLine);
+        WaveOutVolumeMixer->SetControlNo(Radiou.WaveOutLine);
         return;
     }
     QString card = QStringLiteral("M%1P%2").arg(MasterVolumeMixer->ManufacturerID()).arg(MasterVolumeMixer->ProductID());
@@ -182,19 +182,19 @@ void TMainForm::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t&
     else if (Min < 0)
         Min = 0;
     if (Section != QLatin1String("Sleep")) {
-        StartRecordFlag = readIniValue(Section, QStringLiteral("StartRecord")) != 0;
-        writeIni(Section, QStringLiteral("StartRecord"), flagText(StartRecordFlag));
+        Radiou.StartRecordFlag = readIniValue(Section, QStringLiteral("StartRecord")) != 0;
+        writeIni(Section, QStringLiteral("StartRecord"), flagText(Radiou.StartRecordFlag));
     }
 }
 
 void TMainForm::GetSleepAlarm()
 {
-    GetSleepWakeTime(QStringLiteral("Sleep"), SleepHour, SleepMin);
+    GetSleepWakeTime(QStringLiteral("Sleep"), Radiou.SleepHour, Radiou.SleepMin);
 }
 
 void TMainForm::GetWakeUpAlarm()
 {
-    GetSleepWakeTime(QStringLiteral("WakeUp"), WakeHour, WakeMin);
+    GetSleepWakeTime(QStringLiteral("WakeUp"), Radiou.WakeHour, Radiou.WakeMin);
 }
 
 } // namespace radio

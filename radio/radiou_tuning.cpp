@@ -48,8 +48,8 @@ void TMainForm::TurnOn()
         if (VarnelRadio->DetectAdapter()) {
             TurnOn1();
         } else {
-            plat::MessageDlg(NoAdapterText, plat::TMsgDlgType::mtError, plat::mbOK);
-            VarnelRadio->SetPort(uint8_t(ConfiguredPort));
+            plat::MessageDlg(Radiou.NoAdapterText, plat::TMsgDlgType::mtError, plat::mbOK);
+            VarnelRadio->SetPort(uint8_t(Radiou.ConfiguredPort));
             // A port that answered nothing and then vanished before the search leaves the
             // component believing the receiver is on, and the power-on button would do
             // nothing from then on. Its port is closed, so nothing is sent.
@@ -81,17 +81,17 @@ bool TMainForm::TurnOn1()
         VarnelRadio->ClosePort();
         return false;
     }
-    RadioOn = true;
+    Radiou.RadioOn = true;
     SetButton(true);
     return true;
 }
 
 void TMainForm::PowerOffButtonClick(QObject* Sender)
 {
-    if (BusyState >= cmdScanUp) {
+    if (Radiou.BusyState >= cmdScanUp) {
         VarnelRadio->StopScan();
-        PendingCommand = cmdPowerOff;
-        PendingSender = Sender;
+        Radiou.PendingCommand = cmdPowerOff;
+        Radiou.PendingSender = Sender;
         return;
     }
     if (VarnelRadio->Power()) {
@@ -106,7 +106,7 @@ void TMainForm::PowerOffButtonClick(QObject* Sender)
         setFontColor(SmallForm->StereoLabel, plat::clWhite);
         setFontColor(SmallForm->FreqLED, plat::clSilver);
     }
-    RadioOn = false;
+    Radiou.RadioOn = false;
 }
 
 void TMainForm::SaveCurrentChannel()
@@ -125,11 +125,11 @@ void TMainForm::SetButton(bool On)
         setFontColor(ui->ScanBox, boxColor);
         // A step loop must not outlive the enabled state of its buttons: once they are
         // disabled their release may never arrive.
-        BackHeld = FwdHeld = false;
+        Radiou.BackHeld = Radiou.FwdHeld = false;
     }
     ui->PPage->setEnabled(On);
     ui->NPage->setEnabled(On);
-    ui->PowerOnButton->setEnabled(!On && MediaState != btPlay);
+    ui->PowerOnButton->setEnabled(!On && Radiou.MediaState != btPlay);
     ui->PowerOffButton->setEnabled(On);
     const plat::TColor labelColor = On ? plat::clYellow : plat::clOlive;
     for (QWidget* label : {static_cast<QWidget*>(ui->FM), static_cast<QWidget*>(ui->MHz),
@@ -148,7 +148,7 @@ void TMainForm::SetButton(bool On)
         ui->LRGauge1->SetProgress(0);
         ui->LRGauge2->SetProgress(0);
         ClearAmplitude();
-        if (!FirstMainShow) {
+        if (!Radiou.FirstMainShow) {
             SmallForm->LRGauge1->SetProgress(0);
             SmallForm->LRGauge2->SetProgress(0);
         }
@@ -158,7 +158,7 @@ void TMainForm::SetButton(bool On)
         setFontColor(child, presetColor);
 
     ui->PresetGroup->setEnabled(On);
-    if (MediaState == btRecord) {
+    if (Radiou.MediaState == btRecord) {
         Turn_Volume_Indicator(false);
     } else if (!Turn_Volume_Indicator(On)) {
         ui->VolumeIndicator->setChecked(false);
@@ -178,7 +178,7 @@ void TMainForm::BackButtonMouseDown()
 
 void TMainForm::BackButtonMouseUp()
 {
-    BackHeld = false;
+    Radiou.BackHeld = false;
 }
 
 void TMainForm::ForwardButtonMouseDown()
@@ -188,16 +188,16 @@ void TMainForm::ForwardButtonMouseDown()
 
 void TMainForm::ForwardButtonMouseUp()
 {
-    FwdHeld = false;
+    Radiou.FwdHeld = false;
 }
 
 void TMainForm::stepButtonDown(bool up)
 {
-    (up ? FwdHeld : BackHeld) = true;
-    if (BusyState >= cmdScanUp) {
+    (up ? Radiou.FwdHeld : Radiou.BackHeld) = true;
+    if (Radiou.BusyState >= cmdScanUp) {
         VarnelRadio->StopScan();
-        PendingCommand = up ? cmdStepUp : cmdStepDown;
-    } else if (BusyState == 0) {
+        Radiou.PendingCommand = up ? cmdStepUp : cmdStepDown;
+    } else if (Radiou.BusyState == 0) {
         stepLoop(up);
     }
     // While a step runs, the press only marks its button as held.
@@ -215,9 +215,9 @@ void TMainForm::ForStep()
 
 void TMainForm::stepLoop(bool up)
 {
-    const bool& held = up ? FwdHeld : BackHeld;
+    const bool& held = up ? Radiou.FwdHeld : Radiou.BackHeld;
     const int16_t delta = up ? 1 : -1;
-    BusyState = up ? cmdStepUp : cmdStepDown;
+    Radiou.BusyState = up ? cmdStepUp : cmdStepDown;
     Unchecked();
     BeforeRadioFreqChange();
     VarnelRadio->SetChannel(int16_t(VarnelRadio->Channel() + delta));
@@ -235,7 +235,7 @@ void TMainForm::stepLoop(bool up)
         VarnelRadio->SetChannel(int16_t(VarnelRadio->Channel() + delta));
     }
     AfterRadioFreqChange();
-    BusyState = 0;
+    Radiou.BusyState = 0;
 }
 
 void TMainForm::BackScanButtonClick(QObject* Sender)
@@ -252,18 +252,18 @@ void TMainForm::scan(bool up, QObject* Sender)
 {
     const uint8_t code = up ? cmdScanUp : cmdScanDown;
     QToolButton* button = up ? ui->ForwardScanButton : ui->BackScanButton;
-    if (BusyState >= cmdScanUp) {
+    if (Radiou.BusyState >= cmdScanUp) {
         VarnelRadio->StopScan();
         // A click on the running scan's own button only stops it and leaves whatever
         // was deferred before in place.
-        if (BusyState != code) {
-            PendingCommand = code;
-            PendingSender = Sender;
+        if (Radiou.BusyState != code) {
+            Radiou.PendingCommand = code;
+            Radiou.PendingSender = Sender;
             button->setChecked(false); // it shows down only while its scan runs
         }
         return;
     }
-    BusyState = code;
+    Radiou.BusyState = code;
     button->setChecked(true);
     Unchecked();
     repaint();
@@ -271,7 +271,7 @@ void TMainForm::scan(bool up, QObject* Sender)
     VarnelRadio->Scan(up);
     AfterRadioFreqChange();
     button->setChecked(false);
-    BusyState = 0;
+    Radiou.BusyState = 0;
 }
 
 void TMainForm::VarnelRadioFreqChange(QObject*, float F)
@@ -325,8 +325,8 @@ void TMainForm::BeforeRadioFreqChange()
     // one: the inner one would save the muted state and restore it for good.
     if (mRampDepth++ > 0 || !RadioOutVolumeMixer->IsOpen())
         return;
-    MixerEventsMuted = true;
-    SavedMute = RadioOutVolumeMixer->GetMute();
+    Radiou.MixerEventsMuted = true;
+    Radiou.SavedMute = RadioOutVolumeMixer->GetMute();
     RadioOutVolumeMixer->SetMute(true);
 }
 
@@ -336,13 +336,13 @@ void TMainForm::AfterRadioFreqChange()
         --mRampDepth;
     if (mRampDepth > 0 || !RadioOutVolumeMixer->IsOpen())
         return;
-    SavedVolume = uint16_t(RadioOutVolumeMixer->GetVolume());
-    RadioOutVolumeMixer->SetVolume(SavedVolume >> 1);
+    Radiou.SavedVolume = uint16_t(RadioOutVolumeMixer->GetVolume());
+    RadioOutVolumeMixer->SetVolume(Radiou.SavedVolume >> 1);
     BusyWait(100);
-    RadioOutVolumeMixer->SetMute(SavedMute);
+    RadioOutVolumeMixer->SetMute(Radiou.SavedMute);
     BusyWait(50);
-    RadioOutVolumeMixer->SetVolume(SavedVolume);
-    MixerEventsMuted = false;
+    RadioOutVolumeMixer->SetVolume(Radiou.SavedVolume);
+    Radiou.MixerEventsMuted = false;
 }
 
 } // namespace radio

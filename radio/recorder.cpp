@@ -110,10 +110,10 @@ void RecorderPanel::MediaPlayer1Click(QObject*, TMPBtnType Button, bool& DoDefau
 {
     // Whatever the press did, the buttons show the state it left.
     const auto enable = qScopeGuard([this] { EnableButtons(); });
-    if (BusyState >= cmdScanUp) {
+    if (Radiou.BusyState >= cmdScanUp) {
         mForm.VarnelRadio->StopScan();
-        PendingCommand = cmdMediaButton;
-        PendingMediaButton = Button;
+        Radiou.PendingCommand = cmdMediaButton;
+        Radiou.PendingMediaButton = Button;
         DoDefault = false;
         return;
     }
@@ -156,8 +156,8 @@ void RecorderPanel::abandonResume()
 {
     // A resumption that cannot play ends the playback, as its end would have: the
     // receiver comes back.
-    DragState = btStop;
-    MediaState = btPlay;
+    Radiou.DragState = btStop;
+    Radiou.MediaState = btPlay;
     StopPlayRecord();
 }
 
@@ -189,16 +189,16 @@ void RecorderPanel::playPressed(bool& DoDefault, int32_t Len)
     ui.MediaTrack->SetMaximum(Len);
     MediaTimer->Start();
     ui.MediaPlayer1->SetNotify(true);
-    MediaState = btPlay;
-    if (!ResumePlay) {
+    Radiou.MediaState = btPlay;
+    if (!Radiou.ResumePlay) {
         if (mForm.VarnelRadio->Power()) {
             mForm.PowerOffButtonClick(ui.PowerOffButton);
-            RadioWasOn = true;
+            Radiou.RadioWasOn = true;
         } else {
             ui.PowerOnButton->setEnabled(false);
         }
         plat::MessageWaitScope waiting;
-        while (mForm.VarnelRadio->Power() && MediaState == btPlay)
+        while (mForm.VarnelRadio->Power() && Radiou.MediaState == btPlay)
             plat::ProcessMessagesUntil(plat::GetTickCount() + kWaitTurnMs);
     }
     setLampsPlaying(true);
@@ -208,22 +208,22 @@ void RecorderPanel::playPressed(bool& DoDefault, int32_t Len)
 void RecorderPanel::nextPressed(bool& DoDefault, int32_t Len)
 {
     DoDefault = false;
-    if (Len < 1 || MediaState == btRecord)
+    if (Len < 1 || Radiou.MediaState == btRecord)
         return;
     TMediaPlayer* player = mForm.Form()->MediaPlayer1;
     const int32_t position = player->Position();
     if (position < Len)
         WaveRecorder_Next();
     player->Seek(int32_t(std::min<int64_t>(int64_t(position) + kSkipMs, Len)));
-    if (MediaState == btPlay)
-        MediaState = btNext;
+    if (Radiou.MediaState == btPlay)
+        Radiou.MediaState = btNext;
     ShowCurrentMedia();
 }
 
 void RecorderPanel::prevPressed(bool& DoDefault)
 {
     DoDefault = false;
-    if (MediaState == btRecord)
+    if (Radiou.MediaState == btRecord)
         return;
     TMediaPlayer* player = mForm.Form()->MediaPlayer1;
     const int32_t position = player->Position();
@@ -231,8 +231,8 @@ void RecorderPanel::prevPressed(bool& DoDefault)
         WaveRecorder_Prev();
     player->Seek(std::max(position - kSkipMs, 0));
     ShowCurrentMedia();
-    if (MediaState == btPlay)
-        MediaState = btPrev;
+    if (Radiou.MediaState == btPlay)
+        Radiou.MediaState = btPrev;
 }
 
 void RecorderPanel::recordPressed(bool& DoDefault, int32_t Len)
@@ -243,7 +243,7 @@ void RecorderPanel::recordPressed(bool& DoDefault, int32_t Len)
         return;
     }
     if (mForm.VarnelRadio->Power()) {
-        RadioWasOn = true;
+        Radiou.RadioWasOn = true;
         mForm.Turn_Volume_Indicator(false);
         for (TLRGauge* bar : {ui.LRGauge1, ui.LRGauge2, mForm.SmallForm->LRGauge1, mForm.SmallForm->LRGauge2})
             bar->SetProgress(0);
@@ -254,10 +254,10 @@ void RecorderPanel::recordPressed(bool& DoDefault, int32_t Len)
     // Appended to the end of the loaded sound, wherever the position was.
     ui.MediaPlayer1->Seek(Len);
     MediaTimer->Start();
-    MediaState = btRecord;
+    Radiou.MediaState = btRecord;
     setLampsPlaying(true);
     WaveRecorder_Play();
-    DataChanged = true;
+    Radiou.DataChanged = true;
     ShowCurrentMedia();
     ui.MediaTrack->setEnabled(false);
 }
@@ -271,7 +271,7 @@ void RecorderPanel::MediaPlayer1PostClick(QObject*, TMPBtnType Button)
 void RecorderPanel::MediaPlayer1Notify(QObject*)
 {
     // The notice of the stop that began a drag is no end of the playback.
-    if (DragState == btStop)
+    if (Radiou.DragState == btStop)
         StopPlayRecord();
 }
 
@@ -288,30 +288,30 @@ void RecorderPanel::StopPlayRecord()
     const auto enable = qScopeGuard([this] { EnableButtons(); });
     ShowTotalMedia();
     ShowCurrentMedia();
-    switch (MediaState) {
+    switch (Radiou.MediaState) {
     case btNext:
     case btPrev: {
         // A skip ended the playback: it goes on from the new position.
         WaveRecorder_Stop();
-        const auto reset = qScopeGuard([] { ResumePlay = false; });
-        ResumePlay = true;
+        const auto reset = qScopeGuard([] { Radiou.ResumePlay = false; });
+        Radiou.ResumePlay = true;
         pressResumingPlay();
         break;
     }
     case btPlay:
-        MediaState = btStop;
+        Radiou.MediaState = btStop;
         setLampsPlaying(false);
         WaveRecorder_Stop();
         MediaTimer->Stop();
-        if (RadioWasOn) {
-            RadioWasOn = false;
+        if (Radiou.RadioWasOn) {
+            Radiou.RadioWasOn = false;
             mForm.PowerOnButtonClick(ui.PowerOnButton);
         } else {
             ui.PowerOnButton->setEnabled(true);
         }
         break;
     case btRecord: {
-        MediaState = btStop;
+        Radiou.MediaState = btStop;
         setLampsPlaying(false);
         WaveRecorder_Stop();
         MediaTimer->Stop();
@@ -325,11 +325,11 @@ void RecorderPanel::StopPlayRecord()
         ui.MediaTrack->SetMaximum(std::max(length, 1));
         ui.MediaTrack->SetValue(0);
         ui.MediaTrack->setEnabled(true);
-        if (RadioWasOn) {
-            if (VolumeIndicatorEnabledFlag && !mForm.Turn_Volume_Indicator(true))
+        if (Radiou.RadioWasOn) {
+            if (Radiou.VolumeIndicatorEnabledFlag && !mForm.Turn_Volume_Indicator(true))
                 ui.VolumeIndicator->setChecked(false);
             setLampFrames(1);
-            RadioWasOn = false;
+            Radiou.RadioWasOn = false;
             ui.PowerOffButton->setEnabled(true);
         } else {
             ui.PowerOnButton->setEnabled(true);
@@ -343,18 +343,18 @@ void RecorderPanel::StopPlayRecord()
 
 void RecorderPanel::EndRunning()
 {
-    if (MediaState == btStop && DragState == btStop)
+    if (Radiou.MediaState == btStop && Radiou.DragState == btStop)
         return;
     try {
         mForm.Form()->MediaPlayer1->Stop();
     } catch (const EMCIDeviceError&) {
         // Already closed; the state is ended all the same.
     }
-    if (MediaState != btRecord) {
+    if (Radiou.MediaState != btRecord) {
         // A skip or a drag under way is a playback too, and is not to resume.
-        DragState = btStop;
-        ResumePlay = false;
-        MediaState = btPlay;
+        Radiou.DragState = btStop;
+        Radiou.ResumePlay = false;
+        Radiou.MediaState = btPlay;
     }
     StopPlayRecord();
 }
@@ -364,7 +364,7 @@ void RecorderPanel::EnableButtons()
     TMediaPlayer* player = mForm.Form()->MediaPlayer1;
     if (player->Mode() == TMPModes::mpNotReady)
         player->SetEnabledButtons({});
-    else if (MediaState == btStop)
+    else if (Radiou.MediaState == btStop)
         player->SetEnabledButtons({btPlay, btNext, btPrev, btRecord});
     else
         player->SetEnabledButtons({btStop, btNext, btPrev});
@@ -372,9 +372,9 @@ void RecorderPanel::EnableButtons()
 
 void RecorderPanel::MediaTimerTimer(QObject*)
 {
-    if (MediaState == btPlay) {
+    if (Radiou.MediaState == btPlay) {
         ShowCurrentMedia();
-    } else if (MediaState == btRecord) {
+    } else if (Radiou.MediaState == btRecord) {
         mForm.ShowFreeSpace();
         ShowTotalMedia();
     }
@@ -386,11 +386,11 @@ void RecorderPanel::MediaTrackValueChange(QObject*)
     if (!ui.MediaTrack->Dragging)
         return;
     const int32_t value = ui.MediaTrack->Value();
-    if (MediaState == btPlay) {
+    if (Radiou.MediaState == btPlay) {
         // The first step of a drag during a playback: the sound stops until the release.
-        DragState = btPlay;
-        ResumePlay = true;
-        MediaState = btStop;
+        Radiou.DragState = btPlay;
+        Radiou.ResumePlay = true;
+        Radiou.MediaState = btStop;
         try {
             ui.MediaPlayer1->Stop();
         } catch (const EMCIDeviceError&) {
@@ -421,9 +421,9 @@ void RecorderPanel::MediaTrackMouseUp(QObject*, plat::TMouseButton, plat::TShift
         // No file to seek in: the labels show where the player stands.
     }
     ShowCurrentMedia();
-    if (DragState == btPlay && ResumePlay) {
-        const auto reset = qScopeGuard([] { DragState = btStop; });
-        ResumePlay = false;
+    if (Radiou.DragState == btPlay && Radiou.ResumePlay) {
+        const auto reset = qScopeGuard([] { Radiou.DragState = btStop; });
+        Radiou.ResumePlay = false;
         pressResumingPlay();
     }
 }
@@ -494,9 +494,9 @@ void RecorderPanel::FreeResourceShow()
 
 void RecorderPanel::WaveRecorder_Open()
 {
-    if (CassetteState == 0)
+    if (Radiou.CassetteState == 0)
         return;
-    CassetteState = 0;
+    Radiou.CassetteState = 0;
     TAnimated* reels = mForm.Form()->Animated2;
     reels->SetPlay(false);
     reels->hide();
@@ -508,10 +508,10 @@ void RecorderPanel::WaveRecorder_Open()
 
 void RecorderPanel::WaveRecorder_Close()
 {
-    if (CassetteState == 1)
+    if (Radiou.CassetteState == 1)
         return;
     TAnimated* door = mForm.Form()->Animated1;
-    CassetteState = 1;
+    Radiou.CassetteState = 1;
     if (door->Frame() == kDoorShut) {
         // An opening that has not yet moved it: a run from the shut frame would first
         // throw the door wide open.
@@ -524,15 +524,15 @@ void RecorderPanel::WaveRecorder_Close()
     // The door is shut before the caller goes on. An opening that comes meanwhile (a
     // handler run by the wait) ends the wait, or it would never see the door shut.
     plat::MessageWaitScope waiting;
-    while (CassetteState == 1 && door->Frame() != kDoorShut && door->Play())
+    while (Radiou.CassetteState == 1 && door->Frame() != kDoorShut && door->Play())
         plat::ProcessMessagesUntil(plat::GetTickCount() + kWaitTurnMs);
 }
 
 void RecorderPanel::WaveRecorder_Play()
 {
-    if (CassetteState == 2)
+    if (Radiou.CassetteState == 2)
         return;
-    if (CassetteState == 0)
+    if (Radiou.CassetteState == 0)
         WaveRecorder_Close();
     TAnimated* reels = mForm.Form()->Animated2;
     reels->SetFrame(1);
@@ -540,20 +540,20 @@ void RecorderPanel::WaveRecorder_Play()
     reels->SetReverse(false);
     reels->show();
     reels->SetPlay(true);
-    CassetteState = 2;
+    Radiou.CassetteState = 2;
 }
 
 void RecorderPanel::WaveRecorder_Stop()
 {
-    if (CassetteState != 2)
+    if (Radiou.CassetteState != 2)
         return;
-    CassetteState = 1;
+    Radiou.CassetteState = 1;
     mForm.Form()->Animated2->SetPlay(false);
 }
 
 void RecorderPanel::spinReels(int16_t step)
 {
-    if (CassetteState == 0)
+    if (Radiou.CassetteState == 0)
         WaveRecorder_Close();
     TAnimated* reels = mForm.Form()->Animated2;
     for (int i = 0; i < kReelSpinSteps; ++i)

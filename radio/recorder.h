@@ -18,9 +18,9 @@ class TMainForm;
 // The recorder and player of the main window: what the five buttons of MediaPlayer1 do,
 // the radio and the level meter around a playback or a recording, skips and drags of the
 // position slider, the time labels, the blinking lamps and the cassette panel. Its state
-// is the main window's shared recorder state (MediaState, DragState, ResumePlay,
-// RadioWasOn, CassetteState, DataChanged); the main window owns it and its handlers of
-// the same names call in here.
+// is the recorder's part of the window's shared record (Radiou.MediaState, DragState,
+// ResumePlay, RadioWasOn, CassetteState, DataChanged), which other units read and clear;
+// the main window owns it and its handlers of the same names call in here.
 class RecorderPanel : public QObject
 {
     Q_OBJECT

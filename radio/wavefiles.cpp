@@ -132,7 +132,7 @@ void WaveFiles::New1Click()
 bool WaveFiles::QueryWaveDataChanged()
 {
     pressStop();
-    if (!DataChanged)
+    if (!Radiou.DataChanged)
         return true;
     switch (plat::MessageDlg(LoadStr(kSaveQuestion), plat::TMsgDlgType::mtConfirmation,
                              plat::mbYes | plat::mbNo | plat::mbCancel)) {
@@ -140,7 +140,7 @@ bool WaveFiles::QueryWaveDataChanged()
         // Only a save that happened lets the caller drop the recording.
         return save();
     case plat::mrNo:
-        DataChanged = false;
+        Radiou.DataChanged = false;
         return true;
     default:
         return false;
@@ -250,7 +250,7 @@ bool WaveFiles::saveTo(const QString& fileName)
         return false;
     }
     ShowFreeSpace();
-    DataChanged = false;
+    Radiou.DataChanged = false;
     return true;
 }
 
@@ -286,7 +286,7 @@ int16_t WaveFiles::GetSystemDrive()
 
 void WaveFiles::StartFreeGauge()
 {
-    const int64_t free = std::max<int64_t>(plat::DiskFree(SystemDrive), 0);
+    const int64_t free = std::max<int64_t>(plat::DiskFree(Radiou.SystemDrive), 0);
     mGaugeUnit = std::max<int64_t>(1000, (free + INT_MAX - 1) / INT_MAX);
     const int units = int(free / mGaugeUnit);
     QProgressBar* gauge = mForm.Form()->FreeGauge;
@@ -298,7 +298,7 @@ void WaveFiles::StartFreeGauge()
 void WaveFiles::ShowFreeSpace()
 {
     Ui::TMainForm& ui = *mForm.Form();
-    const int64_t free = plat::DiskFree(SystemDrive);
+    const int64_t free = plat::DiskFree(Radiou.SystemDrive);
     const int64_t units = free / mGaugeUnit;
     // The gauge's own rule: a value outside its range leaves it as it is.
     if (units >= 0 && units <= ui.FreeGauge->maximum())

@@ -31,7 +31,7 @@ MMRESULT RecordingMixer::writeControl(const MIXERCONTROL& control, const MIXERLI
                                       const std::vector<int32_t>& values)
 {
     writes.push_back({control.dwControlID, values.empty() ? 0 : values.front(), GetTickCount(),
-                      adapterBytes ? adapterBytes() : 0, radio::MixerEventsMuted});
+                      adapterBytes ? adapterBytes() : 0, radio::Radiou.MixerEventsMuted});
     return FakeMixer::writeControl(control, line, values);
 }
 

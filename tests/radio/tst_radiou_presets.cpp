@@ -63,7 +63,7 @@ void TestRadiouPresets::buttonTunesItsPresetWithTheRamp()
 
     QTest::mouseClick(form.Form()->RadioButton3, Qt::LeftButton);
     QCOMPARE(rig.tunes(2), QList<int16_t>{380});
-    QCOMPARE(CurrentPresetButton, int16_t(3));
+    QCOMPARE(Radiou.CurrentPresetButton, int16_t(3));
     QVERIFY(form.Form()->RadioButton3->isChecked());
     QCOMPARE(checkedButtons(form), 1);
     QVERIFY(!rig.mixer.writes.empty());
@@ -98,7 +98,7 @@ void TestRadiouPresets::clickDuringAStepIsIgnoredAndLeavesNoCheck()
 
     QCOMPARE(rig.tunes(2), QList<int16_t>{301});
     QCOMPARE(checkedButtons(form), 0);
-    QCOMPARE(CurrentPresetButton, int16_t(0));
+    QCOMPARE(Radiou.CurrentPresetButton, int16_t(0));
     // And the button still works afterwards.
     QTest::mouseClick(form.Form()->RadioButton3, Qt::LeftButton);
     QCOMPARE(rig.tunes(2).last(), int16_t(380));
@@ -113,14 +113,14 @@ void TestRadiouPresets::pagesWrapAndClearTheCheck()
     QCOMPARE(checkedButtons(form), 1);
 
     QTest::mouseClick(form.Form()->PPage, Qt::LeftButton);
-    QCOMPARE(Page, int16_t(20));
+    QCOMPARE(Radiou.Page, int16_t(20));
     QCOMPARE(form.Form()->STLabel->text(), QStringLiteral("ST20"));
     QCOMPARE(checkedButtons(form), 0);
-    QCOMPARE(CurrentPresetButton, int16_t(0));
+    QCOMPARE(Radiou.CurrentPresetButton, int16_t(0));
     QCOMPARE(form.Form()->RadioButton10->text(), QStringLiteral("107.89"));
 
     QTest::mouseClick(form.Form()->NPage, Qt::LeftButton);
-    QCOMPARE(Page, int16_t(1));
+    QCOMPARE(Radiou.Page, int16_t(1));
     QCOMPARE(form.Form()->STLabel->text(), QStringLiteral("ST1"));
     QCOMPARE(form.Form()->RadioButton2->text(), QStringLiteral("87.11 "));
 }
@@ -177,9 +177,9 @@ void TestRadiouPresets::storeWritesTheSlotOfThePage()
     QCOMPARE(rig.radioIniValue("Preset Channel", "Alias13"), name);
     QCOMPARE(int(rig.tunes(2).size()), tunesAfter);
     QVERIFY(form.Form()->RadioButton3->isChecked());
-    QCOMPARE(CurrentPresetButton, int16_t(3));
+    QCOMPARE(Radiou.CurrentPresetButton, int16_t(3));
     QCOMPARE(form.Form()->RadioButton3->text(), name.isEmpty() ? QStringLiteral("91.00 ") : name);
-    QCOMPARE(PresetFreq[13], 91.0f);
+    QCOMPARE(Radiou.PresetFreq[13], 91.0f);
 }
 
 void TestRadiouPresets::editWritesThePageAndRetunesTheCheckedPreset()

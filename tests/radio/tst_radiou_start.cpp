@@ -79,7 +79,7 @@ void TestRadiouStart::firstStartWritesOnlyTheNormalisedKeys()
 
     QCOMPARE(com2.received(), PowerOnBytes() + TuneBytes(220));
     QVERIFY(com2.log().first().tick - startTick >= 500);
-    QVERIFY(RadioOn);
+    QVERIFY(Radiou.RadioOn);
 }
 
 void TestRadiouStart::logoPathIsShownAsData()
@@ -146,7 +146,7 @@ void TestRadiouStart::powerOnTunesTheSavedChannel()
     for (int i = 0; i < tunes; ++i)
         expected += TuneBytes(channel);
     QCOMPARE(rig.adapter(2).received(), expected);
-    QVERIFY(RadioOn);
+    QVERIFY(Radiou.RadioOn);
     QCOMPARE(form.Form()->FreqLED->Caption(), display);
     QCOMPARE(form.SmallForm->FreqLED->text(), display.trimmed());
     QCOMPARE(form.Form()->SliderX1->Value(), channel);
@@ -184,7 +184,7 @@ void TestRadiouStart::silentAdapterSearchesEveryPort()
              QStringLiteral("\nCannot detect the FM Radio adapter on all COM ports.\n\nSuggestion:\n"
                             "Check if the FM Radio adapter is correctly installed.\n"
                             "Or unplug it from computer and replug it."));
-    QVERIFY(!RadioOn);
+    QVERIFY(!Radiou.RadioOn);
     QCOMPARE(form.VarnelRadio->Port(), uint8_t(2));
     QVERIFY(form.Form()->PowerOnButton->isEnabled());
     QVERIFY(!form.Form()->PowerOffButton->isEnabled());
@@ -193,7 +193,7 @@ void TestRadiouStart::silentAdapterSearchesEveryPort()
     // The adapter replugged as the message suggests: power on works from the button.
     rig.adapter(2).setSilent(false);
     QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
-    QVERIFY(RadioOn);
+    QVERIFY(Radiou.RadioOn);
     QVERIFY(rig.adapter(2).received().endsWith(PowerOnBytes() + TuneBytes(300)));
 }
 
@@ -206,7 +206,7 @@ void TestRadiouStart::adapterFoundOnAnotherPortIsKept()
 
     // The search's probe, then the saved channel once more on the port that answered.
     QCOMPARE(rig.adapter(3).received(), PowerOnBytes() + TuneBytes(250) + PowerOnBytes() + TuneBytes(300));
-    QVERIFY(RadioOn);
+    QVERIFY(Radiou.RadioOn);
     QCOMPARE(form.VarnelRadio->Port(), uint8_t(3));
     QVERIFY(rig.close());
     QCOMPARE(rig.radioIniValue("Basic", "Port"), QStringLiteral("3"));
@@ -226,7 +226,7 @@ void TestRadiouStart::adapterGoneDuringTheSearchCanBeSwitchedOnLater()
     };
     TMainForm& form = rig.start();
     rig.onTune = nullptr;
-    QVERIFY(!RadioOn);
+    QVERIFY(!Radiou.RadioOn);
     QCOMPARE(rig.messages.shown.size(), 2);
     QVERIFY(form.Form()->PowerOnButton->isEnabled());
 
@@ -235,7 +235,7 @@ void TestRadiouStart::adapterGoneDuringTheSearchCanBeSwitchedOnLater()
     com2.setSilent(false);
     rig.box.setComPort(2, com2.slavePath());
     QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
-    QVERIFY(RadioOn);
+    QVERIFY(Radiou.RadioOn);
     QVERIFY(com2.received().endsWith(PowerOnBytes() + TuneBytes(300)));
 }
 
@@ -256,7 +256,7 @@ void TestRadiouStart::powerOffSavesTheChannelFirst()
     QTRY_COMPARE(initWhenSwitchedOff, QStringLiteral("310"));
 
     QVERIFY(com2.received().endsWith(PowerOffBytes()));
-    QVERIFY(!RadioOn);
+    QVERIFY(!Radiou.RadioOn);
     QCOMPARE(form.Form()->StereoLabel->text(), QStringLiteral("Power Off"));
     QCOMPARE(textColor(form.Form()->StereoLabel), QColor(Qt::white));
     QCOMPARE(form.SmallForm->StereoLabel->text(), QStringLiteral("Power Off"));
@@ -280,11 +280,11 @@ void TestRadiouStart::powerOffWhilePlayingKeepsPowerOnDisabled()
     rig.adapter(2);
     TMainForm& form = rig.start();
     // A playback switches the receiver off and wants it back only when it ends.
-    MediaState = btPlay;
+    Radiou.MediaState = btPlay;
     form.PowerOffButtonClick(&form);
-    QVERIFY(!RadioOn);
+    QVERIFY(!Radiou.RadioOn);
     QVERIFY(!form.Form()->PowerOnButton->isEnabled());
-    MediaState = btStop;
+    Radiou.MediaState = btStop;
 }
 
 void TestRadiouStart::closeWritesTheSessionAndKeepsTheTestFile()
@@ -352,8 +352,8 @@ void TestRadiouStart::miniatureWindowFirst()
     bool radioWasOn = false;
     bool mainWasOnScreen = true;
     QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
-        smallShown = SmallShown;
-        radioWasOn = RadioOn;
+        smallShown = Radiou.SmallShown;
+        radioWasOn = Radiou.RadioOn;
         mainWasOnScreen = rig.form().windowHandle() && rig.form().windowHandle()->isVisible();
         small->RestoreBtnClick();
     });
@@ -365,7 +365,7 @@ void TestRadiouStart::miniatureWindowFirst()
         QVERIFY(radioWasOn);
         QVERIFY(!mainWasOnScreen);
     }
-    QVERIFY(!SmallShown);
+    QVERIFY(!Radiou.SmallShown);
     QVERIFY(form.isVisible());
 }
 
@@ -387,7 +387,7 @@ void TestRadiouStart::minimiseShowsTheMiniatureWindow()
     bool mainHidden = false;
     bool restored = false;
     QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
-        mainHidden = !form.isVisible() && SmallShown;
+        mainHidden = !form.isVisible() && Radiou.SmallShown;
         restored = true;
         small->RestoreBtnClick();
     });
@@ -399,7 +399,7 @@ void TestRadiouStart::minimiseShowsTheMiniatureWindow()
     delete watch;
 
     QVERIFY(mainHidden);
-    QVERIFY(!SmallShown);
+    QVERIFY(!Radiou.SmallShown);
     QVERIFY(!form.isMinimized()); // never iconised
 }
 
@@ -415,10 +415,10 @@ void TestRadiouStart::brokenSettingsFileStillStarts()
     file.close();
 
     TMainForm& form = rig.start();
-    QVERIFY(RadioOn);
+    QVERIFY(Radiou.RadioOn);
     QCOMPARE(form.VarnelRadio->Port(), uint8_t(2));
-    QCOMPARE(Page, int16_t(1));
-    QVERIFY(ShowAliasFlag);
+    QCOMPARE(Radiou.Page, int16_t(1));
+    QVERIFY(Radiou.ShowAliasFlag);
     QCOMPARE(rig.adapter(2).received(), PowerOnBytes() + TuneBytes(220));
     QCOMPARE(rig.radioIniValue("Basic", "Unrelated"), QStringLiteral("keep me"));
     QCOMPARE(rig.radioIniValue("Mystery", "Key"), QStringLiteral("value"));

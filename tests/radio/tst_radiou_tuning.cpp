@@ -85,7 +85,7 @@ void TestRadiouTuning::stepButtonRepeatsOnlyWhenHeld()
         QCOMPARE(tunes[i], int16_t(301 + i));
     if (tunes.size() > 1)
         QVERIFY(tuneTicks[1] - tuneTicks[0] >= 800);
-    QCOMPARE(BusyState, uint8_t(0));
+    QCOMPARE(Radiou.BusyState, uint8_t(0));
     QCOMPARE(form.VarnelRadio->Channel(), int16_t(300 + tunes.size()));
 }
 
@@ -143,7 +143,7 @@ void TestRadiouTuning::muteRampHidesTheFrequencyChange()
     // The mixer panel does not follow the ramp's own changes, and follows again after it.
     for (const auto& w : line)
         QVERIFY(w.eventsMuted);
-    QVERIFY(!MixerEventsMuted);
+    QVERIFY(!Radiou.MixerEventsMuted);
 }
 
 void TestRadiouTuning::powerOnIsHeardOnlyAtFullVolume()
@@ -178,9 +178,9 @@ void TestRadiouTuning::powerOffDuringAHeldStepEndsIt()
     rig.clock.After(1000, [&] { form.PowerOffButtonClick(&form); });
     holdButton(rig, form.Form()->ForwardButton, 3000);
 
-    QCOMPARE(BusyState, uint8_t(0));
-    QVERIFY(!FwdHeld);
-    QVERIFY(!RadioOn);
+    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QVERIFY(!Radiou.FwdHeld);
+    QVERIFY(!Radiou.RadioOn);
     QVERIFY(com2.received().endsWith(PowerOffBytes()));
 }
 
@@ -198,7 +198,7 @@ void TestRadiouTuning::nestedMuteRampsLeaveTheRadioAudible()
     form.AfterRadioFreqChange();
     QCOMPARE(rig.mixer.values(rig.lineMute).front(), 0);
     QCOMPARE(rig.mixer.values(rig.lineVolume).front(), 40000);
-    QVERIFY(!MixerEventsMuted);
+    QVERIFY(!Radiou.MixerEventsMuted);
 }
 
 void TestRadiouTuning::closeDuringAHeldStepEndsTheStep()
@@ -213,8 +213,8 @@ void TestRadiouTuning::closeDuringAHeldStepEndsTheStep()
     QTest::mousePress(form.Form()->ForwardButton, Qt::LeftButton);
 
     QVERIFY(closed);
-    QCOMPARE(BusyState, uint8_t(0));
-    QVERIFY(!FwdHeld);
+    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QVERIFY(!Radiou.FwdHeld);
     QVERIFY(form.SmallForm); // still there for anything the loop wrote on its way out
 }
 
@@ -255,7 +255,7 @@ void TestRadiouTuning::scanEndsOnTheMiddleOfTheStation()
     QCOMPARE(form.VarnelRadio->Channel(), int16_t(492));
     QCOMPARE(form.Form()->FreqLED->Caption(), QStringLiteral("100.60"));
     QVERIFY(!form.Form()->ForwardScanButton->isChecked());
-    QCOMPARE(BusyState, uint8_t(0));
+    QCOMPARE(Radiou.BusyState, uint8_t(0));
     QCOMPARE(com2.model().channel(), int16_t(492));
 }
 
@@ -303,7 +303,7 @@ void TestRadiouTuning::commandsDuringAScan()
         at += 10;
     }
     bool scanDownRan = false;
-    rig.onTune = [&](int16_t) { scanDownRan = scanDownRan || BusyState == cmdScanDown; };
+    rig.onTune = [&](int16_t) { scanDownRan = scanDownRan || Radiou.BusyState == cmdScanDown; };
     QTest::mouseClick(ui->ForwardScanButton, Qt::LeftButton);
     // The scan has stopped; the deferred command waits for the idle hook.
     const int16_t stoppedAt = form.VarnelRadio->Channel();
@@ -315,19 +315,19 @@ void TestRadiouTuning::commandsDuringAScan()
     spin(200);
 
     const QList<int16_t> after = rig.tunes(2).mid(tunesAtStop);
-    QCOMPARE(PendingCommand, uint8_t(0));
-    QCOMPARE(BusyState, uint8_t(0));
+    QCOMPARE(Radiou.PendingCommand, uint8_t(0));
+    QCOMPARE(Radiou.BusyState, uint8_t(0));
     if (then == QLatin1String("preset")) {
         QVERIFY(!after.isEmpty());
         QCOMPARE(after.last(), int16_t(460));
         QVERIFY(ui->RadioButton3->isChecked());
-        QVERIFY(RadioOn);
+        QVERIFY(Radiou.RadioOn);
     } else if (then == QLatin1String("off")) {
         QVERIFY(after.isEmpty());
-        QVERIFY(!RadioOn);
+        QVERIFY(!Radiou.RadioOn);
     } else if (then == QLatin1String("nothing")) {
         QVERIFY(after.isEmpty());
-        QVERIFY(RadioOn);
+        QVERIFY(Radiou.RadioOn);
     } else if (then == QLatin1String("scan down")) {
         QVERIFY(scanDownRan);
         QVERIFY(!after.isEmpty());
@@ -405,7 +405,7 @@ void TestRadiouTuning::inputIsDroppedWhileAPresetIsTuned()
     QCOMPARE(probe.leftPresses, 0);
     QCOMPARE(probe.keys, 0);
     QCOMPARE(probe.rightPresses, 1);
-    QVERIFY(!TuningPreset);
+    QVERIFY(!Radiou.TuningPreset);
 }
 
 QTEST_MAIN(TestRadiouTuning)

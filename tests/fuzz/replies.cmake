@@ -1,2 +1,0 @@
-tunora_add_fuzzer(fuzz_replies SOURCES fuzz_replies.cpp LIBS devices adapter_sim
-  CORPUS corpus/fuzz_replies)

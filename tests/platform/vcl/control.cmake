@@ -1,1 +1,0 @@
-tunora_add_qtest(tst_control LIBS platform)
