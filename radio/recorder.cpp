@@ -264,14 +264,20 @@ void RecorderPanel::recordPressed(bool& DoDefault, int32_t Len)
 
 void RecorderPanel::MediaPlayer1PostClick(QObject*, TMPBtnType Button)
 {
-    if (Button == btStop)
+    if (Button == btPlay || Button == btRecord)
+        mAwaitingEnd = true;
+    else if (Button == btStop)
         StopPlayRecord();
 }
 
 void RecorderPanel::MediaPlayer1Notify(QObject*)
 {
-    // The notice of the stop that began a drag is no end of the playback.
-    if (Radiou.DragState == btStop)
+    // The notice of the stop that began a drag is no end of the playback. Nor is the late
+    // notice of a run that was stopped by a press and already ended here: it comes while
+    // the next run is being started (nothing awaited yet) or runs (the player busy), and
+    // would end that one.
+    const TMPModes mode = mForm.Form()->MediaPlayer1->Mode();
+    if (Radiou.DragState == btStop && mAwaitingEnd && mode != TMPModes::mpPlaying && mode != TMPModes::mpRecording)
         StopPlayRecord();
 }
 
@@ -300,6 +306,7 @@ void RecorderPanel::StopPlayRecord()
     }
     case btPlay:
         Radiou.MediaState = btStop;
+        mAwaitingEnd = false;
         setLampsPlaying(false);
         WaveRecorder_Stop();
         MediaTimer->Stop();
@@ -312,6 +319,7 @@ void RecorderPanel::StopPlayRecord()
         break;
     case btRecord: {
         Radiou.MediaState = btStop;
+        mAwaitingEnd = false;
         setLampsPlaying(false);
         WaveRecorder_Stop();
         MediaTimer->Stop();

@@ -81,6 +81,9 @@ private:
     // A Play that the program presses to go on after a skip or a drag: a failed device
     // test then ends the playback instead of leaving it half-stopped.
     bool mResuming = false;
+    // A play or recording that the player started is to end with its notice; cleared when
+    // the recorder has ended it, so that the notice, coming late, ends nothing else.
+    bool mAwaitingEnd = false;
 };
 
 // A time in milliseconds as the time labels show it: minutes in three places, seconds and

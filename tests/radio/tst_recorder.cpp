@@ -78,6 +78,8 @@ private slots:
     void failedDeviceTestOnAResumeEndsThePlayback();
     void closedDeviceTestPlayerShowsTheError();
     void newRightAfterASkipEndsThePlayback();
+    void lateNoticeOfAStoppedRunLeavesTheNextOne_data();
+    void lateNoticeOfAStoppedRunLeavesTheNextOne();
     void panelClicksSwapThePanels_data();
     void panelClicksSwapThePanels();
     void pressDuringAScanRunsAfterIt();
@@ -500,6 +502,31 @@ void TestRecorder::newRightAfterASkipEndsThePlayback()
     QCOMPARE(Radiou.MediaState, uint8_t(btStop));
     QVERIFY(rig.messages.shown.isEmpty());
     QCOMPARE(player(rig)->FileName(), QStringLiteral("c:\\tolmar.~av"));
+}
+
+void TestRecorder::lateNoticeOfAStoppedRunLeavesTheNextOne_data()
+{
+    QTest::addColumn<TMPBtnType>("first");
+    QTest::addColumn<TMPBtnType>("second");
+    QTest::newRow("Record after a recording") << btRecord << btRecord;
+    QTest::newRow("Play after a recording") << btRecord << btPlay;
+    QTest::newRow("Record after a playback") << btPlay << btRecord;
+}
+
+void TestRecorder::lateNoticeOfAStoppedRunLeavesTheNextOne()
+{
+    QFETCH(TMPBtnType, first);
+    QFETCH(TMPBtnType, second);
+    RadioRig rig;
+    TMainForm& form = startWithFile(rig, 2000);
+    press(form, first);
+    rig.clock.Advance(500);
+    // Stopped and started again in one turn: the stop's notice is still queued.
+    press(form, btStop);
+    press(form, second);
+    rig.clock.Advance(500);
+    QCOMPARE(Radiou.MediaState, uint8_t(second));
+    QVERIFY(second == btPlay ? rig.waveBackend(1).isPlaying() : rig.waveBackend(1).isRecording());
 }
 
 void TestRecorder::panelClicksSwapThePanels_data()

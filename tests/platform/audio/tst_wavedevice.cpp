@@ -2,16 +2,13 @@
 #include "platform/audio/wavedevice.h"
 
 #include "platform/core/ticks.h"
+#include "filesizecap.h"
 #include "wavbytes.h"
 #include "wavdata.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 using namespace wavbytes;
 
@@ -23,31 +20,6 @@ private slots:
     void recordingStopsWhenItCannotGrow_data();
     void recordingStopsWhenItCannotGrow();
 };
-
-namespace {
-// Makes every write of this process past maxBytes of a file fail, as a full disk does.
-class FileSizeCap
-{
-public:
-    explicit FileSizeCap(rlim_t maxBytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &mOld);
-        mOldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit cap = mOld;
-        cap.rlim_cur = maxBytes;
-        ::setrlimit(RLIMIT_FSIZE, &cap);
-    }
-    ~FileSizeCap()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &mOld);
-        std::signal(SIGXFSZ, mOldSignal);
-    }
-
-private:
-    rlimit mOld{};
-    void (*mOldSignal)(int);
-};
-} // namespace
 
 void TestWaveDevice::recordingStopsWhenItCannotGrow_data()
 {
