@@ -6,6 +6,7 @@
 #include "wavbytes.h"
 #include "wavdata.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,7 +20,20 @@ class TestWaveDevice : public QObject
 private slots:
     void recordingStopsWhenItCannotGrow_data();
     void recordingStopsWhenItCannotGrow();
+    void spoolLiesInTheFolderGiven();
 };
+
+namespace {
+// How many files this process holds open in folder; the spool's files have no name, but
+// their descriptors tell where they lie.
+int openFilesIn(const QString& folder)
+{
+    int count = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        count += fd.symLinkTarget().startsWith(folder + QLatin1Char('/')) ? 1 : 0;
+    return count;
+}
+} // namespace
 
 void TestWaveDevice::recordingStopsWhenItCannotGrow_data()
 {
@@ -86,6 +100,36 @@ void TestWaveDevice::recordingStopsWhenItCannotGrow()
     QCOMPARE(data.left(4), QByteArray(4, '\x80'));
     for (qsizetype i = 4; i < data.size(); ++i)
         QCOMPARE(uint8_t(data[i]), uint8_t(i - 4));
+}
+
+
+void TestWaveDevice::spoolLiesInTheFolderGiven()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.wav"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(riff(pcm(1, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
+    }
+    const QString spool = dir.filePath(QStringLiteral("spool"));
+    QVERIFY(QDir().mkpath(spool));
+    plat::VirtualClock clock;
+    plat::WaveAudioDevice device(std::make_unique<plat::FakeWaveBackend>(clock));
+    device.SetSpoolFolder(spool);
+    QCOMPARE(device.Open(path), 0u);
+    QCOMPARE(openFilesIn(spool), 1);
+    QCOMPARE(device.Record(false), 0u);
+    QCOMPARE(openFilesIn(spool), 2); // the sound and the take
+    device.Stop();
+    device.Close();
+    QCOMPARE(openFilesIn(spool), 0);
+    QVERIFY(QDir(spool).isEmpty());
+
+    // A folder that cannot take a file: the open fails with a reason, nothing is loaded.
+    device.SetSpoolFolder(dir.filePath(QStringLiteral("missing")));
+    QCOMPARE(device.Open(path), uint32_t(plat::kWaveNoSpool));
+    QVERIFY(!device.IsOpen());
 }
 
 QTEST_GUILESS_MAIN(TestWaveDevice)
