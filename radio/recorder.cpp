@@ -84,6 +84,11 @@ RecorderPanel::RecorderPanel(TMainForm& form) : QObject(&form), mForm(form)
     ui.Animated2->SetFrame(kReelsAtLoad);
     ui.Animated2->hide();
 
+    // The time labels change ten times a second while playing: painting their own
+    // background spares the group box beneath (frame and title) a repaint each time.
+    for (QLabel* label : {ui.MediaLen, ui.MediaCur})
+        label->setAutoFillBackground(true);
+
     MediaTimer = new plat::Timer(this);
     MediaTimer->SetInterval(kMediaTimerMs);
 
