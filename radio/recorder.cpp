@@ -465,8 +465,10 @@ void RecorderPanel::ShowTotalMedia()
 void RecorderPanel::ShowCurrentMedia()
 {
     const int32_t position = guardedPosition();
-    mForm.Form()->MediaTrack->SetValue(position);
+    // The label first: the slider's repaint at once then takes the label's along, one
+    // painting and one flush to the screen where there would be two.
     mForm.Form()->MediaCur->setText(MediaTimeText(position));
+    mForm.Form()->MediaTrack->SetValue(position);
 }
 
 void RecorderPanel::setLampsPlaying(bool playing)
