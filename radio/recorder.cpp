@@ -336,7 +336,8 @@ void RecorderPanel::StopPlayRecord()
             // Closed meanwhile: nothing is loaded to go back to.
         }
         ui.MediaTrack->SetMaximum(std::max(length, 1));
-        ui.MediaTrack->SetValue(0);
+        // The slider back at 0, and the position label with it, not left at the end.
+        ShowCurrentMedia();
         ui.MediaTrack->setEnabled(true);
         if (Radiou.RadioWasOn) {
             if (Radiou.VolumeIndicatorEnabledFlag && !mForm.Turn_Volume_Indicator(true))

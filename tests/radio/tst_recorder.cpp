@@ -247,6 +247,7 @@ void TestRecorder::recordingLeavesTheReceiverAsItIs()
     QCOMPARE(ui->MediaTrack->Maximum(), 1000);
     QCOMPARE(ui->MediaTrack->Value(), 0);
     QCOMPARE(position(rig), 0);
+    QCOMPARE(ui->MediaCur->text(), QStringLiteral("  0:00.00"));
     QVERIFY(ui->MediaTrack->isEnabled());
     QVERIFY((receiverOn ? ui->PowerOffButton : ui->PowerOnButton)->isEnabled());
     if (receiverOn)
