@@ -6,6 +6,7 @@
 #include "controls/lrgauge.h"
 #include "radio/small.h"
 #include "tests/controls/mouse.h"
+#include "tests/platform/audio/openfiles.h"
 
 #include <QDir>
 #include <QTest>
@@ -43,15 +44,6 @@ QPoint thumbAt(TSliderX* track)
     return QPoint(off + track->ThumbHeight() / 2, track->height() / 2);
 }
 
-// How many files this process holds open in folder (a host path ending in "/"); the
-// spool's files have no name there, but their descriptors tell where they lie.
-int openFilesIn(const QString& folder)
-{
-    int count = 0;
-    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
-        count += fd.symLinkTarget().startsWith(folder) ? 1 : 0;
-    return count;
-}
 
 } // namespace
 
@@ -228,7 +220,7 @@ void TestRecorder::recordingLeavesTheReceiverAsItIs()
         QCOMPARE(bar->Progress(), int16_t(receiverOn ? 0 : 50));
     // The open sound and the running recording are spooled on drive C:, whose free
     // space the window shows.
-    QCOMPARE(openFilesIn(rig.box.driveC() + QStringLiteral("/WINDOWS/TEMP/")), 2);
+    QCOMPARE(OpenFilesIn(rig.box.driveC() + QStringLiteral("/WINDOWS/TEMP/")), 2);
 
     rig.clock.Advance(600);
     press(form, btNext);

@@ -3,6 +3,7 @@
 
 #include "platform/core/ticks.h"
 #include "filesizecap.h"
+#include "openfiles.h"
 #include "wavbytes.h"
 #include "wavdata.h"
 
@@ -12,6 +13,18 @@
 #include <QTest>
 
 using namespace wavbytes;
+
+namespace {
+// The 48-byte template of the programs, 11025 Hz, 8 bits, in dir.
+QString writeTemplate(const QTemporaryDir& dir, uint16_t channels)
+{
+    const QString path = dir.filePath(QStringLiteral("t.wav"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(riff(pcm(channels, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
+    return path;
+}
+} // namespace
 
 // How a recording on the wave-audio device ends when its sound cannot grow any more.
 class TestWaveDevice : public QObject
@@ -23,17 +36,6 @@ private slots:
     void spoolLiesInTheFolderGiven();
 };
 
-namespace {
-// How many files this process holds open in folder; the spool's files have no name, but
-// their descriptors tell where they lie.
-int openFilesIn(const QString& folder)
-{
-    int count = 0;
-    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
-        count += fd.symLinkTarget().startsWith(folder + QLatin1Char('/')) ? 1 : 0;
-    return count;
-}
-} // namespace
 
 void TestWaveDevice::recordingStopsWhenItCannotGrow_data()
 {
@@ -54,12 +56,7 @@ void TestWaveDevice::recordingStopsWhenItCannotGrow()
     QFETCH(QString, errorSays);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.wav"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(riff(pcm(2, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
-    }
+    const QString path = writeTemplate(dir, 2);
     plat::VirtualClock clock;
     plat::SetClock(&clock);
     const std::unique_ptr<plat::VirtualClock, void (*)(plat::VirtualClock*)> restoreClock(
@@ -106,24 +103,19 @@ void TestWaveDevice::recordingStopsWhenItCannotGrow()
 void TestWaveDevice::spoolLiesInTheFolderGiven()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.wav"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(riff(pcm(1, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
-    }
+    const QString path = writeTemplate(dir, 1);
     const QString spool = dir.filePath(QStringLiteral("spool"));
     QVERIFY(QDir().mkpath(spool));
     plat::VirtualClock clock;
     plat::WaveAudioDevice device(std::make_unique<plat::FakeWaveBackend>(clock));
     device.SetSpoolFolder(spool);
     QCOMPARE(device.Open(path), 0u);
-    QCOMPARE(openFilesIn(spool), 1);
+    QCOMPARE(OpenFilesIn(spool), 1);
     QCOMPARE(device.Record(false), 0u);
-    QCOMPARE(openFilesIn(spool), 2); // the sound and the take
+    QCOMPARE(OpenFilesIn(spool), 2); // the sound and the take
     device.Stop();
     device.Close();
-    QCOMPARE(openFilesIn(spool), 0);
+    QCOMPARE(OpenFilesIn(spool), 0);
     QVERIFY(QDir(spool).isEmpty());
 
     // A folder that cannot take a file: the open fails with a reason, nothing is loaded.
