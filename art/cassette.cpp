@@ -26,10 +26,6 @@ constexpr int kLeftReelX = 18;
 constexpr int kReelY = 11;
 constexpr int kRightReelX = kDoorWidth - kLeftReelX - kReelSize;
 
-QColor qcolor(plat::TColor color)
-{
-    return QColor::fromRgb(plat::ColorToQRgb(color));
-}
 
 // One reel in a box of 23 x 23 at (left, top): the wound tape, the white hub with its
 // three teeth turned by angle; what lies outside the tape is silver.
@@ -41,12 +37,12 @@ void drawReel(QPainter& p, int left, int top, double angle)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(96, 56, 24)); // brown tape
     p.drawEllipse(QPointF(0, 0), 10.5, 10.5);
-    p.setBrush(qcolor(plat::clWhite));
+    p.setBrush(plat::ColorToQColor(plat::clWhite));
     p.drawEllipse(QPointF(0, 0), 6.0, 6.0);
-    p.setBrush(qcolor(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clBlack));
     p.drawEllipse(QPointF(0, 0), 2.5, 2.5);
     // The teeth, dark against the white, show the turning.
-    p.setBrush(qcolor(plat::clGray));
+    p.setBrush(plat::ColorToQColor(plat::clGray));
     for (int tooth = 0; tooth < 3; ++tooth) {
         const double a = angle + tooth * 2.0 * std::numbers::pi / 3.0;
         const QPointF tip(std::cos(a) * 5.5, std::sin(a) * 5.5);
@@ -66,21 +62,21 @@ void drawReel(QPainter& p, int left, int top, double angle)
 // which the cassette and its two reels show.
 void drawDoor(QPainter& p, int top)
 {
-    p.fillRect(QRect(1, top + 1, kDoorWidth - 2, kDoorHeight - 2), qcolor(plat::clGray));
-    p.setPen(qcolor(plat::clWhite));
+    p.fillRect(QRect(1, top + 1, kDoorWidth - 2, kDoorHeight - 2), plat::ColorToQColor(plat::clGray));
+    p.setPen(plat::ColorToQColor(plat::clWhite));
     p.drawLine(1, top + 1, kDoorWidth - 2, top + 1);
     p.drawLine(1, top + 1, 1, top + kDoorHeight - 2);
-    p.setPen(qcolor(plat::clBlack));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
     p.drawLine(1, top + kDoorHeight - 2, kDoorWidth - 2, top + kDoorHeight - 2);
     p.drawLine(kDoorWidth - 2, top + 1, kDoorWidth - 2, top + kDoorHeight - 2);
     // The cassette behind the window, with a label strip between the reels.
-    p.fillRect(QRect(8, top + 6, kDoorWidth - 16, kDoorHeight - 12), qcolor(plat::clBlack));
+    p.fillRect(QRect(8, top + 6, kDoorWidth - 16, kDoorHeight - 12), plat::ColorToQColor(plat::clBlack));
     p.fillRect(QRect(kLeftReelX, top + kReelY, kRightReelX + kReelSize - kLeftReelX, kReelSize),
-               qcolor(plat::clSilver));
+               plat::ColorToQColor(plat::clSilver));
     p.fillRect(QRect(kLeftReelX + kReelSize + 4, top + kReelY + 5, kRightReelX - kLeftReelX - kReelSize - 8, 13),
-               qcolor(plat::clWhite));
+               plat::ColorToQColor(plat::clWhite));
     p.fillRect(QRect(kLeftReelX + kReelSize + 8, top + kReelY + 9, kRightReelX - kLeftReelX - kReelSize - 16, 1),
-               qcolor(plat::clRed));
+               plat::ColorToQColor(plat::clRed));
     drawReel(p, kLeftReelX, top + kReelY, 0.0);
     drawReel(p, kRightReelX, top + kReelY, 0.0);
 }
@@ -90,13 +86,13 @@ void drawDoor(QPainter& p, int top)
 void drawDoorFrame(QPainter& p, int frame)
 {
     const int top = frame * kDoorHeight;
-    p.fillRect(QRect(0, top, kDoorWidth, kDoorHeight), qcolor(plat::clBlack));
-    p.setPen(qcolor(plat::clGray));
+    p.fillRect(QRect(0, top, kDoorWidth, kDoorHeight), plat::ColorToQColor(plat::clBlack));
+    p.setPen(plat::ColorToQColor(plat::clGray));
     p.drawRect(QRect(0, top, kDoorWidth - 1, kDoorHeight - 1));
     const int risen = kDoorHeight * frame / (kDoorFrames - 1);
     if (risen <= 0) {
         // Folded down: only the flap's edge shows at the bottom.
-        p.fillRect(QRect(1, top + kDoorHeight - 4, kDoorWidth - 2, 3), qcolor(plat::clGray));
+        p.fillRect(QRect(1, top + kDoorHeight - 4, kDoorWidth - 2, 3), plat::ColorToQColor(plat::clGray));
         return;
     }
     p.save();

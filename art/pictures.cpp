@@ -14,6 +14,13 @@
     PICTURE("sLogo", SmallLogo)      \
     PICTURE("Light", LampStrip)      \
     PICTURE("sLight", SmallLampStrip) \
+    PICTURE("WavePlay", WavePlayStrip) \
+    PICTURE("StartUp", StartUpPicture) \
+    PICTURE("RADIO", SetupRadioPicture) \
+    PICTURE("MAIN", HardwarePicture)    \
+    PICTURE("DISKS", SetupDisksPicture) \
+    PICTURE("UNINSTALL", SetupRemovePicture) \
+    PICTURE("LOGO", ProductLogo) \
     PICTURE("Recorder", RecorderIcon) \
     PICTURE("Door", CassetteDoor)     \
     PICTURE("Reels", CassetteReels)

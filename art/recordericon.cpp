@@ -7,34 +7,27 @@
 // microphone on its stand.
 namespace art {
 
-namespace {
-QColor qcolor(plat::TColor color)
-{
-    return QColor::fromRgb(plat::ColorToQRgb(color));
-}
-} // namespace
-
 plat::Bitmap RecorderIcon()
 {
     plat::Bitmap icon(29, 32);
     icon.Image().fill(plat::ColorToQRgb(plat::clSilver));
     QPainter p(&icon.Image());
     // The head: a dark capsule with a grille of lighter bars.
-    p.setPen(qcolor(plat::clBlack));
-    p.setBrush(qcolor(plat::clGray));
+    p.setPen(plat::ColorToQColor(plat::clBlack));
+    p.setBrush(plat::ColorToQColor(plat::clGray));
     p.drawRoundedRect(QRect(9, 1, 11, 17), 5, 5);
-    p.setPen(qcolor(plat::clWhite));
+    p.setPen(plat::ColorToQColor(plat::clWhite));
     for (int y = 5; y <= 14; y += 3)
         p.drawLine(11, y, 18, y);
     // The cradle around the head, the stem and the foot.
-    p.setPen(QPen(qcolor(plat::clBlack), 2));
+    p.setPen(QPen(plat::ColorToQColor(plat::clBlack), 2));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRect(5, 4, 19, 19), 180 * 16, 180 * 16);
     p.drawLine(14, 23, 14, 28);
-    p.fillRect(QRect(7, 28, 15, 3), qcolor(plat::clBlack));
+    p.fillRect(QRect(7, 28, 15, 3), plat::ColorToQColor(plat::clBlack));
     // A red lamp: it records.
     p.setPen(Qt::NoPen);
-    p.setBrush(qcolor(plat::clRed));
+    p.setBrush(plat::ColorToQColor(plat::clRed));
     p.drawEllipse(QRect(23, 1, 5, 5));
     return icon;
 }

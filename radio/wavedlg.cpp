@@ -4,6 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/dos/drives.h"
 #include "platform/gdi/registry.h"
+#include "platform/vcl/position.h"
 #include "radio/formtexts.h"
 #include "radio/presetdialog.h"
 #include "radio/radiou.h"
@@ -87,7 +88,7 @@ void TWaveFormatDlg::FormCreate()
 void TWaveFormatDlg::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
-        CentreOnScreen(this);
+        plat::CentreOnScreen(this);
         ui->OKBtn->setFocus();
     }
     QDialog::showEvent(event);

@@ -1,5 +1,6 @@
 #include "platform/profile/privateprofile.h"
 
+#include "platform/core/fdio.h"
 #include "platform/dos/drives.h"
 
 #include <QDir>
@@ -110,20 +111,6 @@ mode_t currentUmask()
     return mask;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 // An exclusive advisory lock on a folder for one read-modify-write of a file in it. The
 // folder, not the file, is locked because the rename puts a new file in the old one's place.
 class FolderLock
@@ -191,7 +178,7 @@ bool replaceFile(const QString& target, const QByteArray& bytes, const struct st
     if (fd < 0)
         return false;
     const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentUmask());
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0;
+    bool ok = WriteAll(fd, bytes.constData(), size_t(bytes.size())) && ::fchmod(fd, mode) == 0;
     if (ok && old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
         // Keeps the owner where we may (a superuser editing a user's file); elsewhere the
         // file becomes ours, as any editor's save would make it.

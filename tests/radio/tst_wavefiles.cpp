@@ -282,7 +282,7 @@ void TestWaveFiles::openRefusesBrokenFiles()
 {
     QFETCH(QString, name);
     RadioRig rig;
-    TMainForm& form = startRig(rig);
+    startRig(rig);
     QString path = name;
     if (name == QLatin1String("empty")) {
         path = rig.box.root() + QStringLiteral("/empty.wav");
@@ -449,7 +449,7 @@ void TestWaveFiles::formatDialogOkRecreatesTheWorkingFile()
     QFETCH(bool, userFile);
     QFETCH(QString, ini);
     RadioRig rig;
-    TMainForm& form = startRig(rig, ini);
+    startRig(rig, ini);
     if (userFile)
         openWave(rig, writeWave(rig.box.root() + QStringLiteral("/user.wav"), 1000));
     QFile::remove(workingHostPath(rig));
