@@ -4,6 +4,7 @@
 #include "devices/profile.h"
 #include "devices/radiocom.h"
 #include "devices/wave.h"
+#include "platform/vcl/control.h"
 #include "platform/vcl/mediaplayer.h"
 
 #include <QMainWindow>
@@ -30,8 +31,10 @@ namespace radio {
 
 class LevelMeter;
 class MixerPanel;
+class RecorderPanel;
 class TSmallForm;
 class Tspform;
+class WaveFiles;
 
 // The state that the main window's handlers share, one set for the program. Each member
 // starts at the value given here; InitRadiou puts back a fresh record (the program calls it
@@ -221,14 +224,43 @@ public:
     void VolumeIndicatorClick(QObject* Sender);
     void ShowLEDWarning();
 
-    // Operations whose full behaviour other units of the program give; see the files
-    // that define them.
-    void NewWave();
-    bool QueryWaveDataChanged();
+    // The recorder and player (radio/recorder.h); the idle hook, the alarms and the
+    // miniature window press its buttons through MediaPlayer1->Click.
+    void MediaPlayer1Click(QObject* Sender, TMPBtnType Button, bool& DoDefault);
+    void MediaPlayer1PostClick(QObject* Sender, TMPBtnType Button);
+    void MediaPlayer1Notify(QObject* Sender);
+    void StopPlayRecord();
+    void MediaTimerTimer(QObject* Sender);
+    void MediaTrackValueChange(QObject* Sender);
+    void MediaTrackMouseUp(QObject* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y);
+    void ShowTotalMedia();
+    void ShowCurrentMedia();
+    void WaveRecorderClick(QObject* Sender);
+    void FreeResourceClick(QObject* Sender);
     void WaveRecorderShow();
     void FreeResourceShow();
+    void WaveRecorder_Open();
+    void WaveRecorder_Close();
+    void WaveRecorder_Play();
+    void WaveRecorder_Stop();
+    void WaveRecorder_Prev();
+    void WaveRecorder_Next();
+    RecorderPanel& Recorder() const { return *mRecorder; }
+
+    // Wave files and the recording format (radio/wavefiles.h).
+    void NewWave();
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void RecorderSetting1Click();
+    bool QueryWaveDataChanged();
     int16_t GetSystemDrive();
     void ShowFreeSpace();
+    WaveFiles& Files() const { return *mWaveFiles; }
+
+    // Operations whose full behaviour other units of the program give; see the files
+    // that define them.
     void SysTimerTimer();
 
     // The first command-line parameter, as the start-up reads it.
@@ -246,6 +278,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The recorder's units write radio.ini through the window's helpers.
+    friend class RecorderPanel;
+    friend class WaveFiles;
+
     void createComponents();
     void connectHandlers();
     void setUpMixers();
@@ -269,6 +305,8 @@ private:
     void writePresetPage(bool aliasAlways, int first, int last);
 
     std::unique_ptr<Ui::TMainForm> ui;
+    RecorderPanel* mRecorder = nullptr; // both owned by the window as its children
+    WaveFiles* mWaveFiles = nullptr;
     std::array<QRadioButton*, 10> mPresetButtons{};
     std::unique_ptr<MixerPanel> mMixerPanel;
     std::unique_ptr<LevelMeter> mMeter;

@@ -65,7 +65,7 @@ void TMainForm::TurnOn()
 
 bool TMainForm::TurnOn1()
 {
-    HourglassScope hourglass;
+    plat::HourglassScope hourglass;
     if (!VarnelRadio->OpenPort())
         return false;
     VarnelRadio->SetPower(true);

@@ -1,8 +1,10 @@
 #include "radiorig.h"
 
 #include "art/pictures.h"
+#include "platform/audio/wavebackend.h"
 #include "platform/core/hooks.h"
 #include "platform/core/intl.h"
+#include "platform/dos/drives.h"
 #include "radio/ledmsg.h"
 
 #include <QCoreApplication>
@@ -71,12 +73,18 @@ RadioRig::RadioRig()
         return bytes;
     };
 
-    // The level meter and the recorder never reach the machine's own sound card: a test
-    // that wants sound chooses it after making the rig (AlsaTestConfig).
+    // The level meter's capture never reaches the machine's own sound card: a test that
+    // wants sound chooses it after making the rig (AlsaTestConfig).
     qputenv("TUNORA_PCM", "tunora_no_such_device");
     SetClock(&clock);
     SetMessageService(&messages);
+    SetFileDialogService(&fileDialogs);
     SetSystemMixer(&mixer);
+    SetDefaultWaveBackend([this] {
+        auto backend = std::make_unique<FakeWaveBackend>(clock);
+        mWaveBackends.push_back(backend.get());
+        return backend;
+    });
     radio::InitRadiou();
 }
 
@@ -85,6 +93,9 @@ RadioRig::~RadioRig()
     delete radio::LEDMsgForm;
     radio::LEDMsgForm = nullptr;
     delete mForm;
+    SetDefaultWaveBackend(nullptr);
+    SetDiskFreeSource(nullptr);
+    SetFileDialogService(nullptr);
     ClearHooks();
     SetSystemMixer(nullptr);
     SetMessageService(nullptr);
@@ -162,6 +173,17 @@ radio::TMainForm& RadioRig::start(const QStringList& arguments)
 bool RadioRig::close()
 {
     return mForm->close();
+}
+
+FakeWaveBackend& RadioRig::waveBackend(int player)
+{
+    // The window makes MediaPlayer1 with its form, before MediaPlayer2.
+    return *mWaveBackends.at(size_t(player - 1));
+}
+
+void RadioRig::useRealSound()
+{
+    SetDefaultWaveBackend(nullptr);
 }
 
 void spin(int ms)
