@@ -175,6 +175,15 @@ bool RadioRig::close()
     return mForm->close();
 }
 
+QStringList RadioRig::messagesBesidesTheLogo() const
+{
+    QStringList texts;
+    for (const MessageRequest& box : messages.shown)
+        if (!box.text.startsWith(QLatin1String("Cannot load the logo")))
+            texts << box.text;
+    return texts;
+}
+
 FakeWaveBackend& RadioRig::waveBackend(int player)
 {
     // The window makes MediaPlayer1 with its form, before MediaPlayer2.

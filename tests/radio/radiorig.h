@@ -81,6 +81,9 @@ public:
     }
     // Closes the main window as the system menu would; true when it closed.
     bool close();
+    // The texts of the message boxes shown, apart from the start's note that radio.ini
+    // names no logo.
+    QStringList messagesBesidesTheLogo() const;
 
     // The fake sound behind a wave player of the window, made on the rig's clock: 1 is
     // MediaPlayer1's (the recorder), 2 MediaPlayer2's (the device test). Set its

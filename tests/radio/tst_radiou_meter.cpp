@@ -2,11 +2,10 @@
 // the oscilloscope, what repaints, the two views, the menu option with its device test,
 // the capture through ALSA (known bytes, a missing device, the private PulseAudio), and
 // the notice at the first showing.
-#include "radiorig.h"
+#include "recordertest.h"
 
 #include "alsatestconfig.h"
 #include "controls/lrgauge.h"
-#include "platform/audio/fakewavebackend.h"
 #include "radio/ledmsg.h"
 #include "radio/small.h"
 #include "radio/strings.h"
@@ -91,40 +90,6 @@ protected:
     }
 };
 
-// The window's wave-audio devices (the recorder's and the device test's) on fake
-// backends on the rig's clock.
-class FakePlayers
-{
-public:
-    explicit FakePlayers(RadioRig& rig)
-    {
-        plat::SetDefaultWaveBackend([this, &rig] {
-            auto backend = std::make_unique<plat::FakeWaveBackend>(rig.clock);
-            mMade.push_back(backend.get());
-            return backend;
-        });
-    }
-    ~FakePlayers() { plat::SetDefaultWaveBackend(nullptr); }
-    // Every recording start fails with this text, as a busy device does.
-    void failRecording(const QString& text)
-    {
-        for (plat::FakeWaveBackend* backend : mMade)
-            backend->recordFailure = text;
-    }
-
-private:
-    std::vector<plat::FakeWaveBackend*> mMade;
-};
-
-QStringList MessagesBesidesTheLogo(const RadioRig& rig)
-{
-    QStringList texts;
-    for (const plat::MessageRequest& box : rig.messages.shown)
-        if (!box.text.startsWith(QLatin1String("Cannot load the logo")))
-            texts << box.text;
-    return texts;
-}
-
 const char* const kMeterOn = "[Basic]\nVolumeIndicatorEnabled=1\n";
 
 } // namespace
@@ -147,7 +112,8 @@ private slots:
     void optionStartsAndStopsTheCapture();
     void optionThatCannotStart_data();
     void optionThatCannotStart();
-    void optionDuringARecordingOnlyIsSet();
+    void recordingStopsTheMeterAndItsEndRestartsIt_data();
+    void recordingStopsTheMeterAndItsEndRestartsIt();
     void switchingOff_data();
     void switchingOff();
     void noticeAtTheFirstShowing_data();
@@ -345,7 +311,6 @@ void TestRadiouMeter::optionStartsAndStopsTheCapture()
     QFETCH(QString, button);
 
     RadioRig rig;
-    FakePlayers players(rig);
     rig.adapter(2);
     rig.writeRadioIni("[Basic]\nAmpVolumeIndicator=0\n");
     TMainForm& form = rig.start();
@@ -371,7 +336,7 @@ void TestRadiouMeter::optionStartsAndStopsTheCapture()
     QVERIFY(!ui->VolumeIndicator->isChecked());
     QCOMPARE(rig.radioIniValue("Basic", "VolumeIndicatorEnabled"), QString("0"));
     QCOMPARE(Bars(ui->LRGauge1, ui->LRGauge2), QString("0 0"));
-    QCOMPARE(MessagesBesidesTheLogo(rig), QStringList());
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
 }
 
 void TestRadiouMeter::optionThatCannotStart_data()
@@ -392,13 +357,12 @@ void TestRadiouMeter::optionThatCannotStart()
     QFETCH(QString, shown);
 
     RadioRig rig;
-    FakePlayers players(rig);
     rig.adapter(2);
     if (failure == "closed player") // a folder in its place: the file cannot be made
         QVERIFY(QDir().mkpath(rig.box.driveC() + "/temp.~av"));
     TMainForm& form = rig.start();
     if (failure == "player")
-        players.failRecording("X");
+        rig.waveBackend(2).recordFailure = "X";
     if (failure != "wave input")
         mAlsa.useCapture();
     rig.messages.shown.clear();
@@ -413,23 +377,51 @@ void TestRadiouMeter::optionThatCannotStart()
     QCOMPARE(rig.radioIniValue("Basic", "VolumeIndicatorEnabled"), QString("0"));
 }
 
-void TestRadiouMeter::optionDuringARecordingOnlyIsSet()
+void TestRadiouMeter::recordingStopsTheMeterAndItsEndRestartsIt_data()
 {
-    RadioRig rig;
-    FakePlayers players(rig);
-    rig.adapter(2);
-    TMainForm& form = rig.start();
-    mAlsa.useCapture();
-    players.failRecording("X"); // a device test would show it
-    rig.messages.shown.clear();
+    QTest::addColumn<bool>("optionOnAtStart"); // or switched on during the recording
+    QTest::newRow("the meter ran before the recording") << true;
+    QTest::newRow("the option switched on during the recording") << false;
+}
 
-    Radiou.MediaState = btRecord;
-    form.Form()->VolumeIndicator->trigger();
-    QCOMPARE(rig.messages.shown.size(), 0);
+void TestRadiouMeter::recordingStopsTheMeterAndItsEndRestartsIt()
+{
+    QFETCH(bool, optionOnAtStart);
+
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nVolumeIndicatorEnabled=%1\nAmpVolumeIndicator=0\n")
+                          .arg(int(optionOnAtStart)));
+    mAlsa.useCapture();
+    TMainForm& form = rig.start();
+    Ui::TMainForm* ui = form.Form();
+    const std::initializer_list<TLRGauge*> bars{ui->LRGauge1, ui->LRGauge2, form.SmallForm->LRGauge1,
+                                                form.SmallForm->LRGauge2};
+    QCOMPARE(form.Wave1->RecordOn(), optionOnAtStart);
+    if (optionOnAtStart)
+        QTRY_VERIFY(ui->LRGauge1->Progress() > 0);
+
+    recordertest::press(form, btRecord);
+    QCOMPARE(Radiou.MediaState, uint8_t(btRecord));
     QVERIFY(!form.Wave1->RecordOn());
-    QVERIFY(form.Form()->VolumeIndicator->isChecked());
-    QCOMPARE(rig.radioIniValue("Basic", "VolumeIndicatorEnabled"), QString("1"));
-    Radiou.MediaState = btStop;
+    if (!optionOnAtStart) {
+        // Only the option is set: a device test now would show this failure.
+        rig.waveBackend(2).recordFailure = "X";
+        ui->VolumeIndicator->trigger();
+        QCOMPARE(rig.radioIniValue("Basic", "VolumeIndicatorEnabled"), QString("1"));
+        QVERIFY(!form.Wave1->RecordOn());
+        rig.waveBackend(2).recordFailure.clear();
+    }
+    spin(50);
+    for (TLRGauge* bar : bars)
+        QCOMPARE(bar->Progress(), int16_t(0));
+
+    recordertest::press(form, btStop);
+    QTRY_COMPARE(Radiou.MediaState, uint8_t(btStop));
+    QVERIFY(form.Wave1->RecordOn());
+    QVERIFY(ui->VolumeIndicator->isChecked());
+    QTRY_VERIFY(ui->LRGauge1->Progress() > 0);
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
 }
 
 void TestRadiouMeter::switchingOff_data()
@@ -483,7 +475,6 @@ void TestRadiouMeter::noticeAtTheFirstShowing()
     QFETCH(bool, shown);
 
     RadioRig rig;
-    FakePlayers players(rig);
     rig.adapter(2);
     rig.writeRadioIni("[Basic]\n" + ini);
     if (captureWorks)
@@ -519,7 +510,6 @@ void TestRadiouMeter::noticeNeverAgain()
     QFETCH(QString, saved);
 
     RadioRig rig;
-    FakePlayers players(rig);
     rig.adapter(2);
     rig.writeRadioIni("[Basic]\nShowLEDWarning=1\nVolumeIndicatorEnabled=1\n");
     mAlsa.useCapture();
@@ -543,6 +533,7 @@ void TestRadiouMeter::realSoundThroughThePrivateServer()
     if (!mAlsa.usePulse())
         QSKIP("no private PulseAudio server (TUNORA_TEST_PULSE_SERVER is set by scripts/test)");
     rig.adapter(2);
+    rig.useRealSound();
     rig.writeRadioIni("[Basic]\nVolumeIndicatorEnabled=1\nAmpVolumeIndicator=0\n");
     // A loud square wave into the null sink, whose monitor the capture records.
     QProcess tone;
@@ -554,7 +545,7 @@ void TestRadiouMeter::realSoundThroughThePrivateServer()
         tone.write(second);
     TMainForm& form = rig.start();
 
-    QVERIFY2(form.Wave1->RecordOn(), qPrintable(MessagesBesidesTheLogo(rig).join(u'/')));
+    QVERIFY2(form.Wave1->RecordOn(), qPrintable(rig.messagesBesidesTheLogo().join(u'/')));
     QTRY_VERIFY_WITH_TIMEOUT(form.Form()->LRGauge1->Progress() > 0 && form.Form()->LRGauge2->Progress() > 0, 1000);
     tone.kill();
     tone.waitForFinished();

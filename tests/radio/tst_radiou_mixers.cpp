@@ -115,16 +115,6 @@ QString runDialog(TMainForm& form, bool ok)
     return shown;
 }
 
-// The boxes shown, apart from the start's note that radio.ini names no logo.
-QStringList messagesBesidesTheLogo(const RadioRig& rig)
-{
-    QStringList texts;
-    for (const MessageRequest& box : rig.messages.shown)
-        if (!box.text.startsWith(QLatin1String("Cannot load the logo")))
-            texts << box.text;
-    return texts;
-}
-
 QString savedLines(RadioRig& rig)
 {
     return rig.radioIniValue("Basic", "RadioOut") + QLatin1Char(' ') + rig.radioIniValue("Basic", "RadioIn")
@@ -199,7 +189,7 @@ void TestRadiouMixers::groupLooks()
         QCOMPARE(textColor(g.labels[2]), qcolor(enabled ? clPurple : clTeal));
         QCOMPARE(textColor(g.mute), qcolor(clPurple));
     }
-    QCOMPARE(messagesBesidesTheLogo(rig), QStringList());
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
     if (enabled) {
         // Each group shows its line as it was found.
         QCOMPARE(ui->MasterVolumeKnob->Position(), 1000);
@@ -409,7 +399,7 @@ void TestRadiouMixers::dialog()
     }
     QVERIFY(rig.close());
     QCOMPARE(savedLines(rig), saved);
-    QCOMPARE(messagesBesidesTheLogo(rig), QStringList());
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
 }
 
 void TestRadiouMixers::dialogCancelChangesNothing()
