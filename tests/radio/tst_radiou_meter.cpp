@@ -90,7 +90,13 @@ protected:
     }
 };
 
-const char* const kMeterOn = "[Basic]\nVolumeIndicatorEnabled=1\n";
+// The main window started with the receiver on, in the oscilloscope or the bar view.
+TMainForm& StartInView(RadioRig& rig, bool oscilloscope)
+{
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nAmpVolumeIndicator=%1\n").arg(int(oscilloscope)));
+    return rig.start();
+}
 
 } // namespace
 
@@ -144,9 +150,7 @@ void TestRadiouMeter::bars()
     QFETCH(QString, levels);
 
     RadioRig rig;
-    rig.adapter(2);
-    rig.writeRadioIni("[Basic]\nAmpVolumeIndicator=0\n");
-    TMainForm& form = rig.start();
+    TMainForm& form = StartInView(rig, false);
     Feed(form, Frames(1024, 100, 160, 100, 160)); // something to be overwritten
     Feed(form, buffer);
     QCOMPARE(Bars(form.Form()->LRGauge1, form.Form()->LRGauge2), levels);
@@ -165,9 +169,7 @@ void TestRadiouMeter::wrongSizedBuffersChangeNothing()
 
     for (bool oscilloscope : {false, true}) {
         RadioRig rig;
-        rig.adapter(2);
-        rig.writeRadioIni(QStringLiteral("[Basic]\nAmpVolumeIndicator=%1\n").arg(int(oscilloscope)));
-        TMainForm& form = rig.start();
+        TMainForm& form = StartInView(rig, oscilloscope);
         Feed(form, Frames(1024, 64, 192));
         const QString bars = Bars(form.Form()->LRGauge1, form.Form()->LRGauge2);
         const QImage picture = Picture(form);
@@ -180,9 +182,7 @@ void TestRadiouMeter::wrongSizedBuffersChangeNothing()
 void TestRadiouMeter::levelsGoToTheMiniatureWindowWhileItShows()
 {
     RadioRig rig;
-    rig.adapter(2);
-    rig.writeRadioIni("[Basic]\nAmpVolumeIndicator=1\n");
-    TMainForm& form = rig.start();
+    TMainForm& form = StartInView(rig, true);
     Feed(form, Frames(1024, 128, 128));
     const QImage picture = Picture(form);
     form.Form()->LRGauge1->SetProgress(5);
@@ -215,9 +215,7 @@ void TestRadiouMeter::oscilloscope()
     QFETCH(QImage, picture);
 
     RadioRig rig;
-    rig.adapter(2);
-    rig.writeRadioIni("[Basic]\nAmpVolumeIndicator=1\n");
-    TMainForm& form = rig.start();
+    TMainForm& form = StartInView(rig, true);
     Feed(form, Frames(1024, 0, 255));
     if (buffer.isEmpty())
         form.ClearAmplitude();
@@ -229,9 +227,7 @@ void TestRadiouMeter::oscilloscope()
 void TestRadiouMeter::repaints()
 {
     RadioRig rig;
-    rig.adapter(2);
-    rig.writeRadioIni("[Basic]\nAmpVolumeIndicator=1\n");
-    TMainForm& form = rig.start();
+    TMainForm& form = StartInView(rig, true);
     Ui::TMainForm* ui = form.Form();
     spin(50);
     PaintCounter paints{ui->ampimage, ui->LRGauge1, ui->LRGauge2};
@@ -282,9 +278,7 @@ void TestRadiouMeter::clicksSwitchTheView()
     QFETCH(QPoint, at);
 
     RadioRig rig;
-    rig.adapter(2);
-    rig.writeRadioIni(QStringLiteral("[Basic]\nAmpVolumeIndicator=%1\n").arg(int(oscilloscopeBefore)));
-    TMainForm& form = rig.start();
+    TMainForm& form = StartInView(rig, oscilloscopeBefore);
     Ui::TMainForm* ui = form.Form();
     QCOMPARE(ui->ampimage->isVisible(), oscilloscopeBefore);
 
@@ -311,9 +305,7 @@ void TestRadiouMeter::optionStartsAndStopsTheCapture()
     QFETCH(QString, button);
 
     RadioRig rig;
-    rig.adapter(2);
-    rig.writeRadioIni("[Basic]\nAmpVolumeIndicator=0\n");
-    TMainForm& form = rig.start();
+    TMainForm& form = StartInView(rig, false);
     mAlsa.useCapture();
     Ui::TMainForm* ui = form.Form();
     auto press = [&] {
