@@ -4,22 +4,18 @@
 // or the error's message.
 #include "setup/filecopy.h"
 
+#include "processes.h"
+
 #include <QString>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-
-#include <sys/resource.h>
 
 int main(int argc, char** argv)
 {
     if (argc != 4)
         return 2;
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlim_t limit = std::strtoull(argv[3], nullptr, 10);
-    const rlimit fileSize{limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+    if (!LimitFileSize(std::strtoull(argv[3], nullptr, 10)))
         return 2;
     try {
         setup::CopyFileLZ(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));

@@ -4,6 +4,10 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 bool WaitFor(const std::function<bool()>& condition, int ms)
 {
     QElapsedTimer timer;
@@ -20,4 +24,11 @@ void EndProcess(QProcess& process)
         process.kill();
         process.waitForFinished(5000);
     }
+}
+
+bool LimitFileSize(unsigned long long bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileSize{rlim_t(bytes), rlim_t(bytes)};
+    return ::setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
 }

@@ -3,22 +3,18 @@
 // that a write past the limit fails as on a full disk; prints LZCopy's result.
 #include "platform/lz/lzexpand.h"
 
+#include "processes.h"
+
 #include <QString>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-
-#include <sys/resource.h>
 
 int main(int argc, char** argv)
 {
     if (argc != 4)
         return 2;
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlim_t limit = std::strtoull(argv[3], nullptr, 10);
-    const rlimit fileSize{limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+    if (!LimitFileSize(std::strtoull(argv[3], nullptr, 10)))
         return 2;
     const int16_t source = plat::LZOpenFile(QString::fromLocal8Bit(argv[1]), plat::OF_READ);
     const int16_t destination = plat::LZOpenFile(QString::fromLocal8Bit(argv[2]), plat::OF_CREATE | plat::OF_WRITE);
