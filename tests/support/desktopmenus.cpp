@@ -70,14 +70,40 @@ QString DesktopValue(const QString& raw)
 
 QStringList ExecArguments(const QString& execValue)
 {
-    // The quoting is the shell's double quoting, so the shell splits it; a field code
-    // would be left as "%x".
-    QString line = execValue;
-    line.replace(QStringLiteral("%%"), QStringLiteral("%"));
-    QProcess sh;
-    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("eval \"set -- $1\"; printf '%s\\n' \"$@\""),
-                                         QStringLiteral("sh"), line});
-    if (!sh.waitForFinished(10000) || sh.exitCode() != 0)
-        return {QStringLiteral("<sh failed>")};
-    return QString::fromUtf8(sh.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Arguments are separated by blanks; a double-quoted one may hold blanks, and in it a
+    // backslash takes the next ", `, $ or \ as it is. %% is a percent sign, any other
+    // field code (%f, %u ...) stands for nothing here.
+    QStringList arguments;
+    QString current;
+    bool inQuotes = false;
+    bool hasArgument = false;
+    for (qsizetype i = 0; i < execValue.size(); ++i) {
+        const QChar c = execValue.at(i);
+        const QChar next = i + 1 < execValue.size() ? execValue.at(i + 1) : QChar();
+        if (c == QLatin1Char('%')) {
+            if (next == QLatin1Char('%'))
+                current += c;
+            ++i;
+            hasArgument = hasArgument || next == QLatin1Char('%');
+        } else if (inQuotes && c == QLatin1Char('\\') && QStringLiteral("\"`$\\").contains(next)) {
+            current += next;
+            ++i;
+        } else if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+            hasArgument = true;
+        } else if (c == QLatin1Char(' ') && !inQuotes) {
+            if (hasArgument)
+                arguments += current;
+            current.clear();
+            hasArgument = false;
+        } else {
+            current += c;
+            hasArgument = true;
+        }
+    }
+    if (inQuotes)
+        return {QStringLiteral("<unclosed quote>")};
+    if (hasArgument)
+        arguments += current;
+    return arguments;
 }

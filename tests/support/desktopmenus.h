@@ -38,5 +38,6 @@ QString DesktopValidationProblems(const QString& path);
 // A string value as the Desktop Entry rules read it (pyxdg gives the raw text).
 QString DesktopValue(const QString& raw);
 
-// The arguments of an Exec value, split by the rules' double quoting (the shell's).
+// The arguments of an Exec value (a string value already read), split by the Desktop
+// Entry rules without a shell, as a launcher starts them.
 QStringList ExecArguments(const QString& execValue);
