@@ -246,6 +246,9 @@ void TestInstuCopy::failedFileAsks_data()
                                         << "Error opening destination file \"C:\\RADIO\\RO\\B.TXT\". Continue?";
     QTest::newRow("a read-only target") << "B.TXT=i,LOCKED.TXT"
                                         << "Error opening destination file \"C:\\RADIO\\LOCKED.TXT\". Continue?";
+    // Its value is looked up under the cut name, so it has no target: the folder itself.
+    QTest::newRow("an over-long source key finds no value")
+        << "AVERYLONGSOURCE.TXT=i,X.TXT" << "Error opening destination file \"C:\\RADIO\\\". Continue?";
     QTest::newRow("a cut compressed source") << "CUT.TX_=i,CUT.TXT" << "Error copying file \"A:\\CUT.TX_\". Continue?";
 }
 
@@ -255,7 +258,7 @@ void TestInstuCopy::failedFileAsks()
     QFETCH(QString, line);
     QFETCH(QString, question);
     SetupRig rig;
-    writePlainFiles(rig, {"A.TXT", "B.TXT", "C.TXT", "D.TXT"});
+    writePlainFiles(rig, {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "AVERYLONGSOUR"});
     rig.writeDiskFile(QStringLiteral("CUT.TX_"), MsCompress(SampleText().left(3000)).chopped(1));
     QVERIFY(QDir().mkpath(rig.driveC() + QStringLiteral("/RADIO/FOLDER")));
     QVERIFY(QDir().mkpath(rig.driveC() + QStringLiteral("/RADIO/RO")));
