@@ -35,10 +35,12 @@ constexpr uint8_t kOldMinor = 11;
 class SearchProgress
 {
 public:
-    SearchProgress()
+    // Above the setup dialog, which is modal: a window manager keeps a window that
+    // belongs to no window under it.
+    explicit SearchProgress(QWidget* dialog)
     {
         plat::SetScreenCursor(plat::crHourGlass);
-        MsgForm = new TMsgForm();
+        MsgForm = new TMsgForm(dialog);
     }
     ~SearchProgress()
     {
@@ -134,7 +136,7 @@ bool TMainForm::FindPort(bool& Opened, QStringList& Lines)
 {
     bool Result = false;
     Opened = false;
-    SearchProgress progress;
+    SearchProgress progress(this);
     MsgForm->show();
     MsgForm->ShowLines(QString(), QString());
     const QString success = LoadStr(15);
