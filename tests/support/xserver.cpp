@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kStartMs = 10000;
 constexpr int kPollMs = 50;
+constexpr int kKeyPauseMs = 300;
 
 void end(QProcess& process)
 {
@@ -96,7 +97,9 @@ bool XServer::xdotool(const QStringList& arguments, QString* output, int ms) con
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), mDisplay);
     tool.setProcessEnvironment(env);
-    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its complaints (a window gone while it looked, no window manager yet) are answers
+    // here, not news.
+    tool.setStandardErrorFile(QProcess::nullDevice());
     tool.start(QStringLiteral("xdotool"), arguments);
     if (!tool.waitForFinished(ms)) {
         tool.kill();
@@ -128,8 +131,12 @@ bool XServer::sendKeys(const QString& window, const QStringList& keys) const
     // reach Qt as a synthetic event, which it may not treat as typed.
     if (!xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}))
         return false;
-    for (const QString& key : keys) {
-        if (!xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}))
+    for (int i = 0; i < keys.size(); ++i) {
+        // A button's mnemonic clicks it 100 ms after the key: a second key sooner would
+        // fall into that click.
+        if (i > 0)
+            QThread::msleep(kKeyPauseMs);
+        if (!xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys.at(i)}))
             return false;
     }
     return true;
