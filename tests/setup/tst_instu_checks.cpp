@@ -5,12 +5,19 @@
 
 #include "platform/core/cursor.h"
 #include "platform/core/messages.h"
+#include "platform/vcl/tags.h"
+#include "setup/detectu.h"
 #include "setup/instu.h"
+#include "setup/msgformu.h"
+#include "setup/reportu.h"
 #include "testfiles.h"
 #include "ui_instu.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -95,6 +102,7 @@ private slots:
     void soundReportDeclined_data();
     void soundReportDeclined();
     void sampleFileIsTheTemplate();
+    void formsLayout();
 };
 
 void TestInstuChecks::freshStart()
@@ -460,6 +468,38 @@ void TestInstuChecks::sampleFileIsTheTemplate()
     QCOMPARE(le(32, 2), 2u);
     QCOMPARE(le(34, 2), 8u);
     QCOMPARE(sample.right(4), QByteArray(4, '\x80'));
+}
+
+void TestInstuChecks::formsLayout()
+{
+    setup::TDetectForm detect;
+    QCOMPARE(detect.size(), QSize(608, 436));
+    QCOMPARE(plat::Tag(&detect), 1600);
+    QVERIFY(detect.Memo1->isReadOnly() && detect.Memo2->isReadOnly());
+    // Memo2 holds one empty line until a file is loaded.
+    QCOMPARE(detect.Memo2->blockCount(), 1);
+    QCOMPARE(detect.Memo2->toPlainText(), QString());
+    QCOMPARE(detect.Memo1->geometry(), QRect(24, 40, 561, 131));
+    QCOMPARE(detect.Memo2->geometry(), QRect(24, 208, 561, 159));
+    QVERIFY(detect.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isDefault());
+    QVERIFY(detect.windowFlags() & Qt::WindowCloseButtonHint);
+
+    setup::TSoundCardReport report;
+    QCOMPARE(report.size(), QSize(481, 371));
+    QVERIFY(report.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isDefault());
+    for (QLabel* label : {report.Label3, report.Label4, report.Label1, report.Label2}) {
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(label->text().isEmpty());
+    }
+
+    setup::TMsgForm progress;
+    QCOMPARE(progress.size(), QSize(469, 103));
+    QVERIFY(progress.windowFlags() & Qt::FramelessWindowHint);
+    progress.ShowLines(QStringLiteral("Opening COM1"), QStringLiteral("<b>x</b>"));
+    QCOMPARE(progress.Label1->pos(), QPoint(64, 20));
+    QCOMPARE(progress.Label2->pos(), QPoint(96, 56));
+    QCOMPARE(progress.Label2->textFormat(), Qt::PlainText);
+    QVERIFY(progress.Label1->width() > 40);
 }
 
 SETUP_TEST_MAIN(TestInstuChecks)
