@@ -59,11 +59,15 @@ void TMainForm::SoundCardTest()
         SaveLog(blank);
 
         SaveLog(LoadStr(22));
-        player->Play();
-        if (player->Error() != 0) {
-            PlayErr = LoadStr(7) + QLatin1Char(' ') + player->ErrorMessage();
+        // A command the device refused: the report's message and the log's line.
+        auto refused = [&](QString& message, int textId) {
+            message = LoadStr(textId) + QLatin1Char(' ') + player->ErrorMessage();
             SaveLog(fail + QLatin1Char(';') + player->ErrorMessage());
             failed = true;
+        };
+        player->Play();
+        if (player->Error() != 0) {
+            refused(PlayErr, 7);
         } else {
             SaveLog(success);
         }
@@ -72,9 +76,7 @@ void TMainForm::SoundCardTest()
         SaveLog(LoadStr(23));
         player->StartRecording();
         if (player->Error() != 0) {
-            RecErr = LoadStr(8) + QLatin1Char(' ') + player->ErrorMessage();
-            SaveLog(fail + QLatin1Char(';') + player->ErrorMessage());
-            failed = true;
+            refused(RecErr, 8);
             player->Stop();
         } else {
             WaitMs(kRecordMs);

@@ -58,6 +58,16 @@ QByteArray iniOf(const TestSandbox& box)
     return ReadFileBytes(box.inWindowsDir(QStringLiteral("Radio.INI")));
 }
 
+// The set's setup program, installing, with the sound device missing.
+bool startSetup(QProcess& setup, const QString& set, QProcessEnvironment env)
+{
+    env.insert(QStringLiteral("TUNORA_PCM"), QStringLiteral("tunora_no_such_device"));
+    setup.setProcessChannelMode(QProcess::ForwardedChannels);
+    setup.setProcessEnvironment(env);
+    setup.start(set + QStringLiteral("/setup"), {});
+    return setup.waitForStarted();
+}
+
 } // namespace
 
 class TestSetupProgram : public QObject
@@ -140,12 +150,7 @@ void TestSetupProgram::freshStartWaitsAtTheAnnouncement()
     const QString log = box.driveC() + QStringLiteral("/radio.log");
     QVERIFY(WriteFileBytes(log, "L1\r\nL2\r\n"));
     QProcess setup;
-    setup.setProcessChannelMode(QProcess::ForwardedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TUNORA_PCM"), QStringLiteral("tunora_no_such_device"));
-    setup.setProcessEnvironment(env);
-    setup.start(mSet + QStringLiteral("/setup"), {});
-    QVERIFY(setup.waitForStarted());
+    QVERIFY(startSetup(setup, mSet, QProcessEnvironment::systemEnvironment()));
     // The backdrop's half second, the dialog's creation, then the box that nobody answers.
     QVERIFY(!setup.waitForFinished(3000));
     QCOMPARE(ReadFileBytes(log), QByteArray("L1\r\nL2\r\n"));
@@ -171,36 +176,23 @@ void TestSetupProgram::driven()
     Simulator sim(box.root() + QStringLiteral("/com2"), silent ? QStringList{QStringLiteral("--silent")} : QStringList());
     box.setComPort(2, box.root() + QStringLiteral("/com2"));
     const QString log = box.driveC() + QStringLiteral("/radio.log");
-    QProcessEnvironment env = x.environment();
-    env.insert(QStringLiteral("TUNORA_PCM"), QStringLiteral("tunora_no_such_device"));
 
     QProcess setup;
-    setup.setProcessChannelMode(QProcess::ForwardedChannels);
-    setup.setProcessEnvironment(env);
-    setup.start(mSet + QStringLiteral("/setup"), {});
-    QVERIFY(setup.waitForStarted());
-    const QString announcement = x.waitForWindow(QStringLiteral("^Radio Setup$"));
-    QVERIFY(!announcement.isEmpty());
-    QVERIFY(x.sendKeys(announcement, {QStringLiteral("Return")}));
-    const QString report = x.waitForWindow(QStringLiteral("^Sound Card Wave Audio Test Report$"));
-    QVERIFY(!report.isEmpty());
-    QVERIFY(x.sendKeys(report, {QStringLiteral("Return")}));
-    const QString dialog = x.waitForWindow(QStringLiteral("Setup<"));
-    QVERIFY(!dialog.isEmpty());
-    QVERIFY(x.sendKeys(dialog, {QStringLiteral("alt+n"), QStringLiteral("alt+n")}));
+    QVERIFY(startSetup(setup, mSet, x.environment()));
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("^Radio Setup$"), {QStringLiteral("Return")}));
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("^Sound Card Wave Audio Test Report$"), {QStringLiteral("Return")}));
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+n")}));
 
     if (silent) {
-        QVERIFY(WaitFor([&] { return iniOf(box) == "[Install]\nSuccess=3\n"; }, 5000));
+        QVERIFY(WaitFor([&] { return iniOf(box) == "[Install]\nSuccess=3\n" && ReadFileBytes(log).contains("Opening COM1\r\n"); },
+                        5000));
         ::kill(pid_t(setup.processId()), SIGKILL);
         QVERIFY(setup.waitForFinished(5000));
         const QByteArray crashed = ReadFileBytes(log);
         QVERIFY(crashed.contains("Opening COM1\r\n"));
 
         QProcess again;
-        again.setProcessChannelMode(QProcess::ForwardedChannels);
-        again.setProcessEnvironment(env);
-        again.start(mSet + QStringLiteral("/setup"), {});
-        QVERIFY(again.waitForStarted());
+        QVERIFY(startSetup(again, mSet, x.environment()));
         const QString crashReport = x.waitForWindow(QStringLiteral("^Abnormal Terminate Report of Radio Setup$"));
         QVERIFY(!crashReport.isEmpty());
         QTest::qWait(300);

@@ -141,3 +141,9 @@ bool XServer::sendKeys(const QString& window, const QStringList& keys) const
     }
     return true;
 }
+
+bool XServer::sendKeysWhenShown(const QString& pattern, const QStringList& keys, int ms) const
+{
+    const QString window = waitForWindow(pattern, ms);
+    return !window.isEmpty() && sendKeys(window, keys);
+}

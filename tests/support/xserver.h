@@ -10,8 +10,7 @@
 //   XServer x;
 //   QVERIFY2(x.start(), qPrintable(x.errorString()));
 //   program.setProcessEnvironment(x.environment());   // DISPLAY and the xcb platform
-//   const QString box = x.waitForWindow("^Radio Setup$");
-//   x.sendKeys(box, {"Return"});
+//   QVERIFY(x.sendKeysWhenShown("^Radio Setup$", {"Return"}));
 class XServer
 {
 public:
@@ -40,6 +39,8 @@ public:
     // Gives the window the focus, as a click on it would, and sends the keys to it
     // ("Return", "alt+n").
     bool sendKeys(const QString& window, const QStringList& keys) const;
+    // Both: waits for the window named by pattern and sends it the keys.
+    bool sendKeysWhenShown(const QString& pattern, const QStringList& keys, int ms = 10000) const;
 
 private:
     QProcess mXvfb;
