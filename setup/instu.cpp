@@ -72,16 +72,16 @@ void InitInstu()
     MainForm = nullptr;
 }
 
+void WaitMs(int32_t Ms)
+{
+    plat::WaitProcessingMessages(Ms);
+}
+
 void LoadFormStrings(QWidget* Form, int16_t Base)
 {
     if (qobject_cast<TMainForm*>(Form))
         plat::SetApplicationTitle(LoadStr(Base + plat::Tag(Form)));
     plat::LoadFormTexts(Form, {.loadString = LoadStr, .base = Base, .menuItemCaptions = false});
-}
-
-void WaitMs(int32_t Ms)
-{
-    plat::WaitProcessingMessages(Ms);
 }
 
 namespace {

@@ -53,15 +53,14 @@ extern QString ProgramFile;
 
 void InitInstu();
 
+// Returns after at least Ms milliseconds, processing window messages meanwhile.
+void WaitMs(int32_t Ms);
+
 // Form texts from the string table by tag: every component whose tag is 1000 or more gets
 // the text of Base + tag (check boxes, labels, push buttons, group boxes, radio buttons)
 // and the hint of Base + tag + 1000; the form's caption is the text of Base + its tag,
 // also when empty. For the setup dialog that text is the application title as well.
 void LoadFormStrings(QWidget* Form, int16_t Base);
-
-// Returns after at least Ms milliseconds of the tick count, processing window messages
-// all the while; Ms <= 0 returns at once.
-void WaitMs(int32_t Ms);
 
 // The setup dialog: seven pages (welcome, hardware, program location, ready, copy
 // progress, finish, removal) walked with Back and Next, and the components the setup's
