@@ -1,6 +1,7 @@
 #include "setup/detectu.h"
 
 #include "platform/gdi/font.h"
+#include "platform/vcl/fontcolor.h"
 #include "setup/formcolors.h"
 #include "ui_detectu.h"
 
@@ -18,15 +19,15 @@ TDetectForm::TDetectForm(QWidget* parent) : TYesNoDialog(parent), ui(std::make_u
 
     for (QLabel* title : {Label1, Label2}) {
         title->setFont(plat::ArialFont(16, true));
-        SetWidgetColor(title, QPalette::WindowText, plat::clBlue);
+        plat::SetFontColor(title, plat::clBlue);
     }
     Label3->setFont(plat::ArialFont(17, true));
-    SetWidgetColor(Label3, QPalette::WindowText, plat::clBlack);
+    plat::SetFontColor(Label3, plat::clBlack);
     Memo1->setFont(plat::ArialFont(13));
-    SetWidgetColor(Memo1, QPalette::Text, plat::clBlack);
+    plat::SetFontColor(Memo1, plat::clBlack);
     SetWidgetColor(Memo1, QPalette::Base, plat::clYellow);
     Memo2->setFont(plat::ArialFont(13));
-    SetWidgetColor(Memo2, QPalette::Text, plat::clBlue);
+    plat::SetFontColor(Memo2, plat::clBlue);
     SetWidgetColor(Memo2, QPalette::Base, plat::clAqua);
 }
 

@@ -1,7 +1,7 @@
 #include "setup/reportu.h"
 
 #include "platform/gdi/font.h"
-#include "setup/formcolors.h"
+#include "platform/vcl/fontcolor.h"
 #include "ui_reportu.h"
 
 namespace setup {
@@ -20,8 +20,8 @@ TSoundCardReport::TSoundCardReport(QWidget* parent)
     for (QLabel* label : {Label1, Label2})
         label->setFont(plat::ArialFont(15));
     for (QLabel* label : {Label3, Label4, Label1})
-        SetWidgetColor(label, QPalette::WindowText, plat::clBlue);
-    SetWidgetColor(Label2, QPalette::WindowText, plat::clRed);
+        plat::SetFontColor(label, plat::clBlue);
+    plat::SetFontColor(Label2, plat::clRed);
     // Every text is the test's; the layout's names are no message.
     for (QLabel* label : {Label3, Label4, Label1, Label2})
         label->clear();
