@@ -110,7 +110,7 @@ void TestBacku::mode()
     QCOMPARE(setup::UninstallMode, uninstall);
     QCOMPARE(shownPage, uninstall ? QStringLiteral("UninstallPage") : QStringLiteral("Welcome"));
     QVERIFY(!setup::MainForm);
-    QCOMPARE(BoxTexts(rig.messages), QStringList{QStringLiteral("Are you sure to exit Setup now?")});
+    QCOMPARE(BoxesAfterAnnouncement(rig.messages), QStringList{QStringLiteral("Are you sure to exit Setup now?")});
 }
 
 SETUP_TEST_MAIN(TestBacku)
