@@ -366,8 +366,6 @@ void TestInstuCopy::confinement()
     installed.sort();
     QCOMPARE(namesIn(rig, QStringLiteral("RADIO")), installed);
 
-    plat::VirtualClock clock;
-    plat::SetClock(&clock);
     rig.create(true);
     rig.runRemoval();
     QCOMPARE(BoxTexts(rig.messages), QStringList());
@@ -395,8 +393,6 @@ void TestInstuCopy::linkAtTarget()
     // Removal deletes a link at the name, not what it leads to.
     QVERIFY(QFile::remove(target));
     QVERIFY(QFile::link(outside, target));
-    plat::VirtualClock clock;
-    plat::SetClock(&clock);
     rig.create(true);
     rig.runRemoval();
     QVERIFY(!QFileInfo::exists(target) && !QFileInfo(target).isSymLink());
@@ -420,8 +416,6 @@ void TestInstuCopy::subfolderLinkLeadingOutside()
     QVERIFY(QFileInfo::exists(rig.driveC() + QStringLiteral("/RADIO/OK.TXT")));
 
     rig.writeList(kGeneral + section("SubDirs", {"d=DATA"}) + section("Disk1", {"SUB.TXT=d,SUB.TXT"}));
-    plat::VirtualClock clock;
-    plat::SetClock(&clock);
     rig.create(true);
     rig.runRemoval();
     QCOMPARE(BoxTexts(rig.messages), QStringList());
@@ -457,8 +451,6 @@ void TestInstuCopy::removal()
         rig.writeDriveCFile(QStringLiteral("WINDOWS/radio.ini"), "[Install]\r\nDirectory=" + recorded.toLatin1() + "\r\n");
     const QStringList before = namesIn(rig, folder);
 
-    plat::VirtualClock clock;
-    plat::SetClock(&clock);
     rig.create(true);
     rig.runRemoval();
     QCOMPARE(BoxTexts(rig.messages), QStringList());
@@ -502,10 +494,8 @@ void TestInstuCopy::removalGroupsAfterAPause()
     rig.writeList(kGeneral + QStringList{QStringLiteral("Startup=Startup")} + section("Startup", {"A.TXT=Radio"})
                   + section("PMGroup", {"A.TXT=Radio"}) + section("Disk1", {"A.TXT=i,A.TXT"}));
     rig.writeDriveCFile(QStringLiteral("WINDOWS/radio.ini"), "[Basic]\r\nStartup=" + startup.toLatin1() + "\r\n");
-    plat::VirtualClock clock;
-    plat::SetClock(&clock);
     rig.create(true, &progMan);
-    const uint32_t start = clock.Ticks();
+    const uint32_t start = rig.clock.Ticks();
     rig.runRemoval();
     QList<bool> flags;
     for (const plat::RecordingProgMan::Conversation& conversation : progMan.Conversations())

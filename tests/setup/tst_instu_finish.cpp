@@ -2,7 +2,6 @@
 // the settings Finish writes into radio.ini, the file it starts, and Cancel's question.
 #include "setuprig.h"
 
-#include "platform/core/ticks.h"
 #include "platform/core/timer.h"
 #include "platform/dos/drives.h"
 #include "platform/profile/inidocument.h"
@@ -72,21 +71,17 @@ private:
     // Runs the copy or the removal and lets the second pass to the finished state.
     void finishWork(bool uninstall);
 
-    std::unique_ptr<plat::VirtualClock> mClock;
     std::unique_ptr<SetupRig> mRig;
 };
 
 void TestInstuFinish::init()
 {
-    mClock = std::make_unique<plat::VirtualClock>();
-    plat::SetClock(mClock.get());
     mRig = std::make_unique<SetupRig>();
 }
 
 void TestInstuFinish::cleanup()
 {
     mRig.reset();
-    mClock.reset();
 }
 
 void TestInstuFinish::finishWork(bool uninstall)
@@ -96,7 +91,7 @@ void TestInstuFinish::finishWork(bool uninstall)
         mRig->runRemoval();
     else
         mRig->runCopy();
-    mClock->Advance(1000);
+    mRig->clock.Advance(1000);
 }
 
 void TestInstuFinish::finishedState_data()
@@ -116,12 +111,12 @@ void TestInstuFinish::finishedState()
     else
         mRig->runCopy();
     const QString working = uninstall ? QStringLiteral("UninstallPage") : QStringLiteral("Percent");
-    mClock->Advance(999);
+    mRig->clock.Advance(999);
     QCOMPARE(mRig->page(), working);
     QVERIFY(!setup::SetupFinished);
     QCOMPARE(mRig->ui().CancelBtn->text(), QStringLiteral("&Cancel"));
 
-    mClock->Advance(1);
+    mRig->clock.Advance(1);
     QVERIFY(setup::SetupFinished);
     QVERIFY(!form.Timer1->Running());
     QCOMPARE(mRig->page(), uninstall ? QStringLiteral("UninstallPage") : QStringLiteral("Finish"));
@@ -200,7 +195,7 @@ void TestInstuFinish::finishKeys()
         mRig->ui().StartUpCheck->setChecked(startup);
         mRig->runCopy();
     }
-    mClock->Advance(1000);
+    mRig->clock.Advance(1000);
     mRig->click(mRig->ui().CancelBtn);
     QVERIFY(!form.isVisible());
     QCOMPARE(BoxTexts(mRig->messages), QStringList());

@@ -5,7 +5,6 @@
 #include "setuprig.h"
 
 #include "desktopmenus.h"
-#include "platform/core/ticks.h"
 #include "platform/dos/drives.h"
 #include "platform/progman/recordingprogman.h"
 #include "setup/instu.h"
@@ -79,16 +78,12 @@ private:
     // The paths of our files (tunora-*) in the menu folders.
     QStringList ourFiles() const;
 
-    std::unique_ptr<plat::VirtualClock> mClock;
     std::unique_ptr<SetupRig> mRig;
     std::unique_ptr<SystemMenuDirs> mSystemDirs;
 };
 
 void TestInstuGroups::init()
 {
-    // The removal's pause passes at once.
-    mClock = std::make_unique<plat::VirtualClock>();
-    plat::SetClock(mClock.get());
     mRig = std::make_unique<SetupRig>();
     mSystemDirs = std::make_unique<SystemMenuDirs>();
     QVERIFY(mSystemDirs->isValid());
@@ -98,7 +93,6 @@ void TestInstuGroups::cleanup()
 {
     mRig.reset();
     mSystemDirs.reset();
-    mClock.reset();
 }
 
 QStringList TestInstuGroups::ourFiles() const
