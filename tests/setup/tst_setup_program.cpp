@@ -3,7 +3,11 @@
 // copy hands over to it and ends, and without its list it writes nothing. Installing, it
 // waits at its announcement before it writes anything; on a real display, driven by keys,
 // it tests the sound card, finds the adapter simulator on COM2 and logs every step, and a
-// run killed during the search is reported at the next start.
+// run killed during the search is reported at the next start. Driven to its end, it
+// installs the radio with its menu entry, and the removal takes all of it away again.
+#include "desktopmenus.h"
+#include "lzfiles.h"
+#include "platform/profile/inidocument.h"
 #include "processes.h"
 #include "sandbox.h"
 #include "testfiles.h"
@@ -58,14 +62,49 @@ QByteArray iniOf(const TestSandbox& box)
     return ReadFileBytes(box.inWindowsDir(QStringLiteral("Radio.INI")));
 }
 
-// The set's setup program, installing, with the sound device missing.
-bool startSetup(QProcess& setup, const QString& set, QProcessEnvironment env)
+// The set's setup program, installing unless arguments say otherwise, with the sound
+// device missing.
+bool startSetup(QProcess& setup, const QString& set, QProcessEnvironment env, const QStringList& arguments = {})
 {
     env.insert(QStringLiteral("TUNORA_PCM"), QStringLiteral("tunora_no_such_device"));
     setup.setProcessChannelMode(QProcess::ForwardedChannels);
     setup.setProcessEnvironment(env);
-    setup.start(set + QStringLiteral("/setup"), {});
+    setup.start(set + QStringLiteral("/setup"), arguments);
     return setup.waitForStarted();
+}
+
+// Alt+F until the program ends: Finish takes it once the finished state has come, and no
+// other control of the dialog answers to it.
+bool finish(const XServer& x, QProcess& setup)
+{
+    const QString dialog = x.waitForWindow(QStringLiteral("Setup<"));
+    return !dialog.isEmpty() && WaitFor([&] {
+        return setup.state() == QProcess::NotRunning || (x.sendKeys(dialog, {QStringLiteral("alt+f")}), false);
+    }, 15000);
+}
+
+// Our menu files (tunora-*) in the sandbox's XDG folders.
+QStringList menuFiles(const TestSandbox& box)
+{
+    QStringList files;
+    for (const char* folder : {"config/autostart", "config/menus/applications-merged", "data/applications",
+                               "data/desktop-directories"}) {
+        const QDir dir(box.root() + QLatin1Char('/') + QLatin1String(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("tunora-*")}, QDir::Files))
+            files += dir.filePath(name);
+    }
+    return files;
+}
+
+// The value of a key of a desktop entry file, as written.
+QString entryValue(const QString& path, const QString& key)
+{
+    const QStringList lines = QString::fromUtf8(ReadFileBytes(path)).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1);
+    }
+    return {};
 }
 
 } // namespace
@@ -80,6 +119,7 @@ private slots:
     void freshStartWaitsAtTheAnnouncement();
     void driven_data();
     void driven();
+    void installsAndRemovesTheRadio();
 
 private:
     QTemporaryDir mWork;
@@ -227,6 +267,88 @@ void TestSetupProgram::driven()
     const QByteArray tune = QByteArray::fromHex("1D230523323530");
     QCOMPARE(sim.received().toHex(' '), (QByteArray::fromHex("1D230123") + tune + tune + QByteArray::fromHex("1D230223")).toHex(' '));
     EndProcess(setup);
+}
+
+// The whole installation as a user makes it, on a real display: the radio copied with its
+// help and logo, its menu entries, its first settings with the adapter's port; then the
+// radio itself, started from its menu entry, and the removal of all of it.
+void TestSetupProgram::installsAndRemovesTheRadio()
+{
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.errorString()));
+    TestSandbox box;
+    Simulator sim(box.root() + QStringLiteral("/com2"));
+    box.setComPort(2, box.root() + QStringLiteral("/com2"));
+    const QString log = box.driveC() + QStringLiteral("/radio.log");
+
+    QProcess setup;
+    QVERIFY(startSetup(setup, mSet, x.environment()));
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("^Radio Setup$"), {QStringLiteral("Return")}));
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("^Sound Card Wave Audio Test Report$"), {QStringLiteral("Return")}));
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+n")}));
+    QVERIFY(WaitFor([&] { return ReadFileBytes(log).endsWith("Sending Radio Command to COM2\r\nSuccess\r\n")
+                                 && iniOf(box) == "[Install]\nSuccess=0\n"; },
+                    10000));
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+i")}));
+    QVERIFY(finish(x, setup));
+    QCOMPARE(setup.exitCode(), 0);
+
+    const QString radio = box.driveC() + QStringLiteral("/RADIO");
+    QCOMPARE(QDir(radio).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("LOGO.BMP"), QStringLiteral("radio"), QStringLiteral("radio.htm")}));
+    QVERIFY(QFileInfo(radio + QStringLiteral("/radio")).isExecutable());
+    QCOMPARE(ReadFileBytes(radio + QStringLiteral("/radio")), MsExpand(mSet + QStringLiteral("/RADIO_")));
+    QCOMPARE(ReadFileBytes(radio + QStringLiteral("/LOGO.BMP")), ReadFileBytes(mSet + QStringLiteral("/LOGO.BMP")));
+    QCOMPARE(ReadFileBytes(radio + QStringLiteral("/radio.htm")), ReadFileBytes(mSet + QStringLiteral("/RADIO.HTM")));
+    const plat::IniDocument ini = plat::IniDocument::Parse(iniOf(box));
+    QCOMPARE(ini.Value(QStringLiteral("Basic"), QStringLiteral("Port")), std::optional<QString>(QStringLiteral("2")));
+    QCOMPARE(ini.Value(QStringLiteral("Basic"), QStringLiteral("Logo")),
+             std::optional<QString>(QStringLiteral("C:\\RADIO\\LOGO.BMP")));
+    QCOMPARE(ini.Value(QStringLiteral("Install"), QStringLiteral("Directory")),
+             std::optional<QString>(QStringLiteral("C:\\RADIO\\")));
+    const QStringList menu = menuFiles(box);
+    QCOMPARE(menu.size(), 3);
+    QString entry;
+    for (const QString& file : menu) {
+        if (file.endsWith(QLatin1String(".menu"))) {
+            const auto [code, output] = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+            QVERIFY2(code == 0, qPrintable(output));
+        } else {
+            QVERIFY2(DesktopValidationProblems(file).isEmpty(), qPrintable(DesktopValidationProblems(file)));
+        }
+        if (file.endsWith(QLatin1String(".desktop")))
+            entry = file;
+    }
+
+    // Started as a launcher starts its entry: no shell, in the entry's folder. A logo box
+    // would wait before the receiver is switched on.
+    const QStringList command = ExecArguments(DesktopValue(entryValue(entry, QStringLiteral("Exec"))));
+    QCOMPARE(command, QStringList{radio + QStringLiteral("/radio")});
+    const QByteArray setupTraffic = sim.received();
+    QProcess radioProgram;
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    offscreen.insert(QStringLiteral("TUNORA_PCM"), QStringLiteral("tunora_no_such_device"));
+    radioProgram.setProcessEnvironment(offscreen);
+    radioProgram.setProcessChannelMode(QProcess::ForwardedChannels);
+    radioProgram.setWorkingDirectory(DesktopValue(entryValue(entry, QStringLiteral("Path"))));
+    radioProgram.start(command.first(), command.mid(1));
+    QVERIFY(radioProgram.waitForStarted());
+    const QByteArray powerOn = QByteArray::fromHex("1D230123");
+    const QByteArray tune = QByteArray::fromHex("1D230523");
+    QVERIFY2(WaitFor([&] {
+                 const QByteArray traffic = sim.received().mid(setupTraffic.size());
+                 return traffic.startsWith(powerOn) && traffic.contains(tune);
+             }, 15000),
+             sim.received().mid(setupTraffic.size()).toHex(' ').constData());
+    EndProcess(radioProgram);
+
+    QProcess removal;
+    QVERIFY(startSetup(removal, mSet, x.environment(), {QStringLiteral("/u")}));
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n")}));
+    QVERIFY(finish(x, removal));
+    QCOMPARE(QDir(radio).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(menuFiles(box), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSetupProgram)
