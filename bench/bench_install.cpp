@@ -1,6 +1,7 @@
 // How long the setup program takes to install the radio from its own disk set: the set
 // made by make-disk-set (beside this program) in a temporary folder, drive C: and the XDG
-// folders temporary, every box answered by script with its first button. Prints the
+// folders temporary, every box answered by script with its first button and every report
+// with Yes (the sound device is missing, so the sound report comes). Prints the
 // copy's time (Install clicked to the end of the copy with its groups) and the whole
 // run's (the dialog's creation to Finish).
 // Run by hand: build/bin/bench_install
@@ -8,6 +9,7 @@
 #include "platform/core/application.h"
 #include "platform/core/messages.h"
 #include "setup/instu.h"
+#include "setup/yesnodialog.h"
 #include "ui_instu.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -65,6 +69,13 @@ int main(int argc, char** argv)
     setFolder("TUNORA_DRIVE_A", set);
 
     plat::ScriptedMessageService messages;
+    QTimer reportWatch;
+    QObject::connect(&reportWatch, &QTimer::timeout, [] {
+        auto* report = qobject_cast<setup::TYesNoDialog*>(QApplication::activeModalWidget());
+        if (report && report->isVisible())
+            report->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    reportWatch.start(20);
     art::RegisterPictures();
     setup::InitInstu();
     setup::CommandLine = {QStringLiteral("setup")};
