@@ -73,6 +73,17 @@ bool startSetup(QProcess& setup, const QString& set, QProcessEnvironment env, co
     return setup.waitForStarted();
 }
 
+// Starts the set's setup on the display and drives it as far as the adapter search: Enter
+// on the announcement and on the sound report, Alt+N to the hardware page and Alt+N again
+// for the search.
+bool startAndSearch(const XServer& x, QProcess& setup, const QString& set)
+{
+    return startSetup(setup, set, x.environment())
+        && x.sendKeysWhenShown(QStringLiteral("^Radio Setup$"), {QStringLiteral("Return")})
+        && x.sendKeysWhenShown(QStringLiteral("^Sound Card Wave Audio Test Report$"), {QStringLiteral("Return")})
+        && x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+n")});
+}
+
 // Alt+F until the program ends: Finish takes it once the finished state has come, and no
 // other control of the dialog answers to it.
 bool finish(const XServer& x, QProcess& setup)
@@ -205,8 +216,7 @@ void TestSetupProgram::driven_data()
     QTest::newRow("killed in the search, reported at the next start") << true;
 }
 
-// On a real display with a window manager: Enter on the announcement and on the sound
-// report, Alt+N to the hardware page and Alt+N again for the search.
+// On a real display with a window manager, driven to the search.
 void TestSetupProgram::driven()
 {
     QFETCH(bool, silent);
@@ -218,10 +228,7 @@ void TestSetupProgram::driven()
     const QString log = box.driveC() + QStringLiteral("/radio.log");
 
     QProcess setup;
-    QVERIFY(startSetup(setup, mSet, x.environment()));
-    QVERIFY(x.sendKeysWhenShown(QStringLiteral("^Radio Setup$"), {QStringLiteral("Return")}));
-    QVERIFY(x.sendKeysWhenShown(QStringLiteral("^Sound Card Wave Audio Test Report$"), {QStringLiteral("Return")}));
-    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+n")}));
+    QVERIFY(startAndSearch(x, setup, mSet));
 
     if (silent) {
         QVERIFY(WaitFor([&] { return iniOf(box) == "[Install]\nSuccess=3\n" && ReadFileBytes(log).contains("Opening COM1\r\n"); },
@@ -282,10 +289,7 @@ void TestSetupProgram::installsAndRemovesTheRadio()
     const QString log = box.driveC() + QStringLiteral("/radio.log");
 
     QProcess setup;
-    QVERIFY(startSetup(setup, mSet, x.environment()));
-    QVERIFY(x.sendKeysWhenShown(QStringLiteral("^Radio Setup$"), {QStringLiteral("Return")}));
-    QVERIFY(x.sendKeysWhenShown(QStringLiteral("^Sound Card Wave Audio Test Report$"), {QStringLiteral("Return")}));
-    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+n")}));
+    QVERIFY(startAndSearch(x, setup, mSet));
     QVERIFY(WaitFor([&] { return ReadFileBytes(log).endsWith("Sending Radio Command to COM2\r\nSuccess\r\n")
                                  && iniOf(box) == "[Install]\nSuccess=0\n"; },
                     10000));
