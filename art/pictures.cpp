@@ -13,7 +13,11 @@
     PICTURE("Rule", ScaleRule)       \
     PICTURE("sLogo", SmallLogo)      \
     PICTURE("Light", LampStrip)      \
-    PICTURE("sLight", SmallLampStrip)
+    PICTURE("sLight", SmallLampStrip) \
+    PICTURE("sFM", SmallFMBadge)        \
+    PICTURE("sRestore", RestoreGlyph)   \
+    PICTURE("sPower", PowerGlyph)       \
+    PICTURE("sAmpTude", AmpTudeGlyph)
 
 namespace art {
 

@@ -42,14 +42,14 @@ void SetUpAliasEdit(QLineEdit* edit)
     plat::SetMaxLength(edit, kTypedAliasMax);
 }
 
-void CentreOnScreen(QDialog* dialog)
+void CentreOnScreen(QWidget* window)
 {
-    QScreen* screen = dialog->screen();
+    QScreen* screen = window->screen();
     if (!screen)
         return;
-    QRect frame = dialog->frameGeometry();
+    QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
-    dialog->move(frame.topLeft());
+    window->move(frame.topLeft());
 }
 
 } // namespace radio

@@ -5,6 +5,7 @@
 class QDialog;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 
 // What the store and the edit dialog of the presets share with the main window: the rule
 // for station names, the text of a preset frequency and the dialogs' frame.
@@ -24,7 +25,7 @@ QString PresetFreqText(float mhz);
 void SetUpPresetDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel);
 void SetUpAliasEdit(QLineEdit* edit);
 
-// Puts the dialog in the middle of its screen; called when it is shown.
-void CentreOnScreen(QDialog* dialog);
+// Puts a window (a dialog when it is shown, the alarm banner) in the middle of its screen.
+void CentreOnScreen(QWidget* window);
 
 } // namespace radio

@@ -7,11 +7,14 @@
 #include "platform/core/hooks.h"
 #include "platform/core/messages.h"
 #include "platform/core/ticks.h"
+#include "platform/core/timeofday.h"
+#include "platform/core/timer.h"
 #include "platform/core/wait.h"
 #include "platform/dos/drives.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
 #include "platform/vcl/tags.h"
+#include "radio/clock.h"
 #include "radio/formtexts.h"
 #include "radio/longtime.h"
 #include "radio/small.h"
@@ -29,7 +32,6 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTime>
 #include <QTimer>
 
 namespace radio {
@@ -145,8 +147,9 @@ void TMainForm::createComponents()
     MediaPlayer2 = new TMediaPlayer(this);
     MediaPlayer2->hide();
 
-    SysTimer = new QTimer(this);
-    SysTimer->setInterval(1000);
+    SysTimer = new plat::Timer(this);
+    SysTimer->SetInterval(1000);
+    Clock = new AlarmClock(*this);
 
     ui->SliderX1->SetOrientation(slHoriz);
     ui->SliderX1->SetSegNo(15);
@@ -206,7 +209,12 @@ void TMainForm::connectHandlers()
     connect(ui->ShowStationName, &QAction::triggered, this, [this] { ShowStationNameClick(); });
     connect(ui->Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
     connect(ui->TurnOffRadioOnExit1, &QAction::triggered, this, [this] { TurnOffRadioOnExit1Click(); });
-    connect(SysTimer, &QTimer::timeout, this, [this] { SysTimerTimer(); });
+    SysTimer->OnTimer = [this](QObject*) { SysTimerTimer(); };
+    connect(ui->SleepEnabled, &QAction::triggered, this, [this] { SleepEnabledClick(); });
+    connect(ui->WakeUpEnabled, &QAction::triggered, this, [this] { WakeUpEnabledClick(); });
+    connect(ui->N24HourFormat1, &QAction::triggered, this, [this] { N24HourFormat1Click(); });
+    connect(ui->SleepButton, &QPushButton::clicked, this, [this] { SleepButtonClick(); });
+    connect(ui->WakeUpButton, &QPushButton::clicked, this, [this] { WakeUpButtonClick(); });
 }
 
 QString TMainForm::FirstParameter()
@@ -233,7 +241,7 @@ void TMainForm::loadLogo()
 
 void TMainForm::FormCreate()
 {
-    SmallForm = new TSmallForm();
+    SmallForm = new TSmallForm(*this);
     spform = new Tspform();
     spform->show();
     spform->repaint();
@@ -248,7 +256,7 @@ void TMainForm::FormCreate()
 
     Radiou.SystemDrive = GetSystemDrive();
     ShowFreeSpace();
-    ui->CurrentTime->setText(TimeToStr(QTime::currentTime()));
+    ui->CurrentTime->setText(TimeToStr(plat::Time()));
     ui->StereoLabel->clear();
     Radiou.CurrentPresetButton = 0;
     ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {BandMinFreq}));
@@ -274,7 +282,7 @@ void TMainForm::FormCreate()
     OpenMixer();
     plat::SetIdleHook([this](bool& done) { AppIdle(done); });
     plat::SetMessageHook([this](QObject* receiver, QEvent* event) { return AppMessage(receiver, event); });
-    SysTimer->start();
+    SysTimer->Start();
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -393,7 +401,7 @@ void TMainForm::FormClose()
     if (Radiou.TurnOffRadioOnExitFlag)
         VarnelRadio->SetPower(false);
     VarnelRadio->ClosePort();
-    SysTimer->stop();
+    SysTimer->Stop();
 }
 
 void TMainForm::FormDestroy()

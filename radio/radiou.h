@@ -18,8 +18,11 @@
 class QAbstractButton;
 class QMouseEvent;
 class QRadioButton;
-class QTimer;
 class TJustOne;
+
+namespace plat {
+class Timer;
+}
 
 namespace Ui {
 class TMainForm;
@@ -27,6 +30,7 @@ class TMainForm;
 
 namespace radio {
 
+class AlarmClock;
 class TSmallForm;
 class Tspform;
 
@@ -133,7 +137,7 @@ public:
     TMixer* WaveOutVolumeMixer = nullptr;
     TMixer* MixerIn = nullptr;
     TMediaPlayer* MediaPlayer2 = nullptr;
-    QTimer* SysTimer = nullptr;
+    plat::Timer* SysTimer = nullptr;
     TSmallForm* SmallForm = nullptr;
     Tspform* spform = nullptr;
 
@@ -154,6 +158,7 @@ public:
     void GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min);
     void GetSleepAlarm();
     void GetWakeUpAlarm();
+    void SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min);
 
     // Power and tuning.
     void PowerOnButtonClick(QObject* Sender);
@@ -200,7 +205,22 @@ public:
     void ClearAmplitude();
     void ChangeAmpShow(bool Amp);
     void ShowLEDWarning();
+
+    // Clock and alarms (the clock's own unit does the work).
     void SysTimerTimer();
+    void SleepEnabledClick();
+    void WakeUpEnabledClick();
+    void N24HourFormat1Click();
+    void SleepButtonClick();
+    void WakeUpButtonClick();
+    void DoSleep();
+    void DoWakeUp();
+    AlarmClock* Clock = nullptr;
+
+    // radio.ini through RadioIni, for the window's units.
+    void writeIni(const QString& section, const QString& entry, const QString& text);
+    QString readIniText(const QString& section, const QString& entry);
+    int32_t readIniValue(const QString& section, const QString& entry);
 
     // The first command-line parameter, as the start-up reads it.
     static QString FirstParameter();
@@ -230,9 +250,6 @@ private:
     void stepLoop(bool up);
     void scan(bool up, QObject* Sender);
     int sliderChannelAt(int X) const;
-    void writeIni(const QString& section, const QString& entry, const QString& text);
-    QString readIniText(const QString& section, const QString& entry);
-    int32_t readIniValue(const QString& section, const QString& entry);
     void writePresetPage(bool aliasAlways, int first, int last);
 
     std::unique_ptr<Ui::TMainForm> ui;

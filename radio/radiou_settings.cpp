@@ -187,6 +187,14 @@ void TMainForm::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t&
     }
 }
 
+void TMainForm::SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min)
+{
+    writeIni(Section, QStringLiteral("Hour"), QString::number(Hour));
+    writeIni(Section, QStringLiteral("Min"), QString::number(Min));
+    if (Section != QLatin1String("Sleep"))
+        writeIni(Section, QStringLiteral("StartRecord"), flagText(Radiou.StartRecordFlag));
+}
+
 void TMainForm::GetSleepAlarm()
 {
     GetSleepWakeTime(QStringLiteral("Sleep"), Radiou.SleepHour, Radiou.SleepMin);

@@ -3,6 +3,8 @@
 #include "art/pictures.h"
 #include "platform/core/hooks.h"
 #include "platform/core/intl.h"
+#include "platform/core/timer.h"
+#include "radio/small.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -147,7 +149,10 @@ radio::TMainForm& RadioRig::start(const QStringList& arguments)
 {
     radio::CommandLine = QStringList{QStringLiteral("radio")} + arguments;
     mForm = new radio::TMainForm();
-    mForm->SysTimer->stop(); // the clock's tick is no part of these tests
+    // The clock's tick and the miniature window's colour cycle are no part of these tests;
+    // the clock's tests start them.
+    mForm->SysTimer->Stop();
+    mForm->SmallForm->Timer1->Stop();
     mForm->show();
     return *mForm;
 }
