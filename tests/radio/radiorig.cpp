@@ -73,6 +73,8 @@ RadioRig::RadioRig()
     };
 
     SetClock(&clock);
+    timeOfDay.Set(QTime(12, 0));
+    SetTimeOfDay(&timeOfDay);
     SetMessageService(&messages);
     SetSystemMixer(&mixer);
     radio::InitRadiou();
@@ -84,6 +86,7 @@ RadioRig::~RadioRig()
     ClearHooks();
     SetSystemMixer(nullptr);
     SetMessageService(nullptr);
+    SetTimeOfDay(nullptr);
     SetClock(nullptr);
 }
 
@@ -186,6 +189,11 @@ QByteArray PowerOnBytes()
 QByteArray PowerOffBytes()
 {
     return QByteArray::fromHex("1D230223");
+}
+
+QByteArray StatusQueryBytes()
+{
+    return QByteArray::fromHex("1D230823");
 }
 
 QByteArray TuneBytes(int channel)

@@ -7,6 +7,7 @@
 #include "platform/audio/mixerfake.h"
 #include "platform/core/messages.h"
 #include "platform/core/ticks.h"
+#include "platform/core/timeofday.h"
 #include "radio/radiou.h"
 #include "sandbox.h"
 #include "tools/adaptersim.h"
@@ -81,6 +82,8 @@ public:
 
     TestSandbox box;
     PtyClock clock;
+    // The time of day: noon when the rig starts, running on with the virtual clock.
+    plat::TickedTimeOfDay timeOfDay;
     plat::ScriptedMessageService messages;
     RecordingMixer mixer;
     // Controls of the fake card's radio playback line (the line input of the speakers).
@@ -120,4 +123,5 @@ bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // The bytes of the adapter's commands.
 QByteArray PowerOnBytes();
 QByteArray PowerOffBytes();
+QByteArray StatusQueryBytes();
 QByteArray TuneBytes(int channel);
