@@ -14,6 +14,13 @@
     PICTURE("sLogo", SmallLogo)      \
     PICTURE("Light", LampStrip)      \
     PICTURE("sLight", SmallLampStrip) \
+    PICTURE("WavePlay", WavePlayStrip) \
+    PICTURE("StartUp", StartUpPicture) \
+    PICTURE("RADIO", SetupRadioPicture) \
+    PICTURE("MAIN", HardwarePicture)    \
+    PICTURE("DISKS", SetupDisksPicture) \
+    PICTURE("UNINSTALL", SetupRemovePicture) \
+    PICTURE("LOGO", ProductLogo) \
     PICTURE("sFM", SmallFMBadge)        \
     PICTURE("sRestore", RestoreGlyph)   \
     PICTURE("sPower", PowerGlyph)       \

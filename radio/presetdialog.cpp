@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace radio {
@@ -40,16 +39,6 @@ void SetUpPresetDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
 void SetUpAliasEdit(QLineEdit* edit)
 {
     plat::SetMaxLength(edit, kTypedAliasMax);
-}
-
-void CentreOnScreen(QWidget* window)
-{
-    QScreen* screen = window->screen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
 }
 
 } // namespace radio

@@ -5,7 +5,6 @@
 class QDialog;
 class QLineEdit;
 class QPushButton;
-class QWidget;
 
 // What the store and the edit dialog of the presets share with the main window: the rule
 // for station names, the text of a preset frequency and the dialogs' frame.
@@ -24,8 +23,5 @@ QString PresetFreqText(float mhz);
 // font; OK (the default button) accepts through the dialog's own handler, Cancel rejects.
 void SetUpPresetDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel);
 void SetUpAliasEdit(QLineEdit* edit);
-
-// Puts a window (a dialog when it is shown, the alarm banner) in the middle of its screen.
-void CentreOnScreen(QWidget* window);
 
 } // namespace radio

@@ -1,6 +1,7 @@
 #include "radio/radiou.h"
 
 #include "art/cursors.h"
+#include "controls/vumhint.h"
 #include "devices/justone.h"
 #include "platform/core/cursor.h"
 #include "platform/core/format.h"
@@ -151,6 +152,12 @@ void TMainForm::createComponents()
     SysTimer->SetInterval(1000);
     Clock = new AlarmClock(*this);
 
+    VumHint1 = new TVumHint(this);
+    VumHint1->SetHintDirection(hdDownRight);
+    VumHint1->SetHintColor(plat::clLime);
+    VumHint1->SetHintFont({plat::ArialFont(16, true), plat::clBlue});
+    VumHint1->Loaded();
+
     ui->SliderX1->SetOrientation(slHoriz);
     ui->SliderX1->SetSegNo(15);
     ui->SliderX1->SetThumbHeight(6);
@@ -215,6 +222,8 @@ void TMainForm::connectHandlers()
     connect(ui->N24HourFormat1, &QAction::triggered, this, [this] { N24HourFormat1Click(); });
     connect(ui->SleepButton, &QPushButton::clicked, this, [this] { SleepButtonClick(); });
     connect(ui->WakeUpButton, &QPushButton::clicked, this, [this] { WakeUpButtonClick(); });
+    connect(ui->Contents1, &QAction::triggered, this, [this] { Contents1Click(); });
+    connect(ui->About1, &QAction::triggered, this, [this] { About1Click(); });
 }
 
 QString TMainForm::FirstParameter()
@@ -242,7 +251,7 @@ void TMainForm::loadLogo()
 void TMainForm::FormCreate()
 {
     SmallForm = new TSmallForm(*this);
-    spform = new Tspform();
+    spform = new Tspform(*RadioIni);
     spform->show();
     spform->repaint();
     ClearAmplitude();

@@ -19,6 +19,7 @@ class QAbstractButton;
 class QMouseEvent;
 class QRadioButton;
 class TJustOne;
+class TVumHint;
 
 namespace plat {
 class Timer;
@@ -140,6 +141,7 @@ public:
     plat::Timer* SysTimer = nullptr;
     TSmallForm* SmallForm = nullptr;
     Tspform* spform = nullptr;
+    TVumHint* VumHint1 = nullptr;
 
     // Form events.
     void FormCreate();
@@ -152,6 +154,8 @@ public:
     void AppIdle(bool& done);
     void Exit1Click();
     void TurnOffRadioOnExit1Click();
+    void Contents1Click();
+    void About1Click();
 
     // Settings file.
     void LoadSettings();

@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/gdi/font.h"
+#include "platform/vcl/position.h"
 #include "radio/formtexts.h"
 #include "radio/presetdialog.h"
 #include "radio/radiou.h"
@@ -103,7 +104,7 @@ void TSetAlarmForm::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         FormActivate();
-        CentreOnScreen(this);
+        plat::CentreOnScreen(this);
     }
     QDialog::showEvent(event);
 }

@@ -57,7 +57,7 @@ constexpr std::array<plat::TColor, 4> kColorCycle{plat::clBlack, plat::clPurple,
 void fillBackground(QWidget* widget, plat::TColor color)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(plat::ColorToQRgb(color)));
+    palette.setColor(QPalette::Window, plat::ColorToQColor(color));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -69,8 +69,8 @@ QIcon glyphIcon(const QString& name)
     if (glyph.Empty())
         return QIcon();
     QPixmap pixmap = QPixmap::fromImage(glyph.Image());
-    const QColor key = QColor::fromRgb(plat::ColorToQRgb(glyph.Pixel(0, glyph.Height() - 1)));
-    pixmap.setMask(QBitmap::fromImage(glyph.Image().createMaskFromColor(key.rgb(), Qt::MaskInColor)));
+    const QRgb key = plat::ColorToQRgb(glyph.Pixel(0, glyph.Height() - 1));
+    pixmap.setMask(QBitmap::fromImage(glyph.Image().createMaskFromColor(key, Qt::MaskInColor)));
     return QIcon(pixmap);
 }
 
@@ -337,7 +337,7 @@ void TSmallForm::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     const QRect client(QPoint(kBorder, kBorder), kClientSize);
-    painter.fillRect(client, QColor::fromRgb(plat::ColorToQRgb(plat::clBtnFace)));
+    painter.fillRect(client, plat::ColorToQColor(plat::clBtnFace));
     plat::DrawBevel(painter, client, 1, true);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/gdi/bevel.h"
 #include "platform/gdi/color.h"
 #include "platform/gdi/font.h"
-#include "radio/presetdialog.h"
+#include "platform/vcl/position.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -28,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgb(plat::ColorToQRgb(plat::clLime)));
+        painter.fillRect(rect(), plat::ColorToQColor(plat::clLime));
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         plat::DrawBevel(painter, rect().adjusted(1, 1, -1, -1), kBevelWidth, false);
@@ -52,7 +52,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     plat::SetFontColor(Label1, plat::clRed);
     Label1->move(4, 30);
     Label1->adjustSize();
-    CentreOnScreen(this);
+    plat::CentreOnScreen(this);
 }
 
 void TSplashForm::SetText(const QString& text)

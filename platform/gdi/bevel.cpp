@@ -8,8 +8,8 @@ namespace plat {
 
 void DrawBevel(QPainter& painter, const QRect& rect, int width, bool raised)
 {
-    const QColor light = QColor::fromRgb(ColorToQRgb(clBtnHighlight));
-    const QColor shadow = QColor::fromRgb(ColorToQRgb(clBtnShadow));
+    const QColor light = ColorToQColor(clBtnHighlight);
+    const QColor shadow = ColorToQColor(clBtnShadow);
     const QColor& topLeft = raised ? light : shadow;
     const QColor& bottomRight = raised ? shadow : light;
     QRect r = rect;

@@ -16,7 +16,7 @@ QFont ArialFont(int pixels, bool bold, bool italic)
 
 void SetFontColor(QWidget* widget, TColor color)
 {
-    const QColor c = QColor::fromRgb(ColorToQRgb(color));
+    const QColor c = ColorToQColor(color);
     QPalette palette = widget->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
