@@ -43,7 +43,8 @@ void InitSmall()
 namespace {
 
 // Outside 152 x 37: the client area of 150 x 35 inside a border of one pixel. The .ui
-// holds window coordinates, every control one pixel further in than on the client area.
+// holds window coordinates, every control one pixel further in than on the client area;
+// the FM mark lies on the yellow area, whose colour shows through it.
 constexpr int kBorder = 1;
 constexpr QSize kClientSize(150, 35);
 constexpr int kWindowWidth = 152;
