@@ -21,6 +21,9 @@
     PICTURE("DISKS", SetupDisksPicture) \
     PICTURE("UNINSTALL", SetupRemovePicture) \
     PICTURE("LOGO", ProductLogo) \
+    PICTURE("Recorder", RecorderIcon) \
+    PICTURE("Door", CassetteDoor)     \
+    PICTURE("Reels", CassetteReels) \
     PICTURE("sFM", SmallFMBadge)        \
     PICTURE("sRestore", RestoreGlyph)   \
     PICTURE("sPower", PowerGlyph)       \

@@ -18,9 +18,11 @@
 #include "radio/clock.h"
 #include "radio/formtexts.h"
 #include "radio/longtime.h"
+#include "radio/recorder.h"
 #include "radio/small.h"
 #include "radio/spu.h"
 #include "radio/strings.h"
+#include "radio/wavefiles.h"
 #include "ui_radiou.h"
 
 #include <QApplication>
@@ -176,7 +178,8 @@ void TMainForm::createComponents()
     // numbers and the logo.
     for (TQelBmp* picture : {ui->QelBmp1, ui->QelBmp2, ui->QelBmp3})
         picture->SetBevel(bvNone);
-    ui->MediaTrack->SetOrientation(slHoriz);
+    mRecorder = new RecorderPanel(*this);
+    mWaveFiles = new WaveFiles(*this);
     ui->Light->SetBitMap(plat::LoadBitmap(QStringLiteral("Light")));
     ui->Light->SetFrameCount(2);
     ui->Light->SetInterval(300);
@@ -264,6 +267,7 @@ void TMainForm::FormCreate()
     LoadSettings();
 
     Radiou.SystemDrive = GetSystemDrive();
+    mWaveFiles->StartFreeGauge();
     ShowFreeSpace();
     ui->CurrentTime->setText(TimeToStr(plat::Time()));
     ui->StereoLabel->clear();
@@ -378,12 +382,11 @@ bool TMainForm::FormCloseQuery()
         return false;
     // A step loop that the close interrupted must end with it, not keep tuning.
     Radiou.BackHeld = Radiou.FwdHeld = false;
-    try {
-        ui->MediaPlayer1->Close();
-    } catch (const std::exception&) {
-        // The player may never have been opened; closing it is only tidying up.
-    }
-    QFile::remove(plat::ToHostPath(QStringLiteral("c:\\tolmar.~av")));
+    // What still runs (a skip that the question's Stop resumed) ends the ordinary way
+    // before its player goes.
+    mRecorder->EndRunning();
+    ui->MediaPlayer1->Close();
+    QFile::remove(plat::ToHostPath(kWorkingFile));
     SaveCurrentChannel();
     if (Radiou.TurnOffRadioOnExitFlag)
         VarnelRadio->SetPower(false);

@@ -4,6 +4,7 @@
 #include "devices/profile.h"
 #include "devices/radiocom.h"
 #include "devices/wave.h"
+#include "platform/vcl/control.h"
 #include "platform/vcl/mediaplayer.h"
 
 #include <QMainWindow>
@@ -32,8 +33,10 @@ class TMainForm;
 namespace radio {
 
 class AlarmClock;
+class RecorderPanel;
 class TSmallForm;
 class Tspform;
+class WaveFiles;
 
 // The state that the main window's handlers share, one set for the program. Each member
 // starts at the value given here; InitRadiou puts back a fresh record (the program calls it
@@ -196,15 +199,44 @@ public:
     void ShowPresetChannel();
     void Unchecked();
 
+    // The recorder and player (radio/recorder.h); the idle hook, the alarms and the
+    // miniature window press its buttons through MediaPlayer1->Click.
+    void MediaPlayer1Click(QObject* Sender, TMPBtnType Button, bool& DoDefault);
+    void MediaPlayer1PostClick(QObject* Sender, TMPBtnType Button);
+    void MediaPlayer1Notify(QObject* Sender);
+    void StopPlayRecord();
+    void MediaTimerTimer(QObject* Sender);
+    void MediaTrackValueChange(QObject* Sender);
+    void MediaTrackMouseUp(QObject* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y);
+    void ShowTotalMedia();
+    void ShowCurrentMedia();
+    void WaveRecorderClick(QObject* Sender);
+    void FreeResourceClick(QObject* Sender);
+    void WaveRecorderShow();
+    void FreeResourceShow();
+    void WaveRecorder_Open();
+    void WaveRecorder_Close();
+    void WaveRecorder_Play();
+    void WaveRecorder_Stop();
+    void WaveRecorder_Prev();
+    void WaveRecorder_Next();
+    RecorderPanel& Recorder() const { return *mRecorder; }
+
+    // Wave files and the recording format (radio/wavefiles.h).
+    void NewWave();
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void RecorderSetting1Click();
+    bool QueryWaveDataChanged();
+    int16_t GetSystemDrive();
+    void ShowFreeSpace();
+    WaveFiles& Files() const { return *mWaveFiles; }
+
     // Operations whose full behaviour other units of the program give; see the files
     // that define them.
     void OpenMixer();
-    void NewWave();
-    bool QueryWaveDataChanged();
-    void WaveRecorderShow();
-    void FreeResourceShow();
-    int16_t GetSystemDrive();
-    void ShowFreeSpace();
     bool Turn_Volume_Indicator(bool On);
     void ClearAmplitude();
     void ChangeAmpShow(bool Amp);
@@ -241,6 +273,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The recorder's units write radio.ini through the window's helpers.
+    friend class RecorderPanel;
+    friend class WaveFiles;
+
     void createComponents();
     void connectHandlers();
     void applyFonts();
@@ -257,6 +293,8 @@ private:
     void writePresetPage(bool aliasAlways, int first, int last);
 
     std::unique_ptr<Ui::TMainForm> ui;
+    RecorderPanel* mRecorder = nullptr; // both owned by the window as its children
+    WaveFiles* mWaveFiles = nullptr;
     std::array<QRadioButton*, 10> mPresetButtons{};
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
     bool mClosed = false; // the close sequence has run

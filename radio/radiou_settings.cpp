@@ -9,6 +9,7 @@
 #include "radio/presetdialog.h"
 #include "radio/small.h"
 #include "radio/strings.h"
+#include "radio/wavefiles.h"
 #include "ui_radiou.h"
 
 #include <QFile>
@@ -18,7 +19,6 @@ namespace radio {
 namespace {
 
 constexpr int kPresets = 200;
-const QString kDeviceTestFile = QStringLiteral("c:\\temp.~av");
 
 QString flagText(bool on)
 {

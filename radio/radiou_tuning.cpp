@@ -21,13 +21,6 @@ namespace {
 
 constexpr uint32_t kRepeatDelayMs = 800;
 
-// The hourglass goes back to the default on every way out of the power-on attempt.
-class HourglassScope
-{
-public:
-    HourglassScope() { plat::SetScreenCursor(plat::crHourGlass); }
-    ~HourglassScope() { plat::SetScreenCursor(plat::crDefault); }
-};
 
 } // namespace
 
@@ -65,7 +58,7 @@ void TMainForm::TurnOn()
 
 bool TMainForm::TurnOn1()
 {
-    HourglassScope hourglass;
+    plat::HourglassScope hourglass;
     if (!VarnelRadio->OpenPort())
         return false;
     VarnelRadio->SetPower(true);

@@ -21,6 +21,7 @@ private slots:
     void lampFrames();
     void aboutAnimationFrames();
     void cursorsAndIcon();
+    void cassetteFrames();
 };
 
 void TestRadioPictures::sizes_data()
@@ -33,6 +34,9 @@ void TestRadioPictures::sizes_data()
     QTest::newRow("small lamp, two frames of 8 x 9") << "sLight" << QSize(16, 9);
     QTest::newRow("About box animation, eight frames of 84 x 72") << "WavePlay" << QSize(672, 72);
     QTest::newRow("start-up picture") << "StartUp" << QSize(240, 180);
+    QTest::newRow("recorder icon") << "Recorder" << QSize(29, 32);
+    QTest::newRow("cassette door, four frames of 129 x 50 stacked") << "Door" << QSize(129, 200);
+    QTest::newRow("reels, thirteen frames of 23 x 23") << "Reels" << QSize(299, 23);
 }
 
 void TestRadioPictures::sizes()
@@ -119,6 +123,28 @@ void TestRadioPictures::cursorsAndIcon()
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(icon.pixel(16, 20)), 255);
     QVERIFY(!art::ApplicationIcon().isNull());
+}
+
+// The shut door shows the reels where the reel animation stands over it (18, 11 into the
+// door), so the turning reel joins the picture; the open door shows none; silver, the
+// colour left out, is around the reel and at the icon's corner.
+void TestRadioPictures::cassetteFrames()
+{
+    const Bitmap door = LoadBitmap("Door");
+    const Bitmap reels = LoadBitmap("Reels");
+    const int shutTop = 3 * 50;
+    int differing = 0;
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 23; ++x)
+            differing += door.Pixel(18 + x, shutTop + 11 + y) != reels.Pixel(x, y) ? 1 : 0;
+    QCOMPARE(differing, 0);
+    QCOMPARE(reels.Pixel(0, 0), plat::clSilver);
+    QVERIFY(reels.Pixel(11, 11) != plat::clSilver);
+    // The frames of the reel differ: it turns.
+    QVERIFY(reels.Image().copy(0, 0, 23, 23) != reels.Image().copy(23, 0, 23, 23));
+    // Open: a dark compartment where the reels will be.
+    QCOMPARE(door.Pixel(18 + 11, 11 + 11), plat::clBlack);
+    QCOMPARE(LoadBitmap("Recorder").Pixel(0, 31), plat::clSilver);
 }
 
 QTEST_MAIN(TestRadioPictures)

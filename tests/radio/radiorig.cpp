@@ -1,9 +1,11 @@
 #include "radiorig.h"
 
 #include "art/pictures.h"
+#include "platform/audio/wavebackend.h"
 #include "platform/core/hooks.h"
 #include "platform/core/intl.h"
 #include "platform/core/timer.h"
+#include "platform/dos/drives.h"
 #include "radio/small.h"
 
 #include <QCoreApplication>
@@ -76,13 +78,22 @@ RadioRig::RadioRig()
     timeOfDay.Set(QTime(12, 0));
     SetTimeOfDay(&timeOfDay);
     SetMessageService(&messages);
+    SetFileDialogService(&fileDialogs);
     SetSystemMixer(&mixer);
+    SetDefaultWaveBackend([this] {
+        auto backend = std::make_unique<FakeWaveBackend>(clock);
+        mWaveBackends.push_back(backend.get());
+        return backend;
+    });
     radio::InitRadiou();
 }
 
 RadioRig::~RadioRig()
 {
     delete mForm;
+    SetDefaultWaveBackend(nullptr);
+    SetDiskFreeSource(nullptr);
+    SetFileDialogService(nullptr);
     ClearHooks();
     SetSystemMixer(nullptr);
     SetMessageService(nullptr);
@@ -163,6 +174,17 @@ radio::TMainForm& RadioRig::start(const QStringList& arguments)
 bool RadioRig::close()
 {
     return mForm->close();
+}
+
+FakeWaveBackend& RadioRig::waveBackend(int player)
+{
+    // The window makes MediaPlayer1 with its form, before MediaPlayer2.
+    return *mWaveBackends.at(size_t(player - 1));
+}
+
+void RadioRig::useRealSound()
+{
+    SetDefaultWaveBackend(nullptr);
 }
 
 void spin(int ms)

@@ -1,7 +1,7 @@
 // The main window's clock: the time text of every tick, the stereo text, and the sleep and
 // wake-up alarms switching the receiver, on the virtual clock with a set time of day,
 // against the adapter simulator.
-#include "radiorig.h"
+#include "recordertest.h"
 
 #include "controls/slideru.h"
 #include "platform/core/timer.h"
@@ -73,7 +73,10 @@ private slots:
     void tickShowsTheTime();
     void twentyFourHourToggle();
     void sleepSwitchesOffOnceInItsMinute();
+    void sleepEndsThePlayerFirst_data();
+    void sleepEndsThePlayerFirst();
     void sleepGoesOnWhenTheRecorderNeverStops();
+    void wakeUpSwitchesOn_data();
     void wakeUpSwitchesOn();
     void wakeUpWaitsForThePlayer_data();
     void wakeUpWaitsForThePlayer();
@@ -189,16 +192,60 @@ void TestRadiouClock::sleepSwitchesOffOnceInItsMinute()
     QCOMPARE(form.Form()->CurrentTime->text().left(8), QStringLiteral("11:00:30"));
 }
 
+void TestRadiouClock::sleepEndsThePlayerFirst_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("recording, receiver on") << int(btRecord);
+    QTest::newRow("playback, receiver switched off by it") << int(btPlay);
+}
+
+void TestRadiouClock::sleepEndsThePlayerFirst()
+{
+    QFETCH(int, button);
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nSleepEnabled=1\n[Sleep]\nHour=23\nMin=0\n"));
+    TMainForm& form = rig.start();
+    recordertest::openWave(rig, recordertest::writeWave(rig.box.driveC() + QStringLiteral("/file.wav"), 60000));
+    recordertest::press(form, TMPBtnType(button));
+    QCOMPARE(Radiou.MediaState, uint8_t(button));
+    QCOMPARE(Radiou.RadioOn, button == btRecord);
+    startClockAt(rig, QTime(23, 0, 0));
+
+    bool playerEndedFirst = false;
+    com2.onExchange = [&](const AdapterModel::Exchange& exchange) {
+        if (exchange.command == AdapterModel::Command::PowerOff)
+            playerEndedFirst = Radiou.MediaState == btStop && !rig.waveBackend(1).isRecording();
+    };
+    const int from = com2.received().size();
+    ticks(rig);
+    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QVERIFY(!rig.waveBackend(1).isRecording() && !rig.waveBackend(1).isPlaying());
+    if (button == btRecord) {
+        QCOMPARE(com2.received().mid(from), PowerOffBytes());
+        QVERIFY(playerEndedFirst);
+    } else {
+        // The playback had switched the receiver off; its end must not switch it back on.
+        QCOMPARE(com2.received().mid(from), QByteArray());
+    }
+    QVERIFY(!form.VarnelRadio->Power());
+    QVERIFY(!form.Wave1->RecordOn()); // the level meter stays off
+    ticks(rig, 5);
+    QVERIFY(!form.VarnelRadio->Power());
+    QCOMPARE(rig.messages.shown.size(), 1); // the logo's only
+}
+
 void TestRadiouClock::sleepGoesOnWhenTheRecorderNeverStops()
 {
     RadioRig rig;
     AdapterSimulator& com2 = rig.adapter(2);
     rig.writeRadioIni(QStringLiteral("[Basic]\nSleepEnabled=1\n[Sleep]\nHour=23\nMin=0\n"));
     TMainForm& form = rig.start();
-    // A recorder whose Stop never takes effect: the player was never opened, so the press
-    // fails and no end of the recording is ever reported.
-    Radiou.MediaState = btRecord;
-    Radiou.RadioWasOn = true;
+    recordertest::press(form, btRecord);
+    QCOMPARE(Radiou.MediaState, uint8_t(btRecord));
+    // Closed behind the recorder's back: a closed player never notifies, and a Stop on it
+    // does nothing, so the recording never ends.
+    form.Form()->MediaPlayer1->Close();
     startClockAt(rig, QTime(23, 0, 0));
 
     uint32_t offTick = 0;
@@ -210,25 +257,33 @@ void TestRadiouClock::sleepGoesOnWhenTheRecorderNeverStops()
     ticks(rig);
     QTRY_VERIFY(offTick != 0);
     QVERIFY2(offTick - tickAt >= 5000 && offTick - tickAt < 7000, qPrintable(QString::number(offTick - tickAt)));
-    QVERIFY(!Radiou.RadioOn);
-    QVERIFY(!Radiou.RadioWasOn);
+    QCOMPARE(Radiou.MediaState, uint8_t(btRecord));
+    QVERIFY(!form.VarnelRadio->Power());
     QVERIFY(!form.Clock->SplashForm());
     QVERIFY(form.SysTimer->Running());
-    QVERIFY(rig.messages.shown.size() == 1); // the logo's; the failed press shows nothing
 
     // Not again within the minute, though the recorder still looks busy.
     form.PowerOnButtonClick(&form);
     const int from = com2.received().size();
     ticks(rig, 20);
     QVERIFY(!com2.received().mid(from).contains(PowerOffBytes()));
-    Radiou.MediaState = btStop;
+    QVERIFY(form.VarnelRadio->Power());
+}
+
+void TestRadiouClock::wakeUpSwitchesOn_data()
+{
+    QTest::addColumn<bool>("startRecord");
+    QTest::newRow("only the receiver") << false;
+    QTest::newRow("and a recording") << true;
 }
 
 void TestRadiouClock::wakeUpSwitchesOn()
 {
+    QFETCH(bool, startRecord);
     RadioRig rig;
     AdapterSimulator& com2 = rig.adapter(2);
-    rig.writeRadioIni(QStringLiteral("[Basic]\nWakeUpEnabled=1\nInit=300\n[WakeUp]\nHour=7\nMin=30\n"));
+    rig.writeRadioIni(QStringLiteral("[Basic]\nWakeUpEnabled=1\nInit=300\n[WakeUp]\nHour=7\nMin=30\nStartRecord=%1\n")
+                          .arg(int(startRecord)));
     TMainForm& form = rig.start();
     form.PowerOffButtonClick(&form);
     startClockAt(rig, QTime(7, 29, 59));
@@ -242,10 +297,34 @@ void TestRadiouClock::wakeUpSwitchesOn()
         if (TSplashForm* banner = form.Clock->SplashForm())
             bannerText = banner->Label1->text();
     };
+    // When the tune arrives nothing records yet; the tick's query comes after the pause,
+    // with the recording running and the power-off button disabled during it.
+    uint32_t tuneTick = 0;
+    uint32_t queryTick = 0;
+    uint8_t stateAtTune = 0xFF;
+    uint8_t stateAtQuery = 0xFF;
+    bool powerOffEnabledAtQuery = true;
+    auto logged = com2.onExchange;
+    com2.onExchange = [&, logged](const AdapterModel::Exchange& exchange) {
+        logged(exchange);
+        if (exchange.command == AdapterModel::Command::Tune) {
+            tuneTick = rig.clock.Ticks();
+            stateAtTune = Radiou.MediaState;
+        } else if (exchange.command == AdapterModel::Command::Query) {
+            queryTick = rig.clock.Ticks();
+            stateAtQuery = Radiou.MediaState;
+            powerOffEnabledAtQuery = form.Form()->PowerOffButton->isEnabled();
+        }
+    };
     ticks(rig);
     QCOMPARE(bannerText, QStringLiteral("Radio is waking up now ..."));
     QCOMPARE(log, QStringList({"on +banner", "tune +banner", "query"}));
     QVERIFY(com2.received().endsWith(PowerOnBytes() + TuneBytes(300) + StatusQueryBytes()));
+    QVERIFY(queryTick - tuneTick >= 500);
+    QCOMPARE(stateAtTune, uint8_t(btStop));
+    QCOMPARE(stateAtQuery, uint8_t(startRecord ? btRecord : btStop));
+    QCOMPARE(powerOffEnabledAtQuery, !startRecord);
+    QCOMPARE(rig.waveBackend(1).isRecording(), startRecord);
     QVERIFY(Radiou.RadioOn);
     QVERIFY(Radiou.WakeFired);
     QVERIFY(form.SysTimer->Running());

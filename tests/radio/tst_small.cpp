@@ -1,7 +1,7 @@
 // The miniature window as the main window's minimise shows it: where it stands, where a
 // press goes, its menu, its frequency colours and its buttons, on the offscreen screen
 // against the adapter simulator.
-#include "radiorig.h"
+#include "recordertest.h"
 
 #include "art/pictures.h"
 #include "controls/lrgauge.h"
@@ -76,6 +76,7 @@ private slots:
     void stayOnTopToggles();
     void frequencyColourCycle();
     void powerButtonSwitches();
+    void powerButtonDuringARecording();
     void logo_data();
     void logo();
     void buttonHintIsABalloon();
@@ -265,6 +266,31 @@ void TestSmall::powerButtonSwitches()
     QCOMPARE(sent, PowerOffBytes() + PowerOnBytes() + TuneBytes(300));
     QCOMPARE(stereoText, QStringLiteral("Power Off"));
     QVERIFY(Radiou.RadioOn);
+}
+
+void TestSmall::powerButtonDuringARecording()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    TMainForm& form = rig.start();
+    recordertest::press(form, btRecord);
+    QCOMPARE(Radiou.MediaState, uint8_t(btRecord));
+    rig.clock.Advance(500);
+    bool recordingEndedFirst = false;
+    com2.onExchange = [&](const AdapterModel::Exchange& exchange) {
+        if (exchange.command == AdapterModel::Command::PowerOff)
+            recordingEndedFirst = Radiou.MediaState == btStop && !rig.waveBackend(1).isRecording();
+    };
+    const int from = com2.received().size();
+    inMiniature(rig, [&](TSmallForm* small) { QTest::mouseClick(small->PowerBtn, Qt::LeftButton); });
+    QCOMPARE(com2.received().mid(from), PowerOffBytes());
+    QVERIFY(recordingEndedFirst);
+    QCOMPARE(recordertest::player(rig)->Length(), 500);
+    // The end of the recording brought nothing back on.
+    rig.clock.Advance(2000);
+    QVERIFY(!form.VarnelRadio->Power());
+    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(form.Form()->PowerOnButton->isEnabled());
 }
 
 void TestSmall::logo_data()
