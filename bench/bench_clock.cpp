@@ -1,0 +1,121 @@
+// bench_clock: the radio's main window on the offscreen platform with the receiver on,
+// the adapter simulator on a pseudo-terminal as COM1 in this process, and the clock's
+// one-second tick (time, alarms, stereo query) and the miniature window's colour cycle
+// running on the real clock for 30 s; run by hand: build/bin/bench_clock. Prints the
+// process's CPU share (simulator included; goal 0.5 % of one core at most) and the mean
+// CPU time of one tick (goal 2 ms at most); exits 1 when a goal is missed, 2 when the
+// set-up fails.
+#include "art/pictures.h"
+#include "platform/core/application.h"
+#include "platform/core/messages.h"
+#include "platform/core/timer.h"
+#include "radio/radiou.h"
+#include "radio/small.h"
+#include "tools/adaptersim.h"
+#include "ui_radiou.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int kRunMs = 30000;
+constexpr double kCpuGoalPercent = 0.5;
+constexpr double kTickGoalMs = 2.0;
+
+double seconds(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+void runLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every folder the program touches is a private one of this run; no port but the
+    // simulator's is opened.
+    QTemporaryDir dir;
+    for (const char* folder : {"drive_c/WINDOWS", "data", "config", "runtime"})
+        QDir(dir.path()).mkpath(QLatin1String(folder));
+    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("TUNORA_DRIVE_C", QFile::encodeName(dir.filePath(QStringLiteral("drive_c"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("runtime"))));
+    for (int n = 2; n <= 4; ++n)
+        qputenv(QByteArray("TUNORA_COM" + QByteArray::number(n)).constData(),
+                QFile::encodeName(dir.filePath(QStringLiteral("no-com%1").arg(n))));
+
+    radio::InitRadiou();
+    plat::TApplication app(argc, argv);
+    radio::CommandLine = QStringList{QStringLiteral("radio")};
+    art::RegisterPictures();
+    AdapterSimulator sim;
+    if (!sim.isOpen()) {
+        std::fprintf(stderr, "bench_clock: no pseudo-terminal: %s\n", qPrintable(sim.errorString()));
+        return 2;
+    }
+    sim.model().setStereo(AdapterModel::channelOfMhz(98.0), AdapterModel::channelOfMhz(98.0));
+    qputenv("TUNORA_COM1", sim.slavePath().toLocal8Bit());
+    QFile ini(dir.filePath(QStringLiteral("drive_c/WINDOWS/radio.ini")));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[Basic]\nPort=1\nInit=440\nSleepEnabled=1\nWakeUpEnabled=1\n");
+    ini.close();
+    plat::ScriptedMessageService messages;
+
+    auto* form = new radio::TMainForm();
+    form->show();
+    if (!form->VarnelRadio->Power()) {
+        std::fprintf(stderr, "bench_clock: the receiver did not come on\n");
+        delete form;
+        return 2;
+    }
+    int ticks = 0;
+    double tickCpu = 0;
+    form->SysTimer->OnTimer = [&](QObject*) {
+        const double cpu0 = seconds(CLOCK_THREAD_CPUTIME_ID);
+        form->SysTimerTimer();
+        tickCpu += seconds(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+        ++ticks;
+    };
+    form->SysTimer->Start();
+    form->SmallForm->Timer1->Start();
+
+    const int queriesBefore = sim.received().count(QByteArray::fromHex("1D230823"));
+    const double wall0 = seconds(CLOCK_MONOTONIC);
+    const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    runLoop(kRunMs);
+    const double wall = seconds(CLOCK_MONOTONIC) - wall0;
+    const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    const int queries = sim.received().count(QByteArray::fromHex("1D230823")) - queriesBefore;
+    const double share = 100.0 * cpu / wall;
+    const double meanTickMs = ticks > 0 ? 1000.0 * tickCpu / ticks : 0;
+    std::printf("%.1f s: %d ticks, %d stereo queries, clock \"%s\", stereo \"%s\"\n", wall, ticks, queries,
+                qPrintable(form->Form()->CurrentTime->text()), qPrintable(form->Form()->StereoLabel->text()));
+    std::printf("cpu %.1f ms = %.3f %% of one core (goal %.1f %%); one tick %.3f ms of cpu (goal %.0f ms)\n",
+                cpu * 1000.0, share, kCpuGoalPercent, meanTickMs, kTickGoalMs);
+    delete form;
+
+    if (ticks < kRunMs / 1000 - 2) {
+        std::fprintf(stderr, "bench_clock: only %d ticks in %.1f s\n", ticks, wall);
+        return 1;
+    }
+    return share <= kCpuGoalPercent && meanTickMs <= kTickGoalMs ? 0 : 1;
+}
