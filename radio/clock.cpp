@@ -5,7 +5,7 @@
 #include "platform/core/timeofday.h"
 #include "platform/core/timer.h"
 #include "platform/core/wait.h"
-#include "platform/gdi/font.h"
+#include "platform/vcl/fontcolor.h"
 #include "platform/vcl/tags.h"
 #include "radio/longtime.h"
 #include "radio/radiou.h"
@@ -33,11 +33,6 @@ constexpr int32_t kActionPauseMs = 500;
 // never takes effect (a player that is gone) must not keep the receiver on, nor stop the
 // clock and both alarms for good.
 constexpr uint32_t kIdleWaitMs = 5000;
-
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
 
 // An alarm's part of the tick: the action runs at the first tick of its minute; any
 // other minute makes it ready again.
@@ -174,7 +169,7 @@ void AlarmClock::SleepEnabledClick()
     Ui::TMainForm* ui = mForm.Form();
     Radiou.SleepEnabledFlag = ui->SleepEnabled->isChecked();
     ui->SleepButton->setEnabled(Radiou.SleepEnabledFlag);
-    mForm.writeIni(QStringLiteral("Basic"), QStringLiteral("SleepEnabled"), flagText(Radiou.SleepEnabledFlag));
+    mForm.writeIniFlag(QStringLiteral("Basic"), QStringLiteral("SleepEnabled"), Radiou.SleepEnabledFlag);
 }
 
 void AlarmClock::WakeUpEnabledClick()
@@ -182,14 +177,14 @@ void AlarmClock::WakeUpEnabledClick()
     Ui::TMainForm* ui = mForm.Form();
     Radiou.WakeUpEnabledFlag = ui->WakeUpEnabled->isChecked();
     ui->WakeUpButton->setEnabled(Radiou.WakeUpEnabledFlag);
-    mForm.writeIni(QStringLiteral("Basic"), QStringLiteral("WakeUpEnabled"), flagText(Radiou.WakeUpEnabledFlag));
+    mForm.writeIniFlag(QStringLiteral("Basic"), QStringLiteral("WakeUpEnabled"), Radiou.WakeUpEnabledFlag);
 }
 
 void AlarmClock::N24HourFormat1Click()
 {
     Radiou.Format24Flag = mForm.Form()->N24HourFormat1->isChecked();
     SetLongTimeFormat(Radiou.Format24Flag);
-    mForm.writeIni(QStringLiteral("TimeZone"), QStringLiteral("Format24"), flagText(Radiou.Format24Flag));
+    mForm.writeIniFlag(QStringLiteral("TimeZone"), QStringLiteral("Format24"), Radiou.Format24Flag);
     mForm.GetSleepAlarm();
     mForm.GetWakeUpAlarm();
 }

@@ -17,7 +17,9 @@
 #include "platform/vcl/tags.h"
 #include "radio/clock.h"
 #include "radio/formtexts.h"
+#include "radio/levelmeter.h"
 #include "radio/longtime.h"
+#include "radio/mixerpanel.h"
 #include "radio/recorder.h"
 #include "radio/small.h"
 #include "radio/spu.h"
@@ -90,6 +92,8 @@ TMainForm::TMainForm(QWidget* parent)
     applyFonts();
     createComponents();
     connectHandlers();
+    setUpMixers();
+    setUpMeter();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
@@ -488,8 +492,7 @@ void TMainForm::TurnOffRadioOnExit1Click()
 {
     // The action has already toggled its tick when it triggers.
     Radiou.TurnOffRadioOnExitFlag = ui->TurnOffRadioOnExit1->isChecked();
-    writeIni(QStringLiteral("Basic"), QStringLiteral("TurnOffRadioOnExit"),
-             Radiou.TurnOffRadioOnExitFlag ? QStringLiteral("1") : QStringLiteral("0"));
+    writeIniFlag(QStringLiteral("Basic"), QStringLiteral("TurnOffRadioOnExit"), Radiou.TurnOffRadioOnExitFlag);
 }
 
 void TMainForm::writeIni(const QString& section, const QString& entry, const QString& text)
@@ -497,6 +500,11 @@ void TMainForm::writeIni(const QString& section, const QString& entry, const QSt
     RadioIni->SetSection(section);
     RadioIni->SetEntry(entry);
     RadioIni->SetText(text);
+}
+
+void TMainForm::writeIniFlag(const QString& section, const QString& entry, bool on)
+{
+    writeIni(section, entry, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QString TMainForm::readIniText(const QString& section, const QString& entry)

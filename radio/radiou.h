@@ -33,6 +33,8 @@ class TMainForm;
 namespace radio {
 
 class AlarmClock;
+class LevelMeter;
+class MixerPanel;
 class RecorderPanel;
 class TSmallForm;
 class Tspform;
@@ -199,6 +201,34 @@ public:
     void ShowPresetChannel();
     void Unchecked();
 
+    // Mixers.
+    void OpenMixer();
+    void CloseMixer();
+    void MasterVolumeKnobPositionChange();
+    void RadioVolumeKnobPositionChange();
+    void WaveOutVolumeKnobPositionChange();
+    void MasterVolumeMuteClick();
+    void RadioVolumeMuteClick();
+    void WaveOutVolumeMuteClick();
+    void MasterVolumeMixerVolumeChange(int32_t Value);
+    void RadioOutVolumeMixerVolumeChange(int32_t Value);
+    void WaveOutVolumeMixerVolumeChange(int32_t Value);
+    void MasterVolumeMixerMuteChange(bool Value);
+    void RadioOutVolumeMixerMuteChange(bool Value);
+    void WaveOutVolumeMixerMuteChange(bool Value);
+    void VolumeControllersSetting1Click();
+
+    // Level meter.
+    bool Turn_Volume_Indicator(bool On);
+    // A captured buffer; dataPtr is valid during the call only.
+    void Wave1WaveIN(const uint8_t* dataPtr, int32_t Len);
+    void ClearAmplitude();
+    void ChangeAmpShow(bool Show);
+    void ampimageClick(QObject* Sender);
+    void AmpTudeClick(QObject* Sender);
+    void VolumeIndicatorClick(QObject* Sender);
+    void ShowLEDWarning();
+
     // The recorder and player (radio/recorder.h); the idle hook, the alarms and the
     // miniature window press its buttons through MediaPlayer1->Click.
     void MediaPlayer1Click(QObject* Sender, TMPBtnType Button, bool& DoDefault);
@@ -236,13 +266,7 @@ public:
 
     // Operations whose full behaviour other units of the program give; see the files
     // that define them.
-    void OpenMixer();
-    bool Turn_Volume_Indicator(bool On);
-    void ClearAmplitude();
-    void ChangeAmpShow(bool Amp);
-    void ShowLEDWarning();
-
-    // Clock and alarms (the clock's own unit does the work).
+    // Clock and alarms (radio/clock.h).
     void SysTimerTimer();
     void SleepEnabledClick();
     void WakeUpEnabledClick();
@@ -252,11 +276,6 @@ public:
     void DoSleep();
     void DoWakeUp();
     AlarmClock* Clock = nullptr;
-
-    // radio.ini through RadioIni, for the window's units.
-    void writeIni(const QString& section, const QString& entry, const QString& text);
-    QString readIniText(const QString& section, const QString& entry);
-    int32_t readIniValue(const QString& section, const QString& entry);
 
     // The first command-line parameter, as the start-up reads it.
     static QString FirstParameter();
@@ -273,12 +292,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The recorder's units write radio.ini through the window's helpers.
+    // The window's units write radio.ini through its helpers.
     friend class RecorderPanel;
     friend class WaveFiles;
+    friend class AlarmClock;
+    friend class TSmallForm;
 
     void createComponents();
     void connectHandlers();
+    void setUpMixers();
+    void setUpMeter();
     void applyFonts();
     void loadLogo();
     void showSmallFormModal();
@@ -290,12 +313,19 @@ private:
     void stepLoop(bool up);
     void scan(bool up, QObject* Sender);
     int sliderChannelAt(int X) const;
+    void writeIni(const QString& section, const QString& entry, const QString& text);
+    // "1" or "0", as every option flag is written.
+    void writeIniFlag(const QString& section, const QString& entry, bool on);
+    QString readIniText(const QString& section, const QString& entry);
+    int32_t readIniValue(const QString& section, const QString& entry);
     void writePresetPage(bool aliasAlways, int first, int last);
 
     std::unique_ptr<Ui::TMainForm> ui;
     RecorderPanel* mRecorder = nullptr; // both owned by the window as its children
     WaveFiles* mWaveFiles = nullptr;
     std::array<QRadioButton*, 10> mPresetButtons{};
+    std::unique_ptr<MixerPanel> mMixerPanel;
+    std::unique_ptr<LevelMeter> mMeter;
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
     bool mClosed = false; // the close sequence has run
 };

@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kPresets = 200;
 
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 } // namespace
 
 void TMainForm::LoadSettings()
@@ -77,7 +72,7 @@ void TMainForm::LoadSettings()
     // A flag is on for any number but 0 and goes back to the file as "1" or "0".
     auto flag = [this, &basic](const QString& key) {
         const bool on = readIniValue(basic, key) != 0;
-        writeIni(basic, key, flagText(on));
+        writeIniFlag(basic, key, on);
         return on;
     };
     Radiou.ShowAliasFlag = flag(QStringLiteral("ShowAlias"));
@@ -102,7 +97,7 @@ void TMainForm::LoadSettings()
     // 6. Clock.
     const QString timeZone = QStringLiteral("TimeZone");
     Radiou.Format24Flag = readIniValue(timeZone, QStringLiteral("Format24")) != 0;
-    writeIni(timeZone, QStringLiteral("Format24"), flagText(Radiou.Format24Flag));
+    writeIniFlag(timeZone, QStringLiteral("Format24"), Radiou.Format24Flag);
     SetLongTimeFormat(Radiou.Format24Flag);
     ui->N24HourFormat1->setChecked(Radiou.Format24Flag);
 
@@ -183,7 +178,7 @@ void TMainForm::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t&
         Min = 0;
     if (Section != QLatin1String("Sleep")) {
         Radiou.StartRecordFlag = readIniValue(Section, QStringLiteral("StartRecord")) != 0;
-        writeIni(Section, QStringLiteral("StartRecord"), flagText(Radiou.StartRecordFlag));
+        writeIniFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
     }
 }
 
@@ -192,7 +187,7 @@ void TMainForm::SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t 
     writeIni(Section, QStringLiteral("Hour"), QString::number(Hour));
     writeIni(Section, QStringLiteral("Min"), QString::number(Min));
     if (Section != QLatin1String("Sleep"))
-        writeIni(Section, QStringLiteral("StartRecord"), flagText(Radiou.StartRecordFlag));
+        writeIniFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
 }
 
 void TMainForm::GetSleepAlarm()

@@ -9,7 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/ticks.h"
 #include "platform/core/wait.h"
-#include "platform/gdi/font.h"
+#include "platform/vcl/fontcolor.h"
 #include "radio/small.h"
 #include "ui_radiou.h"
 

@@ -2,9 +2,10 @@
 
 #include "platform/core/format.h"
 #include "platform/gdi/font.h"
+#include "platform/vcl/fontcolor.h"
 #include "platform/vcl/position.h"
+#include "radio/dialogframe.h"
 #include "radio/formtexts.h"
-#include "radio/presetdialog.h"
 #include "radio/radiou.h"
 #include "ui_setalrm.h"
 
@@ -27,9 +28,8 @@ QString twoDigits(int value)
 TSetAlarmForm::TSetAlarmForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TSetAlarmForm>())
 {
     ui->setupUi(this);
-    // The frame and the OK and Cancel buttons of the preset dialogs; this one's text is
-    // larger and its OK closes it at once.
-    SetUpPresetDialog(this, ui->BitBtn1, ui->BitBtn2);
+    // The program's dialog frame; this one's text is larger and its OK closes it at once.
+    SetUpDialogFrame(this, ui->BitBtn1, ui->BitBtn2);
     setFont(plat::ArialFont(kFontPixels));
     plat::SetFontColor(this, plat::clBlack);
     // Only the arrows of the spin boxes show; the boxes above them show the values.

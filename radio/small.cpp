@@ -7,6 +7,7 @@
 #include "platform/dos/drives.h"
 #include "platform/gdi/bevel.h"
 #include "platform/gdi/font.h"
+#include "platform/vcl/fontcolor.h"
 #include "platform/gdi/registry.h"
 #include "radio/clock.h"
 #include "radio/formtexts.h"
@@ -247,8 +248,9 @@ void TSmallForm::PowerBtnClick(QObject* Sender)
     mMainForm.PowerOffButtonClick(Sender);
 }
 
-void TSmallForm::AmpTudeBtnClick(QObject*)
+void TSmallForm::AmpTudeBtnClick(QObject* Sender)
 {
+    mMainForm.VolumeIndicatorClick(Sender);
 }
 
 void TSmallForm::StayOnTop1Click()

@@ -3,6 +3,7 @@
 #include "platform/gdi/bevel.h"
 #include "platform/gdi/color.h"
 #include "platform/gdi/font.h"
+#include "platform/vcl/fontcolor.h"
 #include "platform/vcl/position.h"
 
 #include <QFrame>

@@ -5,8 +5,8 @@
 #include "platform/dos/drives.h"
 #include "platform/gdi/registry.h"
 #include "platform/vcl/position.h"
+#include "radio/dialogframe.h"
 #include "radio/formtexts.h"
-#include "radio/presetdialog.h"
 #include "radio/radiou.h"
 #include "ui_wavedlg.h"
 
@@ -56,7 +56,7 @@ void onChecked(QRadioButton* button, std::function<void()> handler)
 TWaveFormatDlg::TWaveFormatDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TWaveFormatDlg>())
 {
     ui->setupUi(this);
-    SetUpPresetDialog(this, ui->OKBtn, ui->CancelBtn);
+    SetUpDialogFrame(this, ui->OKBtn, ui->CancelBtn);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     connect(ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     ui->Image1->SetBevel(bvNone);

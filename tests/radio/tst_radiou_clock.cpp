@@ -3,6 +3,8 @@
 // against the adapter simulator.
 #include "recordertest.h"
 
+#include "alsatestconfig.h"
+
 #include "controls/slideru.h"
 #include "platform/core/timer.h"
 #include "radio/clock.h"
@@ -88,6 +90,9 @@ private slots:
     void stereoText_data();
     void stereoText();
     void frequencyBoxHidesWhenNotDragged();
+
+private:
+    AlsaTestConfig mAlsa; // before any ALSA call of the process
 };
 
 void TestRadiouClock::tickShowsTheTime_data()
@@ -204,8 +209,11 @@ void TestRadiouClock::sleepEndsThePlayerFirst()
     QFETCH(int, button);
     RadioRig rig;
     AdapterSimulator& com2 = rig.adapter(2);
-    rig.writeRadioIni(QStringLiteral("[Basic]\nSleepEnabled=1\n[Sleep]\nHour=23\nMin=0\n"));
+    // The level meter runs: the end of the playback or recording would start it again.
+    rig.writeRadioIni(QStringLiteral("[Basic]\nSleepEnabled=1\nVolumeIndicatorEnabled=1\n[Sleep]\nHour=23\nMin=0\n"));
+    mAlsa.useCapture();
     TMainForm& form = rig.start();
+    QVERIFY(form.Wave1->RecordOn());
     recordertest::openWave(rig, recordertest::writeWave(rig.box.driveC() + QStringLiteral("/file.wav"), 60000));
     recordertest::press(form, TMPBtnType(button));
     QCOMPARE(Radiou.MediaState, uint8_t(button));
@@ -217,8 +225,12 @@ void TestRadiouClock::sleepEndsThePlayerFirst()
         if (exchange.command == AdapterModel::Command::PowerOff)
             playerEndedFirst = Radiou.MediaState == btStop && !rig.waveBackend(1).isRecording();
     };
+    // Halfway through the pause after the player's end, before the power-off.
+    bool meterInThePause = true;
+    rig.clock.At(rig.clock.Ticks() + 1250, [&] { meterInThePause = form.Wave1->RecordOn(); });
     const int from = com2.received().size();
     ticks(rig);
+    QVERIFY(!meterInThePause);
     QCOMPARE(Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!rig.waveBackend(1).isRecording() && !rig.waveBackend(1).isPlaying());
     if (button == btRecord) {
@@ -229,10 +241,10 @@ void TestRadiouClock::sleepEndsThePlayerFirst()
         QCOMPARE(com2.received().mid(from), QByteArray());
     }
     QVERIFY(!form.VarnelRadio->Power());
-    QVERIFY(!form.Wave1->RecordOn()); // the level meter stays off
     ticks(rig, 5);
     QVERIFY(!form.VarnelRadio->Power());
-    QCOMPARE(rig.messages.shown.size(), 1); // the logo's only
+    QVERIFY(!form.Wave1->RecordOn());
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
 }
 
 void TestRadiouClock::sleepGoesOnWhenTheRecorderNeverStops()

@@ -39,12 +39,13 @@ private:
 
 void TestRecorderSound::recordTheSinkThenPlayItBack()
 {
+    RadioRig rig;
+    // After the rig, which points the sound at no device.
     if (!mAlsa.usePulse())
         QSKIP("no test sound server (run through scripts/test)");
     // The null sink's monitor carries what is played into the sink.
     qputenv("PULSE_SINK", "tunora_null");
     qputenv("PULSE_SOURCE", "tunora_null.monitor");
-    RadioRig rig;
     rig.useRealSound();
     AdapterSimulator& sim = rig.adapter(2);
     rig.writeRadioIni(QStringLiteral("[Basic]\nInit=%1\n").arg(kInit));

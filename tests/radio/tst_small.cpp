@@ -3,6 +3,8 @@
 // against the adapter simulator.
 #include "recordertest.h"
 
+#include "alsatestconfig.h"
+
 #include "art/pictures.h"
 #include "controls/lrgauge.h"
 #include "platform/core/timer.h"
@@ -80,6 +82,10 @@ private slots:
     void logo_data();
     void logo();
     void buttonHintIsABalloon();
+    void meterButtonSwitchesTheMeter();
+
+private:
+    AlsaTestConfig mAlsa; // before any ALSA call of the process
 };
 
 void TestSmall::placement_data()
@@ -343,6 +349,32 @@ void TestSmall::buttonHintIsABalloon()
     });
     QCOMPARE(caption, QStringLiteral("Power ON/OFF"));
     QCOMPARE(plat::HintWindow()->metaObject()->className(), "TNewHint");
+}
+
+void TestSmall::meterButtonSwitchesTheMeter()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    mAlsa.useCapture();
+    TMainForm& form = rig.start();
+    QList<bool> capturing;
+    bool barsMoved = false;
+    QString optionWhileOn;
+    inMiniature(rig, [&](TSmallForm* small) {
+        QTest::mouseClick(small->AmpTudeBtn, Qt::LeftButton);
+        capturing.append(form.Wave1->RecordOn());
+        optionWhileOn = rig.radioIniValue("Basic", "VolumeIndicatorEnabled");
+        // While the miniature window stands in, the levels go to its bars.
+        barsMoved = spinUntil([&] { return small->LRGauge1->Progress() > 0; });
+        QTest::mouseClick(small->AmpTudeBtn, Qt::LeftButton);
+        capturing.append(form.Wave1->RecordOn());
+    });
+    QCOMPARE(capturing, QList<bool>({true, false}));
+    QCOMPARE(optionWhileOn, QStringLiteral("1"));
+    QVERIFY(barsMoved);
+    QVERIFY(!form.Form()->VolumeIndicator->isChecked());
+    QCOMPARE(rig.radioIniValue("Basic", "VolumeIndicatorEnabled"), QStringLiteral("0"));
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
 }
 
 QTEST_MAIN(TestSmall)
