@@ -6,6 +6,7 @@
 // CPU time of one tick (goal 2 ms at most); exits 1 when a goal is missed, 2 when the
 // set-up fails.
 #include "art/pictures.h"
+#include "benchclock.h"
 #include "platform/core/application.h"
 #include "platform/core/messages.h"
 #include "platform/core/timer.h"
@@ -21,20 +22,12 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 constexpr int kRunMs = 30000;
 constexpr double kCpuGoalPercent = 0.5;
 constexpr double kTickGoalMs = 2.0;
-
-double seconds(clockid_t clock)
-{
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 void runLoop(int ms)
 {
@@ -49,7 +42,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Every folder the program touches is a private one of this run; no port but the
-    // simulator's is opened.
+    // simulator's is opened, and neither the machine's sound nor its mixer settings.
     QTemporaryDir dir;
     for (const char* folder : {"drive_c/WINDOWS", "data", "config", "runtime"})
         QDir(dir.path()).mkpath(QLatin1String(folder));
@@ -59,6 +52,8 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("runtime"))));
+    qputenv("TUNORA_PCM", "tunora_no_such_device");
+    qputenv("TUNORA_MIXER", "tunora_no_such_card");
     for (int n = 2; n <= 4; ++n)
         qputenv(QByteArray("TUNORA_COM" + QByteArray::number(n)).constData(),
                 QFile::encodeName(dir.filePath(QStringLiteral("no-com%1").arg(n))));
@@ -90,20 +85,20 @@ int main(int argc, char** argv)
     int ticks = 0;
     double tickCpu = 0;
     form->SysTimer->OnTimer = [&](QObject*) {
-        const double cpu0 = seconds(CLOCK_THREAD_CPUTIME_ID);
+        const double cpu0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
         form->SysTimerTimer();
-        tickCpu += seconds(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+        tickCpu += Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu0;
         ++ticks;
     };
     form->SysTimer->Start();
     form->SmallForm->Timer1->Start();
 
     const int queriesBefore = sim.received().count(QByteArray::fromHex("1D230823"));
-    const double wall0 = seconds(CLOCK_MONOTONIC);
-    const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double wall0 = Seconds(CLOCK_MONOTONIC);
+    const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     runLoop(kRunMs);
-    const double wall = seconds(CLOCK_MONOTONIC) - wall0;
-    const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    const double wall = Seconds(CLOCK_MONOTONIC) - wall0;
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     const int queries = sim.received().count(QByteArray::fromHex("1D230823")) - queriesBefore;
     const double share = 100.0 * cpu / wall;
     const double meanTickMs = ticks > 0 ? 1000.0 * tickCpu / ticks : 0;
