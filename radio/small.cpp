@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QWindow>
 
@@ -179,7 +180,10 @@ void TSmallForm::FormCreate()
 void TSmallForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A window system's own show (back from another desktop) is no new showing: the
+    // window stays where it was dragged.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TSmallForm::FormShow()
