@@ -10,6 +10,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/core/timer.h"
+#include "platform/core/wait.h"
 #include "platform/dos/directories.h"
 #include "platform/dos/drives.h"
 #include "platform/gdi/bitmap.h"
@@ -18,6 +19,8 @@
 #include "platform/vcl/formtexts.h"
 #include "platform/vcl/position.h"
 #include "platform/vcl/tags.h"
+#include "setup/formcolors.h"
+#include "setup/setuplog.h"
 #include "setup/strings.h"
 #include "setup/winver.h"
 #include "ui_instu.h"
@@ -69,6 +72,11 @@ void InitInstu()
     MainForm = nullptr;
 }
 
+void WaitMs(int32_t Ms)
+{
+    plat::WaitProcessingMessages(Ms);
+}
+
 void LoadFormStrings(QWidget* Form, int16_t Base)
 {
     if (qobject_cast<TMainForm*>(Form))
@@ -82,7 +90,6 @@ constexpr int kClientWidth = 559;
 constexpr int kClientHeight = 386;
 constexpr int kMaxText = 255;
 const QString kListFileName = QStringLiteral("SETUP.LST");
-const QString kLogFile = QStringLiteral("c:\\radio.log");
 
 enum Page : int16_t { pgWelcome, pgHardWare1, pgProgramLocation, pgReady, pgPercent, pgFinish, pgUninstall };
 
@@ -126,15 +133,6 @@ constexpr PanelSpec kPanels[] = {
     {"Panel1", plat::clAqua},   {"Panel2", plat::clYellow}, {"Panel3", plat::clAqua},
     {"Panel4", plat::clYellow}, {"Panel5", plat::clYellow}, {"Panel6", plat::clTeal},
 };
-
-// Active and inactive only: a disabled control keeps the style's grey.
-void setColor(QWidget* widget, QPalette::ColorRole role, plat::TColor color)
-{
-    QPalette palette = widget->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        palette.setColor(group, role, plat::ColorToQColor(color));
-    widget->setPalette(palette);
-}
 
 QPixmap pictureOf(const QString& name)
 {
@@ -214,10 +212,10 @@ void TMainForm::createComponents()
     ui->QelBmp2->SetBevel(bvNone);
     ui->QelBmp2->SetColor(plat::clBtnFace);
     ui->Gauge1->setRange(0, 100);
-    setColor(ui->Gauge1, QPalette::Highlight, plat::clAqua);
-    setColor(this, QPalette::Window, plat::clSilver);
+    SetWidgetColor(ui->Gauge1, QPalette::Highlight, plat::clAqua);
+    SetWidgetColor(this, QPalette::Window, plat::clSilver);
     for (const PanelSpec& spec : kPanels)
-        setColor(findChild<QWidget*>(QLatin1String(spec.name)), QPalette::Window, spec.color);
+        SetWidgetColor(findChild<QWidget*>(QLatin1String(spec.name)), QPalette::Window, spec.color);
     // The pictures the form itself holds; the others come in FormCreate.
     ui->Image2->setPixmap(pictureOf(QStringLiteral("DISKS")));
     ui->Image6->setPixmap(pictureOf(QStringLiteral("UNINSTALL")));
@@ -231,8 +229,8 @@ void TMainForm::applyFonts()
     for (const FontSpec& spec : kFonts) {
         auto* widget = findChild<QWidget*>(QLatin1String(spec.name));
         widget->setFont(plat::ArialFont(spec.pixels, spec.bold));
-        setColor(widget, QPalette::WindowText, spec.color);
-        setColor(widget, QPalette::Text, spec.color);
+        SetWidgetColor(widget, QPalette::WindowText, spec.color);
+        SetWidgetColor(widget, QPalette::Text, spec.color);
     }
 }
 
@@ -240,7 +238,7 @@ void TMainForm::setUpButtons()
 {
     for (QPushButton* button : {ui->BackBtn, ui->NextBtn, ui->CancelBtn}) {
         button->setFont(plat::ArialFont(kButtonFontPixels));
-        setColor(button, QPalette::ButtonText, plat::clBlack);
+        SetWidgetColor(button, QPalette::ButtonText, plat::clBlack);
     }
     ui->BackBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     ui->NextBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));

@@ -25,6 +25,7 @@ class TMainForm;
 
 namespace setup {
 
+class TDetectForm;
 class TMainForm;
 
 // The state that the setup dialog's handlers share, one set for the program. InitInstu
@@ -43,6 +44,7 @@ extern QString FinishCaption;
 extern QString ProgramName, CompanyName, ProgramVersion, CopyRightLine, PMGroupName;
 extern QString LogoFile;
 extern TMainForm* MainForm;
+extern TDetectForm* DetectForm; // the report dialog while one exists
 
 // The program's command line, program name first, and the DOS path of its own file; main
 // sets them from the process, tests to a disk of their own ("A:\SETUP").
@@ -50,6 +52,9 @@ extern QStringList CommandLine;
 extern QString ProgramFile;
 
 void InitInstu();
+
+// Returns after at least Ms milliseconds, processing window messages meanwhile.
+void WaitMs(int32_t Ms);
 
 // Form texts from the string table by tag: every component whose tag is 1000 or more gets
 // the text of Base + tag (check boxes, labels, push buttons, group boxes, radio buttons)
@@ -99,6 +104,20 @@ public:
     // groups. Raises what the copy cannot get past.
     virtual void InstallFiles();
 
+    // The log and the checks around the risky steps (instu_checks.cpp, instu_search.cpp,
+    // instu_soundcard.cpp).
+    // Appends a line to c:\radio.log; raises plat::EInOutError when it cannot.
+    void SaveLog(const QString& Line);
+    // The report of a run that ended during Step; true when the user goes on.
+    bool ViewErrorLog(int16_t Step);
+    // Tries COM1 to COM4 for the adapter, each line into Lines and the log; true when one
+    // answered (VarnelRadio's Port names it, the port is closed again). Opened tells
+    // whether any port could be opened.
+    bool FindPort(bool& Opened, QStringList& Lines);
+    // Opens, plays and records the sample wave file with MediaPlayer1; reports failures
+    // and clears ContinueSetup when the user then stops.
+    void SoundCardTest();
+
     // The class library's Close: OnClose, then the end of the modal run. Escape and the
     // window system's close requests do not close the dialog.
     void Close();
@@ -123,9 +142,11 @@ private:
     void loadLogo();
     void loadPictures();
 
-    // Placeholders of the checks (instu_checks.cpp).
+    // The checks of the start and of Next on the hardware page.
     void RunStartUpCheck();
+    void waveInputTest();
     void SearchAdapter();
+    void searchSteps();
 
     void deleteLog();
     void showPage(int index);

@@ -1,28 +1,99 @@
-// The setup dialog's checks: the start-up check at the dialog's creation and the adapter
-// search behind Next on the hardware page. Both are stand-ins, replaced by issue 16 (the
-// crash marker's report and log, the wave-input and sound-card tests, the search on COM1
-// to COM4); they keep the dialog's walk through its pages as the checks will leave it.
+// The setup dialog's start-up check: the crash marker left by a run that ended during one
+// of the risky steps, its report or the announcement of the tests, the log of this run,
+// and the wave-input test before the sound-card test.
 #include "setup/instu.h"
 
-#include "ui_instu.h"
+#include "devices/profile.h"
+#include "devices/wave.h"
+#include "platform/core/messages.h"
+#include "setup/detectu.h"
+#include "setup/setuplog.h"
+#include "setup/strings.h"
+
+#include <QPlainTextEdit>
 
 namespace setup {
 
-// Stand-in of the start-up check (issue 16): only the log of an earlier run goes, as the
-// check deletes it once its report has been seen.
-void TMainForm::RunStartUpCheck()
+TDetectForm* DetectForm = nullptr;
+
+namespace {
+
+constexpr int32_t kWaveInputTestMs = 100;
+
+// The report dialog lives for one showing; DetectForm names it meanwhile.
+class DetectFormScope
 {
-    deleteLog();
+public:
+    DetectFormScope() { DetectForm = new TDetectForm(); }
+    ~DetectFormScope()
+    {
+        delete DetectForm;
+        DetectForm = nullptr;
+    }
+    DetectFormScope(const DetectFormScope&) = delete;
+    DetectFormScope& operator=(const DetectFormScope&) = delete;
+};
+
+} // namespace
+
+void TMainForm::SaveLog(const QString& Line)
+{
+    AppendLogLine(kLogFile, Line);
 }
 
-// Stand-in of the adapter search (issue 16): the search found nothing and the user went
-// on, so the program location page follows without a port.
-void TMainForm::SearchAdapter()
+void TMainForm::RunStartUpCheck()
 {
-    FoundPort = 0;
-    ++PageNo;
-    showPage(PageNo);
-    ui->PortLabel->hide();
+    RadioIni->SetSection(QStringLiteral("Install"));
+    RadioIni->SetEntry(QStringLiteral("Success"));
+    const int16_t Step = RadioIni->Text().isEmpty() ? 0 : int16_t(RadioIni->Value());
+    // Finish writes it: the radio then starts without the level meter that hung here.
+    if (Step == 1)
+        VolumeIndicatorOn = false;
+    if (Step != 0)
+        ContinueSetup = ViewErrorLog(Step);
+    else
+        plat::MessageDlg(LoadStr(12), plat::TMsgDlgType::mtInformation, plat::mbOK);
+    // Only now: the report has shown the log of the run that failed.
+    deleteLog();
+    if (!ContinueSetup) {
+        Abandon();
+        return;
+    }
+    if (Step != 1)
+        waveInputTest();
+    if (Step != 2) {
+        InstallStepRecording(2);
+        SoundCardTest();
+    }
+    if (!ContinueSetup)
+        Abandon();
+}
+
+void TMainForm::waveInputTest()
+{
+    InstallStepRecording(1);
+    SaveLog(LoadStr(20));
+    Wave1->SetRecordOn(true);
+    // The capture is stopped also when a log line cannot be written, so that the sound
+    // card's input is not held for the rest of the setup.
+    struct StopCapture
+    {
+        TWave* wave;
+        ~StopCapture() { wave->SetRecordOn(false); }
+    } stop{Wave1};
+    WaitMs(kWaveInputTestMs);
+    SaveLog(Wave1->RecordOn() ? LoadStr(15) : LoadStr(16));
+    SaveLog(QStringLiteral(" "));
+}
+
+bool TMainForm::ViewErrorLog(int16_t Step)
+{
+    DetectFormScope scope;
+    LoadFormStrings(DetectForm, 100);
+    LoadMemoLines(*DetectForm->Memo1, kLogFile, TextLinks::Refuse);
+    if (Step >= 1 && Step <= 3)
+        LoadMemoLines(*DetectForm->Memo2, SetupDir + QStringLiteral("SUGGEST%1.TXT").arg(Step), TextLinks::Follow);
+    return DetectForm->exec() == plat::mrYes;
 }
 
 } // namespace setup

@@ -1,19 +1,10 @@
 #include "platform/profile/inidocument.h"
 
-#include <QStringDecoder>
+#include "platform/core/textcodec.h"
 
 namespace plat {
 
 namespace {
-
-QString decode(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    return text;
-}
 
 bool isBlank(char c)
 {
@@ -72,13 +63,13 @@ IniDocument::Line IniDocument::parseLine(QByteArray text, QByteArray end)
         if (close < 0)
             return line;
         line.kind = Kind::Section;
-        line.name = decode(QByteArrayView(line.text).sliced(first + 1, close - first - 1)).trimmed();
+        line.name = DecodeText(QByteArrayView(line.text).sliced(first + 1, close - first - 1)).trimmed();
         return line;
     }
     const qsizetype equals = line.text.indexOf('=', first);
     if (equals < 0)
         return line;
-    line.name = decode(QByteArrayView(line.text).sliced(first, equals - first)).trimmed();
+    line.name = DecodeText(QByteArrayView(line.text).sliced(first, equals - first)).trimmed();
     if (line.name.isEmpty())
         return line;
     line.kind = Kind::Key;
@@ -117,7 +108,7 @@ std::optional<QString> IniDocument::Value(const QString& section, const QString&
     const qsizetype i = findKey(sectionName, keyName);
     if (i < 0)
         return std::nullopt;
-    return decode(QByteArrayView(mLines.at(i).text).sliced(mLines.at(i).valueStart));
+    return DecodeText(QByteArrayView(mLines.at(i).text).sliced(mLines.at(i).valueStart));
 }
 
 QList<ProfileEntry> IniDocument::Section(const QString& section) const
@@ -138,7 +129,7 @@ QList<ProfileEntry> IniDocument::Section(const QString& section) const
         for (const ProfileEntry& entry : entries)
             seen = seen || sameName(entry.key, line.name);
         if (!seen)
-            entries.append({line.name, decode(QByteArrayView(line.text).sliced(line.valueStart))});
+            entries.append({line.name, DecodeText(QByteArrayView(line.text).sliced(line.valueStart))});
     }
     return entries;
 }

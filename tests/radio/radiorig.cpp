@@ -9,26 +9,14 @@
 #include "radio/ledmsg.h"
 #include "radio/small.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 using namespace plat;
-
-void PtyClock::ProcessMessagesUntil(uint32_t deadline)
-{
-    for (int turn = 0; turn < 2; ++turn) {
-        QCoreApplication::processEvents();
-        QThread::usleep(300);
-    }
-    VirtualClock::ProcessMessagesUntil(deadline);
-    QThread::usleep(300);
-}
 
 MMRESULT RecordingMixer::writeControl(const MIXERCONTROL& control, const MIXERLINE& line,
                                       const std::vector<int32_t>& values)

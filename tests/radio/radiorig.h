@@ -11,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/ticks.h"
 #include "platform/core/timeofday.h"
+#include "ptyclock.h"
 #include "radio/radiou.h"
 #include "sandbox.h"
 #include "tools/adaptersim.h"
@@ -24,15 +25,6 @@
 #include <array>
 #include <memory>
 #include <vector>
-
-// The virtual clock, with a moment of real time in every message-processing turn: bytes on
-// a pseudo-terminal take a little while to cross the kernel, and the simulator's reply has
-// to be there when the virtual wait for it ends.
-class PtyClock : public plat::VirtualClock
-{
-public:
-    void ProcessMessagesUntil(uint32_t deadline) override;
-};
 
 // The fake sound card, keeping every value written to a control with the tick and the
 // number of bytes the adapters had received by then.

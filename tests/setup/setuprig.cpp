@@ -1,11 +1,68 @@
 #include "setuprig.h"
 
+#include "../platform/audio/alsatestconfig.h"
 #include "art/pictures.h"
+#include "platform/audio/wavebackend.h"
+#include "setup/detectu.h"
+#include "setup/reportu.h"
 #include "testfiles.h"
 #include "ui_instu.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// ALSA reads its configuration once per process: one for all rigs.
+AlsaTestConfig& alsa()
+{
+    static AlsaTestConfig config;
+    return config;
+}
+
+// The fake sound card's wave audio, behaving as the rig's script says at each start.
+class ScriptedWaveBackend : public plat::FakeWaveBackend
+{
+public:
+    ScriptedWaveBackend(plat::VirtualClock& clock, const SoundScript& script)
+        : FakeWaveBackend(clock), mScript(script)
+    {
+    }
+
+    QString StartPlay(const plat::PcmWaveFormat& format, int fd, int64_t offset, int64_t size) override
+    {
+        if (mScript.onStart)
+            mScript.onStart();
+        playFailure = mScript.playFailure;
+        return FakeWaveBackend::StartPlay(format, fd, offset, size);
+    }
+
+    QString StartRecord(const plat::PcmWaveFormat& format) override
+    {
+        if (mScript.onStart)
+            mScript.onStart();
+        recordFailure = mScript.recordFailure;
+        if (mScript.inputSilent && recordFailure.isEmpty())
+            return {};
+        return FakeWaveBackend::StartRecord(format);
+    }
+
+private:
+    const SoundScript& mScript;
+};
+
+QString hostOf(const TestSandbox& box, const QString& name)
+{
+    return box.driveC() + QLatin1Char('/') + name;
+}
+
+} // namespace
 
 void ProbeForm::InstallFiles()
 {
@@ -38,15 +95,73 @@ SetupRig::SetupRig()
         registered = true;
     }
     mDriveA = std::make_unique<EnvGuard>("TUNORA_DRIVE_A", mDisk.path());
+    alsa().useCapture();
+    plat::SetClock(&clock);
+    plat::SetDefaultWaveBackend(
+        [this] { return std::make_unique<ScriptedWaveBackend>(clock, sound); });
     setup::InitInstu();
     setup::CommandLine = {QStringLiteral("setup")};
     setup::ProgramFile = QStringLiteral("A:\\SETUP");
+    // The reports open inside handlers and creation: they are answered from the event
+    // loop of their own modal run.
+    mReportWatch = std::make_unique<QTimer>();
+    mReportWatch->setInterval(5);
+    QObject::connect(mReportWatch.get(), &QTimer::timeout, [this] { answerReport(); });
+    mReportWatch->start();
 }
 
 SetupRig::~SetupRig()
 {
     mForm.reset();
+    mReportWatch.reset();
     setup::InitInstu();
+    plat::SetDefaultWaveBackend(nullptr);
+    plat::SetClock(nullptr);
+}
+
+AdapterSimulator& SetupRig::adapter(int n)
+{
+    if (!mAdapters[n]) {
+        mAdapters[n] = std::make_unique<AdapterSimulator>();
+        box.setComPort(n, mAdapters[n]->slavePath());
+    }
+    return *mAdapters[n];
+}
+
+void SetupRig::useAlsaSound()
+{
+    plat::SetDefaultWaveBackend(nullptr);
+}
+
+void SetupRig::useMissingInput()
+{
+    alsa().useMissingDevice();
+}
+
+QByteArray SetupRig::logBytes() const
+{
+    return ReadFileBytes(hostOf(box, QStringLiteral("radio.log")));
+}
+
+void SetupRig::answerReport()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* report = qobject_cast<setup::TYesNoDialog*>(modal);
+    if (!report || !report->isVisible())
+        return;
+    ReportSeen seen{report->objectName(), report->windowTitle(), {}, logBytes(), radioIniBytes()};
+    for (QLabel* label : report->findChildren<QLabel*>())
+        seen.texts.insert(label->objectName(), label->text());
+    for (QPlainTextEdit* memo : report->findChildren<QPlainTextEdit*>())
+        seen.texts.insert(memo->objectName(), memo->toPlainText());
+    reports.append(seen);
+    switch (reportAnswers.isEmpty() ? ReportAnswer::Yes : reportAnswers.takeFirst()) {
+    case ReportAnswer::Yes: QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton); break;
+    case ReportAnswer::No: QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton); break;
+    case ReportAnswer::Enter: QTest::keyClick(report, Qt::Key_Return); break;
+    case ReportAnswer::Escape: QTest::keyClick(report, Qt::Key_Escape); break;
+    case ReportAnswer::CloseBox: report->close(); break;
+    }
 }
 
 void SetupRig::writeDiskFile(const QString& name, const QByteArray& bytes)
@@ -61,7 +176,7 @@ void SetupRig::writeList(const QStringList& lines)
 
 void SetupRig::writeDriveCFile(const QString& name, const QByteArray& bytes)
 {
-    QVERIFY(WriteFileBytes(box.driveC() + QLatin1Char('/') + name, bytes));
+    QVERIFY(WriteFileBytes(hostOf(box, name), bytes));
 }
 
 QByteArray SetupRig::radioIniBytes() const
@@ -73,7 +188,7 @@ QByteArray SetupRig::radioIniBytes() const
 
 bool SetupRig::logExists() const
 {
-    return QFile::exists(box.driveC() + QStringLiteral("/radio.log"));
+    return QFileInfo::exists(hostOf(box, QStringLiteral("radio.log")));
 }
 
 ProbeForm& SetupRig::create(bool uninstall)
@@ -102,5 +217,13 @@ QStringList BoxTexts(const plat::ScriptedMessageService& messages)
     QStringList texts;
     for (const plat::MessageRequest& request : messages.shown)
         texts.append(request.text);
+    return texts;
+}
+
+QStringList BoxesAfterAnnouncement(const plat::ScriptedMessageService& messages)
+{
+    QStringList texts = BoxTexts(messages);
+    if (!texts.isEmpty() && texts.first().startsWith(QLatin1String("During installation, setup will check")))
+        texts.removeFirst();
     return texts;
 }

@@ -1,14 +1,19 @@
 #pragma once
 
 // The setup program in the test process: a private drive C:, a disk of its own as drive A:
-// with the program at A:\SETUP, message boxes scripted, the COM ports missing. Tests run
-// under plat::TApplication (SETUP_TEST_MAIN), so that what a click handler throws reaches
-// the error box as in the program.
+// with the program at A:\SETUP, message boxes scripted and the reports answered, the COM
+// ports missing unless a test puts the adapter simulator on one, time on a virtual clock,
+// the sound card's wave audio a fake, and the wave input ALSA's file PCM. Tests run under
+// plat::TApplication (SETUP_TEST_MAIN), so that what a click handler throws reaches the
+// error box as in the program.
 
+#include "platform/audio/fakewavebackend.h"
 #include "platform/core/application.h"
 #include "platform/core/messages.h"
+#include "ptyclock.h"
 #include "sandbox.h"
 #include "setup/instu.h"
+#include "tools/adaptersim.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -16,8 +21,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <functional>
 #include <memory>
+
+class QTimer;
 
 namespace Ui {
 class TMainForm;
@@ -53,11 +61,43 @@ private:
     bool mWasSet;
 };
 
+// How a test answers a report dialog (the crash report, the search's report, the
+// sound-card report).
+enum class ReportAnswer { Yes, No, Enter, Escape, CloseBox };
+
+// A report as it stood when it was answered, with the files it is about.
+struct ReportSeen
+{
+    QString form;    // the form's name: DetectForm, SoundCardReport
+    QString caption;
+    QMap<QString, QString> texts; // labels and memos by name, as shown
+    QByteArray log;  // c:\radio.log's bytes then, "<missing>" for none
+    QByteArray ini;  // radio.ini's bytes then
+};
+
+// The sound card's wave audio as a test sets it, read at each start of a play or a
+// recording.
+struct SoundScript
+{
+    QString playFailure;   // the play cannot start, with this text
+    QString recordFailure; // nor the recording
+    bool inputSilent = false; // a recording starts but captures nothing
+    std::function<void()> onStart; // at the start of a play or a recording
+};
+
 class SetupRig
 {
 public:
     SetupRig();
     ~SetupRig();
+
+    // The simulator on COMn, made on first use; a port never asked for stays missing.
+    AdapterSimulator& adapter(int n);
+    // The real ALSA wave audio on TUNORA_PCM from now on, in place of the fake; before
+    // create().
+    void useAlsaSound();
+    // The wave input (ALSA's file PCM) cannot be opened.
+    void useMissingInput();
 
     QString disk() const { return mDisk.path(); }
     QString driveC() const { return box.driveC(); }
@@ -78,17 +118,30 @@ public:
     // The notebook's page name.
     QString page() const;
 
+    QByteArray logBytes() const;
+
     TestSandbox box;
+    PtyClock clock;
     plat::ScriptedMessageService messages;
+    SoundScript sound;
+    // Answers for the reports in the order they come; an empty list answers Yes.
+    QList<ReportAnswer> reportAnswers;
+    QList<ReportSeen> reports;
 
 private:
+    void answerReport();
+
     QTemporaryDir mDisk;
     std::unique_ptr<EnvGuard> mDriveA;
+    std::array<std::unique_ptr<AdapterSimulator>, 5> mAdapters;
+    std::unique_ptr<QTimer> mReportWatch;
     std::unique_ptr<ProbeForm> mForm;
 };
 
 // The texts of the boxes shown so far.
 QStringList BoxTexts(const plat::ScriptedMessageService& messages);
+// The same without the announcement of the tests that an install-mode start shows first.
+QStringList BoxesAfterAnnouncement(const plat::ScriptedMessageService& messages);
 
 #define SETUP_TEST_MAIN(TestClass)                 \
     int main(int argc, char** argv)                \

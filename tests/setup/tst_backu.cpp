@@ -110,7 +110,7 @@ void TestBacku::mode()
     QCOMPARE(setup::UninstallMode, uninstall);
     QCOMPARE(shownPage, uninstall ? QStringLiteral("UninstallPage") : QStringLiteral("Welcome"));
     QVERIFY(!setup::MainForm);
-    QVERIFY(rig.messages.shown.isEmpty());
+    QVERIFY(BoxesAfterAnnouncement(rig.messages).isEmpty());
 }
 
 SETUP_TEST_MAIN(TestBacku)

@@ -128,7 +128,7 @@ void TestInstuCreate::textsFromTableAndList()
         QVERIFY2(plat::Hint(object).isEmpty(), qPrintable(object->objectName()));
     // The install mode's start deletes an earlier log and writes the marker.
     QCOMPARE(rig.radioIniBytes(), QByteArray("[Install]\nSuccess=0\n"));
-    QVERIFY(rig.messages.shown.isEmpty());
+    QVERIFY(BoxesAfterAnnouncement(rig.messages).isEmpty());
 }
 
 void TestInstuCreate::taggedControlsShowTheirTexts_data()
@@ -265,7 +265,7 @@ void TestInstuCreate::logo()
     if (!file.isEmpty())
         rig.writeDiskFile(QStringLiteral("LOGO.BMP"), file);
     rig.create();
-    QCOMPARE(rig.messages.shown.size(), boxes);
+    QCOMPARE(BoxesAfterAnnouncement(rig.messages).size(), boxes);
     TQelBmp* logo = rig.ui().QelBmp2;
     QCOMPARE(logo->size(), size);
     if (!file.isEmpty()) {
@@ -340,7 +340,7 @@ void TestInstuCreate::badInput()
         rig.writeDiskFile(QStringLiteral("LOGO.BMP"), hugeBitmapHeader());
 
     ProbeForm& form = rig.create();
-    QCOMPARE(rig.messages.shown.size(), boxes);
+    QCOMPARE(BoxesAfterAnnouncement(rig.messages).size(), boxes);
     QCOMPARE(setup::ProgramName, program);
     QCOMPARE(rig.ui().Label1->text(), QStringLiteral("Welcome to ") + program);
     QCOMPARE(rig.ui().Label1->textFormat(), Qt::PlainText);

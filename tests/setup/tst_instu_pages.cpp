@@ -21,12 +21,16 @@ QString systemText(int error)
     return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
 }
 
-// Walks from Welcome to the program location page.
+// Walks from Welcome to the program location page: the search finds no adapter and the
+// report is answered Yes. The dialog is active again afterwards, as a window manager
+// makes it when the report closes.
 void toProgramLocation(SetupRig& rig)
 {
     rig.click(rig.ui().NextBtn);
     rig.click(rig.ui().NextBtn);
     QCOMPARE(rig.page(), QStringLiteral("ProgramLocation"));
+    rig.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.form()));
 }
 
 } // namespace
@@ -99,7 +103,7 @@ void TestInstuPages::folderCheck()
     rig.click(rig.ui().NextBtn);
     QCOMPARE(setup::InstallDir, installDir);
     QCOMPARE(rig.page(), page);
-    QCOMPARE(BoxTexts(rig.messages), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(BoxesAfterAnnouncement(rig.messages), box.isEmpty() ? QStringList() : QStringList{box});
     if (!made.isEmpty())
         QVERIFY2(QFileInfo(rig.box.root() + QLatin1Char('/') + made).isDir(), qPrintable(made));
     // Nothing was made outside the drives, nor a folder named with a colon.
@@ -163,7 +167,7 @@ void TestInstuPages::navigation()
     QVERIFY(rig.ui().NextBtn->isEnabled());
     rig.click(rig.ui().NextBtn);
     QCOMPARE(rig.page(), QStringLiteral("HardWare1"));
-    QVERIFY(rig.messages.shown.isEmpty());
+    QVERIFY(BoxesAfterAnnouncement(rig.messages).isEmpty());
 }
 
 void TestInstuPages::escapeAndCloseRequestsDoNothing()
@@ -247,8 +251,8 @@ void TestInstuPages::failedCopyLetsTheUserCancel()
     }
     rig.click(rig.ui().NextBtn);
     // The box adds no full stop after the closing quote.
-    QCOMPARE(BoxTexts(rig.messages), QStringList{QStringLiteral("Error opening source file \"A:\\RADIO_\"")});
-    QCOMPARE(rig.messages.shown.first().type, plat::TMsgDlgType::mtError);
+    QCOMPARE(BoxesAfterAnnouncement(rig.messages), QStringList{QStringLiteral("Error opening source file \"A:\\RADIO_\"")});
+    QCOMPARE(rig.messages.shown.last().type, plat::TMsgDlgType::mtError);
     // The box comes first, then Cancel is the way out.
     QVERIFY(!cancelEnabledAtBox || uninstall);
     QVERIFY(rig.ui().CancelBtn->isEnabled());

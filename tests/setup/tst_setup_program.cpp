@@ -1,17 +1,74 @@
 // The setup program itself, run from a disk set made by the builder: in removal mode it
 // deletes the old log and writes the crash marker while it waits at its dialog, a second
-// copy hands over to it and ends, and without its list it writes nothing.
+// copy hands over to it and ends, and without its list it writes nothing. Installing, it
+// waits at its announcement before it writes anything; on a real display, driven by keys,
+// it tests the sound card, finds the adapter simulator on COM2 and logs every step, and a
+// run killed during the search is reported at the next start.
 #include "processes.h"
 #include "sandbox.h"
 #include "testfiles.h"
+#include "xserver.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+
+namespace {
+
+const QByteArray kWaveInputLine = "Test sound card's low level wave recording function ...";
+
+// The radio adapter simulator on a pseudo-terminal linked at path, its traffic on stderr.
+class Simulator
+{
+public:
+    Simulator(const QString& link, const QStringList& options = {})
+    {
+        mProcess.setStandardOutputFile(QProcess::nullDevice());
+        mProcess.start(QStringLiteral(TUNORA_BIN_DIR "/radio-adapter-sim"),
+                       QStringList{QStringLiteral("--link"), link} + options);
+        WaitFor([&] { return QFileInfo::exists(link); }, 5000);
+    }
+    ~Simulator() { EndProcess(mProcess); }
+
+    // Every byte it received, in order.
+    QByteArray received()
+    {
+        mTraffic += mProcess.readAllStandardError();
+        QByteArray bytes;
+        static const QRegularExpression line(QStringLiteral("ms  < ([0-9A-F ]+)$"), QRegularExpression::MultilineOption);
+        for (const auto& match : line.globalMatch(QString::fromLatin1(mTraffic)))
+            bytes += QByteArray::fromHex(match.captured(1).toLatin1());
+        return bytes;
+    }
+
+private:
+    QProcess mProcess;
+    QByteArray mTraffic;
+};
+
+QByteArray iniOf(const TestSandbox& box)
+{
+    return ReadFileBytes(box.inWindowsDir(QStringLiteral("Radio.INI")));
+}
+
+// The set's setup program, installing, with the sound device missing.
+bool startSetup(QProcess& setup, const QString& set, QProcessEnvironment env)
+{
+    env.insert(QStringLiteral("TUNORA_PCM"), QStringLiteral("tunora_no_such_device"));
+    setup.setProcessChannelMode(QProcess::ForwardedChannels);
+    setup.setProcessEnvironment(env);
+    setup.start(set + QStringLiteral("/setup"), {});
+    return setup.waitForStarted();
+}
+
+} // namespace
 
 class TestSetupProgram : public QObject
 {
@@ -20,6 +77,9 @@ private slots:
     void initTestCase();
     void removalStartsAndASecondCopyHandsOver();
     void withoutItsListWritesNothing();
+    void freshStartWaitsAtTheAnnouncement();
+    void driven_data();
+    void driven();
 
 private:
     QTemporaryDir mWork;
@@ -81,6 +141,91 @@ void TestSetupProgram::withoutItsListWritesNothing()
     QVERIFY(!setup.waitForFinished(3000));
     QCOMPARE(QDir(box.windowsDir()).entryList(QDir::Files), QStringList());
     QVERIFY(!QFileInfo::exists(box.driveC() + QStringLiteral("/radio.log")));
+    EndProcess(setup);
+}
+
+void TestSetupProgram::freshStartWaitsAtTheAnnouncement()
+{
+    TestSandbox box;
+    const QString log = box.driveC() + QStringLiteral("/radio.log");
+    QVERIFY(WriteFileBytes(log, "L1\r\nL2\r\n"));
+    QProcess setup;
+    QVERIFY(startSetup(setup, mSet, QProcessEnvironment::systemEnvironment()));
+    // The backdrop's half second, the dialog's creation, then the box that nobody answers.
+    QVERIFY(!setup.waitForFinished(3000));
+    QCOMPARE(ReadFileBytes(log), QByteArray("L1\r\nL2\r\n"));
+    QCOMPARE(QDir(box.windowsDir()).entryList(QDir::Files), QStringList());
+    EndProcess(setup);
+}
+
+void TestSetupProgram::driven_data()
+{
+    QTest::addColumn<bool>("silent"); // the adapter answers nothing; the run is killed in the search
+    QTest::newRow("adapter on COM2") << false;
+    QTest::newRow("killed in the search, reported at the next start") << true;
+}
+
+// On a real display with a window manager: Enter on the announcement and on the sound
+// report, Alt+N to the hardware page and Alt+N again for the search.
+void TestSetupProgram::driven()
+{
+    QFETCH(bool, silent);
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.errorString()));
+    TestSandbox box;
+    Simulator sim(box.root() + QStringLiteral("/com2"), silent ? QStringList{QStringLiteral("--silent")} : QStringList());
+    box.setComPort(2, box.root() + QStringLiteral("/com2"));
+    const QString log = box.driveC() + QStringLiteral("/radio.log");
+
+    QProcess setup;
+    QVERIFY(startSetup(setup, mSet, x.environment()));
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("^Radio Setup$"), {QStringLiteral("Return")}));
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("^Sound Card Wave Audio Test Report$"), {QStringLiteral("Return")}));
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+n")}));
+
+    if (silent) {
+        QVERIFY(WaitFor([&] { return iniOf(box) == "[Install]\nSuccess=3\n" && ReadFileBytes(log).contains("Opening COM1\r\n"); },
+                        5000));
+        ::kill(pid_t(setup.processId()), SIGKILL);
+        QVERIFY(setup.waitForFinished(5000));
+        const QByteArray crashed = ReadFileBytes(log);
+        QVERIFY(crashed.contains("Opening COM1\r\n"));
+
+        QProcess again;
+        QVERIFY(startSetup(again, mSet, x.environment()));
+        const QString crashReport = x.waitForWindow(QStringLiteral("^Abnormal Terminate Report of Radio Setup$"));
+        QVERIFY(!crashReport.isEmpty());
+        QTest::qWait(300);
+        QCOMPARE(ReadFileBytes(log), crashed);
+        QVERIFY(x.sendKeys(crashReport, {QStringLiteral("Return")}));
+        // Yes: the old log goes and both tests run again.
+        QVERIFY(!x.waitForWindow(QStringLiteral("^Sound Card Wave Audio Test Report$")).isEmpty());
+        QVERIFY(ReadFileBytes(log).startsWith(kWaveInputLine + "\r\nFail\r\n \r\n"));
+        EndProcess(again);
+        return;
+    }
+
+    const QByteArray found = "Opening COM2\r\nSuccess\r\nSending Radio Command to COM2\r\nSuccess\r\n";
+    QVERIFY(WaitFor([&] { return ReadFileBytes(log).endsWith(found) && iniOf(box) == "[Install]\nSuccess=0\n"; },
+                    10000));
+    const QStringList lines = QString::fromUtf8(ReadFileBytes(log)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 20); // nineteen lines and the empty text after the last line end
+    const QStringList expected = {
+        QString::fromLatin1(kWaveInputLine), "Fail", " ",
+        "Use MCI wave control to OPEN a sample wav file", "Success", " ",
+        "Use MCI wave control to PLAY a sample wav file", "Fail;*", " ",
+        "Use MCI wave control to RECORD a sample wav file", "Fail;*", " ",
+        "Opening COM1", "Fail;Device identifier is invalid or unsupported", " ",
+        "Opening COM2", "Success", "Sending Radio Command to COM2", "Success", ""};
+    for (int i = 0; i < expected.size(); ++i) {
+        if (expected.at(i).endsWith(QLatin1Char('*')))
+            QVERIFY2(lines.at(i).startsWith(expected.at(i).chopped(1)) && lines.at(i).size() > 5, qPrintable(lines.at(i)));
+        else
+            QCOMPARE(lines.at(i), expected.at(i));
+    }
+    // Power on, the tune of 250 twice (no station there, so no lock), power off once.
+    const QByteArray tune = QByteArray::fromHex("1D230523323530");
+    QCOMPARE(sim.received().toHex(' '), (QByteArray::fromHex("1D230123") + tune + tune + QByteArray::fromHex("1D230223")).toHex(' '));
     EndProcess(setup);
 }
 

@@ -1,0 +1,16 @@
+#include "platform/core/textcodec.h"
+
+#include <QStringDecoder>
+
+namespace plat {
+
+QString DecodeText(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
+} // namespace plat
