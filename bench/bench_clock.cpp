@@ -7,6 +7,7 @@
 // set-up fails.
 #include "art/pictures.h"
 #include "benchclock.h"
+#include "benchfolders.h"
 #include "platform/core/application.h"
 #include "platform/core/messages.h"
 #include "platform/core/timer.h"
@@ -15,10 +16,8 @@
 #include "tools/adaptersim.h"
 #include "ui_radiou.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -41,22 +40,11 @@ void runLoop(int ms)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Every folder the program touches is a private one of this run; no port but the
-    // simulator's is opened, and neither the machine's sound nor its mixer settings.
     QTemporaryDir dir;
-    for (const char* folder : {"drive_c/WINDOWS", "data", "config", "runtime"})
-        QDir(dir.path()).mkpath(QLatin1String(folder));
-    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("TUNORA_DRIVE_C", QFile::encodeName(dir.filePath(QStringLiteral("drive_c"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("runtime"))));
+    UsePrivateFolders(dir);
+    // Neither the machine's sound nor its mixer settings.
     qputenv("TUNORA_PCM", "tunora_no_such_device");
     qputenv("TUNORA_MIXER", "tunora_no_such_card");
-    for (int n = 2; n <= 4; ++n)
-        qputenv(QByteArray("TUNORA_COM" + QByteArray::number(n)).constData(),
-                QFile::encodeName(dir.filePath(QStringLiteral("no-com%1").arg(n))));
 
     radio::InitRadiou();
     plat::TApplication app(argc, argv);
