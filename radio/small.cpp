@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QBitmap>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -337,6 +338,16 @@ void TSmallForm::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && WMNCHitTest(event->position().toPoint()) == HTCAPTION)
         WMNCLButtonDblClk();
+}
+
+void TSmallForm::keyPressEvent(QKeyEvent* event)
+{
+    // Only Restore and a double click end the showing, not the dialog's Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TSmallForm::paintEvent(QPaintEvent*)

@@ -160,6 +160,7 @@ void TestSmall::pressGoesByTheHitTest()
     QPoint moved;
     bool restored = false;
     inMiniature(rig, [&](TSmallForm* small) {
+        QTest::keyClick(small, Qt::Key_Escape); // ends nothing
         drag(small, client(at.x(), at.y()), QPoint(20, 10));
         moved = small->pos() - QPoint(200, 100);
         QTest::mouseClick(small->windowHandle(), Qt::LeftButton, {}, client(at.x(), at.y()));
