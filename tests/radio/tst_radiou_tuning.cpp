@@ -352,11 +352,16 @@ void TestRadiouTuning::sliderDuringAScanMovesTheScan()
 
     QTest::mouseClick(form.Form()->ForwardScanButton, Qt::LeftButton);
 
-    const QList<int16_t> tunes = rig.tunes(2);
+    // The slider's tune takes the line in the middle of one of the scan's exchanges, whose
+    // reply it drops, so that exchange sends its retry for 220 too; the scan goes on from
+    // there.
+    QList<int16_t> tunes = rig.tunes(2);
     const int at = int(tunes.indexOf(220));
     QVERIFY(at > 0);
-    QVERIFY(at + 1 < tunes.size());
-    QCOMPARE(tunes[at + 1], int16_t(221));
+    tunes.remove(0, at);
+    tunes.removeAll(int16_t(220));
+    QVERIFY(!tunes.isEmpty());
+    QCOMPARE(tunes.first(), int16_t(221));
 }
 
 void TestRadiouTuning::closeDuringAScanWaitsForItsEnd()
