@@ -8,6 +8,7 @@
 #include "platform/core/cursor.h"
 #include "platform/dos/drives.h"
 #include "radio/small.h"
+#include "radio/strings.h"
 #include "ui_radiou.h"
 
 #include <QFile>
@@ -46,6 +47,8 @@ private slots:
     void silentAdapterSearchesEveryPort();
     void adapterFoundOnAnotherPortIsKept();
     void adapterGoneDuringTheSearchCanBeSwitchedOnLater();
+    void failedPowerOnEndsSwitchedOff_data();
+    void failedPowerOnEndsSwitchedOff();
     void powerOffSavesTheChannelFirst();
     void powerOffWhilePlayingKeepsPowerOnDisabled();
     void closeWritesTheSessionAndKeepsTheTestFile();
@@ -237,6 +240,46 @@ void TestRadiouStart::adapterGoneDuringTheSearchCanBeSwitchedOnLater()
     QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
     QVERIFY(Radiou.RadioOn);
     QVERIFY(com2.received().endsWith(PowerOnBytes() + TuneBytes(300)));
+}
+
+void TestRadiouStart::failedPowerOnEndsSwitchedOff_data()
+{
+    QTest::addColumn<QString>("fault");
+    // Bytes in front of every reply shift its groups: no tune reports lock.
+    QTest::newRow("garbled replies") << "garbage";
+    // The search's probe is answered, the saved channel's tune after it is not.
+    QTest::newRow("probe answered, tune not") << "probe only";
+}
+
+void TestRadiouStart::failedPowerOnEndsSwitchedOff()
+{
+    QFETCH(QString, fault);
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    if (fault == QLatin1String("garbage"))
+        com2.setGarbage(QByteArray::fromHex("55AA"));
+    else
+        rig.onTune = [&](int16_t channel) { com2.setSilent(channel != 250); };
+    rig.writeRadioIni(QStringLiteral("[Basic]\nPort=2\nInit=300\n"));
+    TMainForm& form = rig.start();
+
+    QCOMPARE(rig.messages.shown.size(), 2); // the logo, then no adapter
+    QCOMPARE(rig.messages.shown[1].text, LoadStr(1));
+    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.VarnelRadio->Power());
+    QCOMPARE(form.VarnelRadio->Port(), uint8_t(2));
+    QVERIFY(form.Form()->PowerOnButton->isEnabled());
+    QVERIFY(!form.Form()->PowerOffButton->isEnabled());
+
+    // The adapter working again: one click switches it on.
+    rig.onTune = nullptr;
+    com2.setGarbage(QByteArray());
+    com2.setSilent(false);
+    com2.clearLog();
+    QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
+    QVERIFY(Radiou.RadioOn);
+    QCOMPARE(com2.received(), PowerOnBytes() + TuneBytes(300));
+    QVERIFY(form.Form()->PowerOffButton->isEnabled());
 }
 
 void TestRadiouStart::powerOffSavesTheChannelFirst()
