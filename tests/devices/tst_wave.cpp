@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // Capture blocks as the owner of a TWave sees them. The input is unpaced, so only the
 // first bytes are kept, however long a test waits: sizes are enough for the rest.
 struct Delivered
@@ -123,6 +125,7 @@ void TestWave::createWaveFileFails_data()
     QTest::newRow("name is a folder") << "c:\\folder" << "folder";
     QTest::newRow("fixed name is a symbolic link") << "c:\\temp.~av" << "link";
     QTest::newRow("no such drive") << "q:\\x.wav" << "";
+    QTest::newRow("fixed name is a FIFO") << "c:\\tolmar.~av" << "fifo";
 }
 
 void TestWave::createWaveFileFails()
@@ -139,6 +142,9 @@ void TestWave::createWaveFileFails()
         QDir(mSandbox.driveC()).mkpath(QStringLiteral("folder"));
     if (setup == QLatin1String("link"))
         QVERIFY(QFile::link(target, mSandbox.driveC() + QStringLiteral("/temp.~av")));
+    // Nobody reads it: opening it for writing would wait for ever.
+    if (setup == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(mSandbox.driveC() + QStringLiteral("/tolmar.~av")).constData(), 0600), 0);
 
     const int descriptorsBefore = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
     TWave wave;

@@ -4,9 +4,12 @@
 #include "platform/gdi/registry.h"
 #include "platform/gdi/transparent.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace plat;
 
@@ -256,6 +259,9 @@ void TestGdi::loadFromFile_data()
     QTest::newRow("a text file") << "text" << false;
     QTest::newRow("missing") << "missing" << false;
     QTest::newRow("claims a huge size") << "huge" << false;
+    QTest::newRow("a FIFO") << "fifo" << false;
+    QTest::newRow("a folder") << "folder" << false;
+    QTest::newRow("a link to a bitmap") << "link" << true;
 }
 
 void TestGdi::loadFromFile()
@@ -283,11 +289,18 @@ void TestGdi::loadFromFile()
     file.resize(0);
     file.write(bytes);
     file.close();
-    if (kind == "missing")
+    if (kind == "missing" || kind == "fifo" || kind == "folder")
         QFile::remove(path);
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == "folder")
+        QVERIFY(QDir().mkpath(path));
+    const QString opened = kind == "link" ? dir.filePath(QStringLiteral("linked.bmp")) : path;
+    if (kind == "link")
+        QVERIFY(QFile::link(path, opened));
 
     Bitmap bitmap(2, 2);
-    QCOMPARE(bitmap.LoadFromFile(path), loads);
+    QCOMPARE(bitmap.LoadFromFile(opened), loads);
     if (loads) {
         QCOMPARE(bitmap.Width(), 5);
         QCOMPARE(bitmap.Pixel(4, 2), clRed);
