@@ -14,6 +14,7 @@
 #include "platform/vcl/tags.h"
 #include "radio/formtexts.h"
 #include "radio/longtime.h"
+#include "radio/settingsnotice.h"
 #include "radio/small.h"
 #include "radio/spu.h"
 #include "radio/strings.h"
@@ -25,7 +26,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
@@ -125,6 +125,9 @@ void TMainForm::createComponents()
     Wave1 = new TWave(this);
     RadioIni = new TProfile(this);
     RadioIni->SetFileName(QStringLiteral("Radio.ini"));
+    RadioIni->OnWriteError = [](QObject*, const QString& fileName, const QString& reason) {
+        TellSettingsNotKept(fileName, reason);
+    };
 
     auto mixer = [this](TMixerDstType dst, TMixerSrcType src, int16_t controlNo, const char* name) {
         auto* m = new TMixer(this);
@@ -218,10 +221,8 @@ void TMainForm::loadLogo()
 {
     const QString name = readIniText(QStringLiteral("Basic"), QStringLiteral("Logo"));
     const QString path = plat::ToHostPath(name);
-    QImageReader reader(path);
-    QImage image;
-    if (!name.isEmpty() && !path.isEmpty() && reader.read(&image) && !image.isNull()) {
-        plat::Bitmap bitmap(image.convertToFormat(QImage::Format_RGB32));
+    plat::Bitmap bitmap;
+    if (!name.isEmpty() && !path.isEmpty() && bitmap.LoadFromFile(path) && !bitmap.Empty()) {
         ui->QelBmp3->SetBitMap(bitmap);
         ui->QelBmp3->SetTransparentColor(bitmap.Pixel(0, 0));
         ui->QelBmp3->resize(bitmap.Width(), bitmap.Height());
@@ -238,6 +239,8 @@ void TMainForm::FormCreate()
     spform->show();
     spform->repaint();
     ClearAmplitude();
+
+    TellDriveProblem();
 
     const plat::Bitmap rule = plat::LoadBitmap(QStringLiteral("Rule"));
     ui->QelBmp2->SetBitMap(rule);
@@ -477,6 +480,14 @@ void TMainForm::writeIni(const QString& section, const QString& entry, const QSt
     RadioIni->SetSection(section);
     RadioIni->SetEntry(entry);
     RadioIni->SetText(text);
+}
+
+// Several keys in one rewrite of the file, for the dialogs that change a page at once.
+void TMainForm::writeIniKeys(const QList<plat::ProfileKey>& keys)
+{
+    QString reason;
+    if (!plat::WritePrivateProfileKeys(keys, RadioIni->FileName(), &reason))
+        TellSettingsNotKept(RadioIni->FileName(), reason);
 }
 
 QString TMainForm::readIniText(const QString& section, const QString& entry)

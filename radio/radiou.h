@@ -4,6 +4,7 @@
 #include "devices/profile.h"
 #include "devices/radiocom.h"
 #include "devices/wave.h"
+#include "platform/profile/privateprofile.h"
 #include "platform/vcl/mediaplayer.h"
 
 #include <QMainWindow>
@@ -64,6 +65,7 @@ struct TRadiouState
     bool WakeFired = false;
     int16_t CurrentPresetButton = 0;  // the checked preset button 1..10, 0 none
     int16_t SystemDrive = 0;          // drive number of the Windows directory, A: = 1
+    bool SettingsLossTold = false;    // the user knows that radio.ini cannot be written
 
     // Presets, 1-based as the file numbers them (index 0 is unused).
     std::array<float, 201> PresetFreq{};
@@ -231,6 +233,7 @@ private:
     void scan(bool up, QObject* Sender);
     int sliderChannelAt(int X) const;
     void writeIni(const QString& section, const QString& entry, const QString& text);
+    void writeIniKeys(const QList<plat::ProfileKey>& keys);
     QString readIniText(const QString& section, const QString& entry);
     int32_t readIniValue(const QString& section, const QString& entry);
     void writePresetPage(bool aliasAlways, int first, int last);

@@ -118,11 +118,13 @@ void TMainForm::ShowStationNameClick()
 void TMainForm::writePresetPage(bool aliasAlways, int first, int last)
 {
     const QString section = QStringLiteral("Preset Channel");
+    QList<plat::ProfileKey> keys;
     for (int n = first; n <= last; ++n) {
-        writeIni(section, QStringLiteral("Channel%1").arg(n), PresetFreqText(Radiou.PresetFreq[n]));
+        keys.append({section, QStringLiteral("Channel%1").arg(n), PresetFreqText(Radiou.PresetFreq[n])});
         if (aliasAlways || !Radiou.PresetAlias[n].isEmpty())
-            writeIni(section, QStringLiteral("Alias%1").arg(n), Radiou.PresetAlias[n]);
+            keys.append({section, QStringLiteral("Alias%1").arg(n), Radiou.PresetAlias[n]});
     }
+    writeIniKeys(keys);
 }
 
 void TMainForm::StoreButtonClick()

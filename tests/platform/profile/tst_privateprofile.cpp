@@ -1,6 +1,7 @@
 #include "platform/profile/inidocument.h"
 #include "platform/profile/privateprofile.h"
 
+#include "renamewatch.h"
 #include "sandbox.h"
 
 #include <QDir>
@@ -12,11 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace plat;
 
@@ -522,17 +520,10 @@ void TestPrivateProfile::severalKeysInOneRewrite()
         keys.append({QStringLiteral("Preset Channel"), QStringLiteral("Channel%1").arg(n), QStringLiteral("9%1.00").arg(n)});
         keys.append({QStringLiteral("Preset Channel"), QStringLiteral("Alias%1").arg(n), QStringLiteral("S%1").arg(n)});
     }
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    QVERIFY(watch >= 0);
-    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(mSandbox->windowsDir()).constData(), IN_MOVED_TO) >= 0);
+    RenameWatch renames(mSandbox->windowsDir());
+    QVERIFY(renames.isValid());
     QVERIFY(WritePrivateProfileKeys(keys, QStringLiteral("radio.ini")));
-    int renames = 0;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
-        for (char* at = buffer; at < buffer + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
-            ++renames;
-    }
-    QCOMPARE(renames, 1);
+    QCOMPARE(renames.take(), 1);
     for (const ProfileKey& key : keys)
         QCOMPARE(GetPrivateProfileString(key.section, key.key, {}, QStringLiteral("radio.ini")), key.value);
 
@@ -540,8 +531,7 @@ void TestPrivateProfile::severalKeysInOneRewrite()
     struct stat before {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
     QVERIFY(WritePrivateProfileKeys(keys, QStringLiteral("radio.ini")));
-    QCOMPARE(::read(watch, buffer, sizeof buffer), ssize_t(-1));
-    ::close(watch);
+    QCOMPARE(renames.take(), 0);
     struct stat after {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
