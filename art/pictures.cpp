@@ -13,7 +13,14 @@
     PICTURE("Rule", ScaleRule)       \
     PICTURE("sLogo", SmallLogo)      \
     PICTURE("Light", LampStrip)      \
-    PICTURE("sLight", SmallLampStrip)
+    PICTURE("sLight", SmallLampStrip) \
+    PICTURE("WavePlay", WavePlayStrip) \
+    PICTURE("StartUp", StartUpPicture) \
+    PICTURE("RADIO", SetupRadioPicture) \
+    PICTURE("MAIN", HardwarePicture)    \
+    PICTURE("DISKS", SetupDisksPicture) \
+    PICTURE("UNINSTALL", SetupRemovePicture) \
+    PICTURE("LOGO", ProductLogo)
 
 namespace art {
 

@@ -18,6 +18,7 @@ constexpr int kBlankWidth = 3;
 
 // The characters the pictures use.
 constexpr Glyph kGlyphs[] = {
+    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
     {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
     {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
     {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
@@ -29,12 +30,17 @@ constexpr Glyph kGlyphs[] = {
     {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
     {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
     {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
     {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
     {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
     {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
     {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"}},
     {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
     {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
 };
 
 const Glyph* glyphOf(QChar c)
@@ -60,16 +66,16 @@ int PixelTextWidth(const QString& text)
     return width;
 }
 
-void DrawPixelText(plat::Bitmap& bitmap, int x, int y, const QString& text, plat::TColor color)
+void DrawPixelText(plat::Bitmap& bitmap, int x, int y, const QString& text, plat::TColor color, int scale)
 {
     for (const QChar c : text) {
         if (const Glyph* glyph = glyphOf(c)) {
-            for (int row = 0; row < kGlyphHeight; ++row)
-                for (int column = 0; column < kGlyphWidth; ++column)
-                    if (glyph->rows[row][column] == '#')
+            for (int row = 0; row < kGlyphHeight * scale; ++row)
+                for (int column = 0; column < kGlyphWidth * scale; ++column)
+                    if (glyph->rows[row / scale][column / scale] == '#')
                         bitmap.SetPixel(x + column, y + row, color);
         }
-        x += advanceOf(c) + 1;
+        x += (advanceOf(c) + 1) * scale;
     }
 }
 

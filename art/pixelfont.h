@@ -19,6 +19,8 @@ constexpr int kGlyphHeight = 7;
 // Width of text in pixels: glyphs one pixel apart, a blank three pixels wide.
 int PixelTextWidth(const QString& text);
 // Draws text with its top-left corner at (x, y); characters without a glyph are left out.
-void DrawPixelText(plat::Bitmap& bitmap, int x, int y, const QString& text, plat::TColor color);
+// With a scale, every pixel of the font becomes a square of scale × scale (and the width
+// is PixelTextWidth × scale).
+void DrawPixelText(plat::Bitmap& bitmap, int x, int y, const QString& text, plat::TColor color, int scale = 1);
 
 } // namespace art

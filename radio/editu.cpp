@@ -5,6 +5,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/vcl/formtexts.h"
+#include "platform/vcl/position.h"
 #include "platform/vcl/tags.h"
 #include "radio/formtexts.h"
 #include "radio/presetdialog.h"
@@ -162,7 +163,7 @@ void TEditForm::showEvent(QShowEvent* event)
     // A window system's own show (a restore) is no new showing of the dialog.
     if (!event->spontaneous()) {
         FormShow();
-        CentreOnScreen(this);
+        plat::CentreOnScreen(this);
     }
     QDialog::showEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "radio/memorize.h"
 
 #include "platform/core/format.h"
+#include "platform/vcl/position.h"
 #include "radio/formtexts.h"
 #include "radio/presetdialog.h"
 #include "ui_memorize.h"
@@ -63,7 +64,7 @@ void TFreqForm::showEvent(QShowEvent* event)
     // A window system's own show (a restore) is no new showing of the dialog.
     if (!event->spontaneous()) {
         FormShow();
-        CentreOnScreen(this);
+        plat::CentreOnScreen(this);
     }
     QDialog::showEvent(event);
 }

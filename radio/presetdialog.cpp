@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace radio {
@@ -40,16 +39,6 @@ void SetUpPresetDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
 void SetUpAliasEdit(QLineEdit* edit)
 {
     plat::SetMaxLength(edit, kTypedAliasMax);
-}
-
-void CentreOnScreen(QDialog* dialog)
-{
-    QScreen* screen = dialog->screen();
-    if (!screen)
-        return;
-    QRect frame = dialog->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    dialog->move(frame.topLeft());
 }
 
 } // namespace radio

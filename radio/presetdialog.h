@@ -24,7 +24,4 @@ QString PresetFreqText(float mhz);
 void SetUpPresetDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel);
 void SetUpAliasEdit(QLineEdit* edit);
 
-// Puts the dialog in the middle of its screen; called when it is shown.
-void CentreOnScreen(QDialog* dialog);
-
 } // namespace radio

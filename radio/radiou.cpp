@@ -1,6 +1,7 @@
 #include "radio/radiou.h"
 
 #include "art/cursors.h"
+#include "controls/vumhint.h"
 #include "devices/justone.h"
 #include "platform/core/cursor.h"
 #include "platform/core/format.h"
@@ -151,6 +152,12 @@ void TMainForm::createComponents()
     SysTimer = new QTimer(this);
     SysTimer->setInterval(1000);
 
+    VumHint1 = new TVumHint(this);
+    VumHint1->SetHintDirection(hdDownRight);
+    VumHint1->SetHintColor(plat::clLime);
+    VumHint1->SetHintFont({plat::ArialFont(16, true), plat::clBlue});
+    VumHint1->Loaded();
+
     ui->SliderX1->SetOrientation(slHoriz);
     ui->SliderX1->SetSegNo(15);
     ui->SliderX1->SetThumbHeight(6);
@@ -209,6 +216,8 @@ void TMainForm::connectHandlers()
     connect(ui->ShowStationName, &QAction::triggered, this, [this] { ShowStationNameClick(); });
     connect(ui->Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
     connect(ui->TurnOffRadioOnExit1, &QAction::triggered, this, [this] { TurnOffRadioOnExit1Click(); });
+    connect(ui->Contents1, &QAction::triggered, this, [this] { Contents1Click(); });
+    connect(ui->About1, &QAction::triggered, this, [this] { About1Click(); });
     connect(SysTimer, &QTimer::timeout, this, [this] { SysTimerTimer(); });
 }
 
@@ -235,7 +244,7 @@ void TMainForm::loadLogo()
 void TMainForm::FormCreate()
 {
     SmallForm = new TSmallForm();
-    spform = new Tspform();
+    spform = new Tspform(*RadioIni);
     spform->show();
     spform->repaint();
     ClearAmplitude();

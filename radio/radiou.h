@@ -21,6 +21,7 @@ class QMouseEvent;
 class QRadioButton;
 class QTimer;
 class TJustOne;
+class TVumHint;
 
 namespace Ui {
 class TMainForm;
@@ -138,6 +139,7 @@ public:
     QTimer* SysTimer = nullptr;
     TSmallForm* SmallForm = nullptr;
     Tspform* spform = nullptr;
+    TVumHint* VumHint1 = nullptr;
 
     // Form events.
     void FormCreate();
@@ -150,6 +152,8 @@ public:
     void AppIdle(bool& done);
     void Exit1Click();
     void TurnOffRadioOnExit1Click();
+    void Contents1Click();
+    void About1Click();
 
     // Settings file.
     void LoadSettings();

@@ -2,16 +2,27 @@
 
 #include <QWidget>
 
+class QLabel;
+class TProfile;
+
 namespace radio {
 
-// The start-up picture shown while the main window is created. This plain panel with the
-// program's name keeps the start-up sequence whole; the picture itself, loaded from
-// [Basic] Splash, comes with the start-up picture's own work, which replaces this file.
+// The start-up picture: a borderless window in the middle of the screen that the main
+// window shows while it is being created and closes at its first showing. It shows the
+// picture that radio.ini's [Basic] Splash names, or the program's own.
 class Tspform : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Tspform(QWidget* parent = nullptr);
+    // radioIni: the main window's settings file component, used once here.
+    explicit Tspform(TProfile& radioIni, QWidget* parent = nullptr);
+
+    void FormCreate();
+
+    QLabel* Image1 = nullptr;
+
+private:
+    TProfile& mRadioIni;
 };
 
 } // namespace radio

@@ -1,21 +1,12 @@
 #include "radio/strings.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <iterator>
+#include "platform/core/stringtable.h"
 
 namespace radio {
 
 namespace {
 
-struct StringEntry
-{
-    uint16_t id;
-    const char* text;
-};
-
-// Strictly ascending ids, for the binary search in LoadStr.
-constexpr StringEntry kStrings[] = {
+constexpr plat::StringEntry kStrings[] = {
     {1, "\nCannot detect the FM Radio adapter on all COM ports.\n\nSuggestion:\nCheck if the FM Radio adapter is correctly installed.\nOr unplug it from computer and replug it."},
     {2, "\n\nCaution:\nThe recording device cannot be opened,\nso LR Volume Indicator will not work.\n"},
     {3, "Radio is sleeping now ... "},
@@ -120,22 +111,13 @@ constexpr StringEntry kStrings[] = {
     {2966, "Next Page"},
 };
 
-static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
-                             [](const StringEntry& a, const StringEntry& b) { return a.id <= b.id; }));
-
-// A string arrives in a buffer of 254 characters, terminator included.
-constexpr int kMaxLoadedChars = 253;
+static_assert(plat::IsStrictlyAscending(kStrings));
 
 } // namespace
 
 QString LoadStr(int id)
 {
-    const auto* end = std::end(kStrings);
-    const auto* it = std::lower_bound(std::begin(kStrings), end, id,
-                                      [](const StringEntry& e, int key) { return e.id < key; });
-    if (it == end || it->id != id)
-        return QString();
-    return QString::fromLatin1(it->text).left(kMaxLoadedChars);
+    return plat::LoadTableString(kStrings, id);
 }
 
 } // namespace radio

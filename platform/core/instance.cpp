@@ -1,5 +1,7 @@
 #include "platform/core/instance.h"
 
+#include "platform/core/xdgdirs.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -35,12 +37,6 @@ QPointer<QWidget>& mainWindow()
 {
     static QPointer<QWidget> window;
     return window;
-}
-
-QString absoluteFromEnv(const char* name)
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() || !QDir::isAbsolutePath(value) ? QString() : QDir::cleanPath(value);
 }
 
 // A folder only this user can enter; an existing one that another user owns, or that is
@@ -105,13 +101,11 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::RuntimeFolder()
 {
-    QString base = absoluteFromEnv("XDG_RUNTIME_DIR");
+    QString base = AbsoluteFolderFromEnv("XDG_RUNTIME_DIR");
     if (base.isEmpty()) {
         // Without a runtime folder, a private one under the user's data folder; never a
         // fixed name in a shared folder.
-        base = absoluteFromEnv("XDG_DATA_HOME");
-        if (base.isEmpty())
-            base = QDir::homePath() + QStringLiteral("/.local/share");
+        base = XdgDataHome();
         QDir().mkpath(base);
         base += QStringLiteral("/tunora");
         if (!QFileInfo(base).isDir() && ::mkdir(QFile::encodeName(base).constData(), 0700) != 0)

@@ -1,5 +1,7 @@
 #include "platform/dos/drives.h"
 
+#include "platform/core/xdgdirs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -26,22 +28,9 @@ bool isDriveLetter(QChar c)
     return u >= 'A' && u <= 'Z';
 }
 
-// An absolute folder from the environment, cleaned; empty when unset, empty or relative
-// (relative values are ignored, as the XDG base-directory rules say).
-QString absoluteFromEnv(const char* name)
-{
-    const QString value = qEnvironmentVariable(name);
-    if (value.isEmpty() || !QDir::isAbsolutePath(value))
-        return {};
-    return QDir::cleanPath(value);
-}
-
 QString defaultDriveC()
 {
-    QString dataHome = absoluteFromEnv("XDG_DATA_HOME");
-    if (dataHome.isEmpty())
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return dataHome + QStringLiteral("/tunora/drive_c");
+    return XdgDataHome() + QStringLiteral("/tunora/drive_c");
 }
 
 QString& driveSetupProblem()
@@ -116,7 +105,7 @@ void ensureDriveC(const QString& root, bool isPrivate)
 QString mappedRoot(QChar letter)
 {
     const QByteArray name = "TUNORA_DRIVE_" + QByteArray(1, char(letter.unicode()));
-    QString root = absoluteFromEnv(name.constData());
+    QString root = AbsoluteFolderFromEnv(name.constData());
     const bool isMapped = !root.isEmpty();
     if (letter == kPrivateDrive) {
         if (!isMapped)
@@ -157,7 +146,7 @@ QString programDriveRoot()
         if (!root.isEmpty() && isInside(folder, root))
             return {};
     }
-    const QString z = absoluteFromEnv("TUNORA_DRIVE_Z");
+    const QString z = AbsoluteFolderFromEnv("TUNORA_DRIVE_Z");
     if (!z.isEmpty() && isInside(folder, z))
         return {};
     return folder;

@@ -1,9 +1,13 @@
 #include "platform/gdi/canvas.h"
 
+#include "platform/gdi/region.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace plat {
@@ -107,6 +111,37 @@ void Canvas::Polygon(std::span<const TPoint> points)
     QPainter painter(&mBitmap.Image());
     prepareShape(painter, Pen, Brush);
     painter.drawPolygon(toPolygon(points));
+}
+
+void Canvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
+{
+    const Region shape = Region::RoundRect(left, top, right, bottom, cornerWidth, cornerHeight);
+    const TRect& area = shape.Bounds();
+    // The outline is the shape's pixels with a neighbour outside it across a side, which
+    // gives one closed line of one pixel around curved corners too.
+    auto onEdge = [&](int x, int y) {
+        return !shape.PtInRegion(x - 1, y) || !shape.PtInRegion(x + 1, y) || !shape.PtInRegion(x, y - 1)
+               || !shape.PtInRegion(x, y + 1);
+    };
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x) {
+            if (!shape.PtInRegion(x, y))
+                continue;
+            if (onEdge(x, y))
+                SetPixel(x, y, Pen.Color);
+            else if (Brush.Style != bsClear)
+                SetPixel(x, y, Brush.Color);
+        }
+    }
+}
+
+void Canvas::FillRegion(const Region& region)
+{
+    const TRect& area = region.Bounds();
+    for (int y = std::max(area.Top, 0); y < std::min(area.Bottom, Height()); ++y)
+        for (int x = std::max(area.Left, 0); x < std::min(area.Right, Width()); ++x)
+            if (region.PtInRegion(x, y))
+                SetPixel(x, y, Brush.Color);
 }
 
 void Canvas::MoveTo(int x, int y)
@@ -227,6 +262,83 @@ void Canvas::TextOut(int x, int y, const QString& text)
                          QColor(ColorToQRgb(Brush.Color)));
     painter.setPen(QColor(ColorToQRgb(Font.Color)));
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+namespace {
+
+// The lines of text broken to maxWidth: at line breaks, and at the blank before a word that
+// would cross maxWidth. A word wider than that stands on a line of its own.
+QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int maxWidth)
+{
+    QString paragraphs = text;
+    paragraphs.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString& paragraph : paragraphs.split(QLatin1Char('\n'))) {
+        QString line;
+        bool first = true;
+        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+            const QString longer = first ? word : line + QLatin1Char(' ') + word;
+            if (!first && !line.isEmpty() && metrics.horizontalAdvance(longer) > maxWidth) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+            first = false;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// Only the font can switch off smoothing for certain: every pixel is the font colour or
+// untouched, also where a window is drawn see-through around its text. Wrapped text is
+// measured in the same face that draws it.
+QFont crispFace(const QFont& font)
+{
+    QFont face = font;
+    face.setStyleStrategy(QFont::StyleStrategy(face.styleStrategy() | QFont::NoAntialias));
+    return face;
+}
+
+int widestLine(const QStringList& lines, const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+} // namespace
+
+void Canvas::DrawText(const TRect& rect, const QString& text)
+{
+    if (mBitmap.Empty() || text.isEmpty() || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    const QFont face = crispFace(Font.Face);
+    const QFontMetrics metrics(face);
+    const QStringList lines = wrappedLines(text, metrics, rect.Width());
+    QPainter painter(&mBitmap.Image());
+    preparePainter(painter);
+    painter.setFont(face);
+    const QRect area(rect.Left, rect.Top, rect.Width(), rect.Height());
+    painter.setClipRect(area);
+    if (Brush.Style != bsClear)
+        painter.fillRect(QRect(rect.Left, rect.Top, widestLine(lines, metrics), int(lines.size()) * metrics.height()),
+                         QColor(ColorToQRgb(Brush.Color)));
+    painter.setPen(QColor(ColorToQRgb(Font.Color)));
+    // Each line as plain text: no mnemonic, no markup.
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QPoint(rect.Left, rect.Top + int(i) * metrics.height() + metrics.ascent()), lines[i]);
+}
+
+TRect Canvas::CalcTextRect(int maxWidth, const QString& text) const
+{
+    if (text.isEmpty())
+        return Rect(0, 0, 0, 0);
+    const QFontMetrics metrics(crispFace(Font.Face));
+    const QStringList lines = wrappedLines(text, metrics, maxWidth);
+    return Rect(0, 0, widestLine(lines, metrics), int(lines.size()) * metrics.height());
 }
 
 int Canvas::TextWidth(const QString& text) const

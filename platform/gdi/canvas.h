@@ -34,6 +34,8 @@ struct TRect
 
 inline TRect Rect(int left, int top, int right, int bottom) { return TRect{left, top, right, bottom}; }
 
+class Region;
+
 enum TBrushStyle { bsSolid, bsClear };
 // Copy modes of CopyRect and Draw: plain copy, or the destination ORed with the source.
 enum TCopyMode { cmSrcCopy, cmSrcPaint };
@@ -71,6 +73,11 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     void Ellipse(int left, int top, int right, int bottom);
     void Polygon(std::span<const TPoint> points);
+    // A rectangle with corners cut by quarters of a cornerWidth × cornerHeight ellipse: the
+    // pixels of Region::RoundRect, those on its edge in the pen.
+    void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
+    // Every pixel of region in the brush colour (also with a clear brush).
+    void FillRegion(const Region& region);
 
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
@@ -88,6 +95,12 @@ public:
 
     // Text in the font at (x, y) as its top-left corner; a solid brush fills behind it.
     void TextOut(int x, int y, const QString& text);
+    // Text in the font inside rect, clipped to it, broken into lines at blanks so that it
+    // fits rect's width (a word wider than that runs over) and at line breaks, the lines
+    // one font height apart; "&" is drawn as it stands. A solid brush fills behind them.
+    void DrawText(const TRect& rect, const QString& text);
+    // The rectangle, from (0, 0), that DrawText fills with text broken to maxWidth.
+    TRect CalcTextRect(int maxWidth, const QString& text) const;
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
 

@@ -54,4 +54,9 @@ TColor QRgbToColor(QRgb rgb)
                                | (static_cast<uint32_t>(qBlue(rgb)) << 16));
 }
 
+QColor ColorToQColor(TColor color)
+{
+    return QColor::fromRgb(ColorToQRgb(color));
+}
+
 } // namespace plat

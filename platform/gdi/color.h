@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRgb>
 
 #include <cstdint>
@@ -58,6 +59,8 @@ TColor ColorToRGB(TColor color);
 
 // Conversions to and from the pixel values of our images (QImage::Format_RGB32).
 QRgb ColorToQRgb(TColor color);
+// The same as a QColor, for Qt's painter and palettes.
+QColor ColorToQColor(TColor color);
 TColor QRgbToColor(QRgb rgb);
 
 } // namespace plat

@@ -1,8 +1,8 @@
 #include "platform/profile/privateprofile.h"
 
-#include "platform/dos/drives.h"
-
+#include "platform/core/fdio.h"
 #include "platform/core/hostfile.h"
+#include "platform/dos/drives.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -191,20 +191,6 @@ bool hasWriteBit(const struct stat& st)
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 // An exclusive advisory lock on a folder for one read-modify-write of a file in it. The
 // folder, not the file, is locked because the rename puts a new file in the old one's
 // place. It is waited for until the deadline at most.
@@ -293,7 +279,7 @@ std::optional<FileIdentity> replaceFile(const QString& target, const QByteArray&
         return std::nullopt;
     }
     const mode_t mode = old ? (old->st_mode & 07777) : NewFileMode();
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0;
+    bool ok = WriteAll(fd, bytes.constData(), size_t(bytes.size())) && ::fchmod(fd, mode) == 0;
     if (ok && old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
         // Keeps the owner where we may (a superuser editing a user's file); elsewhere the
         // file becomes ours, as any editor's save would make it.

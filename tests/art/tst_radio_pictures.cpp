@@ -19,6 +19,7 @@ private slots:
     void scaleTicksSitUnderTheThumb();
     void lampFrames_data();
     void lampFrames();
+    void aboutAnimationFrames();
     void cursorsAndIcon();
 };
 
@@ -30,6 +31,8 @@ void TestRadioPictures::sizes_data()
     QTest::newRow("small logo") << "sLogo" << QSize(66, 16);
     QTest::newRow("lamp, two frames of 16 x 17") << "Light" << QSize(32, 17);
     QTest::newRow("small lamp, two frames of 8 x 9") << "sLight" << QSize(16, 9);
+    QTest::newRow("About box animation, eight frames of 84 x 72") << "WavePlay" << QSize(672, 72);
+    QTest::newRow("start-up picture") << "StartUp" << QSize(240, 180);
 }
 
 void TestRadioPictures::sizes()
@@ -88,6 +91,21 @@ void TestRadioPictures::lampFrames()
         QCOMPARE(strip.Pixel(left, 0), plat::clBlack);
         QCOMPARE(strip.Pixel(left + w - 1, h - 1), plat::clBlack);
     }
+}
+
+// Eight frames on white, the colour left out; each frame moves the waves on.
+void TestRadioPictures::aboutAnimationFrames()
+{
+    const Bitmap strip = LoadBitmap("WavePlay");
+    const QImage image = strip.Image();
+    QList<QImage> frames;
+    for (int k = 0; k < 8; ++k) {
+        frames << image.copy(84 * k, 0, 84, 72);
+        QCOMPARE(strip.Pixel(84 * k, 0), plat::clWhite);
+        QCOMPARE(strip.Pixel(84 * k + 83, 71), plat::clWhite);
+    }
+    for (int k = 0; k < 8; ++k)
+        QVERIFY(frames[k] != frames[(k + 1) % 8]);
 }
 
 void TestRadioPictures::cursorsAndIcon()

@@ -10,22 +10,30 @@
 #include <QTest>
 #include <QWidget>
 
-// Counts the paints a widget receives, the synchronous ones of "repaint at once" as well
-// as those that an invalidation brings at the next turn of the event loop.
-class PaintCounter : public QObject
+// Counts the events of one type that reach a widget: by default its paints, the
+// synchronous ones of "repaint at once" as well as those that an invalidation brings at
+// the next turn of the event loop.
+class EventCounter : public QObject
 {
 public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    explicit EventCounter(QWidget* widget, QEvent::Type type = QEvent::Paint) : mType(type)
+    {
+        widget->installEventFilter(this);
+    }
     int count = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == mType)
             ++count;
         return false;
     }
+
+private:
+    QEvent::Type mType;
 };
+using PaintCounter = EventCounter;
 
 // A shown top-level window in a known background colour that hosts the control under test.
 class Host : public QWidget

@@ -1,10 +1,10 @@
 // The radio program itself: it starts against the adapter simulator, switches the
 // receiver on, and a second copy hands over to it and ends with exit code 0.
+#include "processes.h"
 #include "sandbox.h"
 #include "tools/adaptersim.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -15,15 +15,6 @@ namespace {
 QString radioProgram()
 {
     return QStringLiteral(TUNORA_BIN_DIR "/radio");
-}
-
-bool waitFor(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QTest::qWait(20);
-    return condition();
 }
 
 } // namespace
@@ -55,8 +46,8 @@ void TestRadioProgram::startsAndASecondCopyHandsOver()
     first.start(radioProgram(), {});
     QVERIFY(first.waitForStarted());
     const QByteArray expected = QByteArray::fromHex("1D230123") + QByteArray::fromHex("1D230523") + "450";
-    QVERIFY2(waitFor([&] { return adapter.received() == expected; }, 15000), adapter.received().toHex().constData());
-    QVERIFY(waitFor([&] { return QFile::exists(box.inWindowsDir(QStringLiteral("radio.ini"))); }, 1000));
+    QVERIFY2(WaitFor([&] { return adapter.received() == expected; }, 15000), adapter.received().toHex().constData());
+    QVERIFY(WaitFor([&] { return QFile::exists(box.inWindowsDir(QStringLiteral("radio.ini"))); }, 1000));
 
     QProcess second;
     second.start(radioProgram(), {});
@@ -66,11 +57,7 @@ void TestRadioProgram::startsAndASecondCopyHandsOver()
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(adapter.received(), expected); // the second copy never touched the port
 
-    first.terminate();
-    if (!first.waitForFinished(5000)) {
-        first.kill();
-        first.waitForFinished(5000);
-    }
+    EndProcess(first);
 }
 
 QTEST_MAIN(TestRadioProgram)

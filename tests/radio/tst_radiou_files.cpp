@@ -4,6 +4,7 @@
 #include "radiorig.h"
 
 #include "platform/profile/privateprofile.h"
+#include "testfiles.h"
 #include "ui_radiou.h"
 
 #include <QBuffer>
@@ -19,18 +20,6 @@
 using namespace radio;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A bitmap of the logo's size whose rows stop after its first few.
 QByteArray cutOffBitmap()
@@ -119,7 +108,7 @@ void TestRadiouFiles::unwritableSettingsAreToldOnce()
     QVERIFY(rig.close());
     QCOMPARE(settingsBoxes(rig).size(), 1);
     ::chmod(QFile::encodeName(path).constData(), 0644);
-    QCOMPARE(readBytes(path), before);
+    QCOMPARE(ReadFileBytes(path), before);
 }
 
 void TestRadiouFiles::oddFileInPlaceOfSettingsOrLogo_data()
@@ -153,7 +142,7 @@ void TestRadiouFiles::oddFileInPlaceOfSettingsOrLogo()
     else if (kind == QLatin1String("device"))
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     else
-        QVERIFY(writeBytes(path, kind == QLatin1String("text") ? QByteArray("not a picture\n") : cutOffBitmap()));
+        QVERIFY(WriteFileBytes(path, kind == QLatin1String("text") ? QByteArray("not a picture\n") : cutOffBitmap()));
 
     QElapsedTimer timer;
     timer.start();
@@ -185,7 +174,7 @@ void TestRadiouFiles::settingsReachedThroughALink()
     QVERIFY(rig.close());
 
     QVERIFY(QFileInfo(link).isSymLink());
-    const QByteArray written = readBytes(target);
+    const QByteArray written = ReadFileBytes(target);
     QVERIFY(written.contains("PageNO=6"));
     QVERIFY(written.contains("Port=2"));
     QCOMPARE(QDir(rig.box.windowsDir()).entryList(QDir::Files | QDir::Hidden | QDir::System),
@@ -203,7 +192,7 @@ void TestRadiouFiles::driveCWithoutWindowsDirectory()
     rig.start();
     QVERIFY(rig.close());
     QVERIFY(settingsBoxes(rig).isEmpty());
-    const QByteArray ini = readBytes(drive + QStringLiteral("/WINDOWS/radio.ini"));
+    const QByteArray ini = ReadFileBytes(drive + QStringLiteral("/WINDOWS/radio.ini"));
     for (const char* key : {"Port=2", "PageNO=1", "Init=220", "SampleRate=11025"})
         QVERIFY2(ini.contains(key), key);
     QVERIFY(QFileInfo(drive + QStringLiteral("/WINDOWS/SYSTEM")).isDir());

@@ -44,6 +44,8 @@ private slots:
     void roundHalfEven_data();
     void roundHalfEven();
     void real48TruncatesSliderTick();
+    void mulDiv_data();
+    void mulDiv();
     void messageWaitHandlesTimer();
     void zeroAndNegativeWaitsReturnAtOnce();
     void virtualClockRunsActionsInOrder();
@@ -311,6 +313,33 @@ void TestCore::real48TruncatesSliderTick()
     // double would give 142.
     QCOMPARE(Trunc(Real48(142.0 / 15) * 15), qint64(141));
     QCOMPARE(Trunc((142.0 / 15) * 15), qint64(142));
+}
+
+void TestCore::mulDiv_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<int>("result");
+    QTest::newRow("exact") << 255 << -255 << 255 << -255;
+    QTest::newRow("half rounds up") << 32 << 100 << 256 << 13;       // 12.5
+    QTest::newRow("below half rounds down") << 1 << 100 << 256 << 0; // 0.39
+    QTest::newRow("negative half away from zero") << -32 << 100 << 256 << -13;
+    QTest::newRow("negative divisor half away from zero") << 32 << 100 << -256 << -13;
+    QTest::newRow("both negative") << -32 << -100 << 256 << 13;
+    QTest::newRow("product beyond 32 bits") << 1000000 << 1000000 << 1000000 << 1000000;
+    QTest::newRow("division by zero") << 5 << 7 << 0 << -1;
+    QTest::newRow("result beyond 32 bits") << INT32_MAX << 2 << 1 << -1;
+    QTest::newRow("largest result") << INT32_MAX << 2 << 2 << INT32_MAX;
+}
+
+void TestCore::mulDiv()
+{
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(int, result);
+    QCOMPARE(MulDiv(a, b, c), result);
 }
 
 void TestCore::messageWaitHandlesTimer()

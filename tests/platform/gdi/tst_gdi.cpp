@@ -1,11 +1,15 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/color.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/registry.h"
 #include "platform/gdi/transparent.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +59,12 @@ private slots:
     void colorToPixel();
     void drawing_data();
     void drawing();
+    void roundRect_data();
+    void roundRect();
+    void regionPointTest_data();
+    void regionPointTest();
+    void wrappedTextKeepsAmpersands();
+    void wrappedTextBreaksAtBlanks();
     void copyModes();
     void brushCopyAndStretch();
     void transparentDraw();
@@ -159,6 +169,127 @@ void TestGdi::drawing()
     }
     }
     QCOMPARE(toRows(bitmap, kLetters), expected);
+}
+
+void TestGdi::roundRect_data()
+{
+    QTest::addColumn<int>("corner");
+    QTest::addColumn<QStringList>("expected");
+    // Pen black, brush red, (0, 0, 7, 7) on white 8 × 8.
+    const QString inside = QStringLiteral("krrrrrk.");
+    const QString none = QStringLiteral("........");
+    QTest::newRow("corners 4 x 4 cut one pixel, outline closed")
+        << 4 << QStringList{".kkkkk..", inside, inside, inside, inside, inside, ".kkkkk..", none};
+    QTest::newRow("no corners is a rectangle")
+        << 0 << QStringList{"kkkkkkk.", inside, inside, inside, inside, inside, "kkkkkkk.", none};
+    QTest::newRow("corners larger than the figure are cut to it: a circle")
+        << 20 << QStringList{"..kkk...", ".krrrk..", inside, inside, inside, ".krrrk..", "..kkk...", none};
+}
+
+void TestGdi::roundRect()
+{
+    QFETCH(int, corner);
+    QFETCH(QStringList, expected);
+    Bitmap bitmap(8, 8);
+    Canvas canvas(bitmap);
+    canvas.Pen.Color = clBlack;
+    canvas.Brush.Color = clRed;
+    canvas.RoundRect(0, 0, 7, 7, corner, corner);
+    QCOMPARE(toRows(bitmap, kLetters), expected);
+    // The region of the same coordinates covers the same pixels, edge included.
+    const Region region = Region::RoundRect(0, 0, 7, 7, corner, corner);
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            QCOMPARE(region.PtInRegion(x, y), bitmap.Pixel(x, y) != clWhite);
+}
+
+void TestGdi::regionPointTest_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("inside");
+    // 0: round rectangle (10, 8, 116, 31) with 8 × 8 corners; 1: triangle (0,0) (10,0)
+    // (0,10); 2: a five-pointed star drawn in one stroke, its middle wound twice.
+    QTest::newRow("round rectangle, middle") << 0 << QPoint(60, 20) << true;
+    QTest::newRow("round rectangle, left column") << 0 << QPoint(10, 20) << true;
+    QTest::newRow("round rectangle, right edge left out") << 0 << QPoint(116, 20) << false;
+    QTest::newRow("round rectangle, bottom edge left out") << 0 << QPoint(60, 31) << false;
+    QTest::newRow("round rectangle, cut corner") << 0 << QPoint(114, 8) << false;
+    QTest::newRow("round rectangle, inside the corner's curve") << 0 << QPoint(112, 9) << true;
+    QTest::newRow("triangle, inside") << 1 << QPoint(4, 4) << true;
+    QTest::newRow("triangle, beyond its slope") << 1 << QPoint(5, 5) << false;
+    QTest::newRow("triangle, right end left out") << 1 << QPoint(10, 0) << false;
+    QTest::newRow("star, a point") << 2 << QPoint(50, 5) << true;
+    QTest::newRow("star, middle wound twice") << 2 << QPoint(50, 50) << true;
+    QTest::newRow("star, between two points") << 2 << QPoint(20, 80) << false;
+}
+
+void TestGdi::regionPointTest()
+{
+    QFETCH(int, shape);
+    QFETCH(QPoint, point);
+    QFETCH(bool, inside);
+    const TPoint triangle[] = {{0, 0}, {10, 0}, {0, 10}};
+    const TPoint star[] = {{50, 0}, {79, 90}, {2, 35}, {97, 35}, {21, 90}};
+    const Region region = shape == 0   ? Region::RoundRect(10, 8, 116, 31, 8, 8)
+                          : shape == 1 ? Region::Polygon(triangle)
+                                       : Region::Polygon(star);
+    QCOMPARE(region.PtInRegion(point.x(), point.y()), inside);
+}
+
+// "&" is text: the wrapped text is exactly what the toolkit draws for the plain string.
+void TestGdi::wrappedTextKeepsAmpersands()
+{
+    const QString text = QStringLiteral("R&D && Co");
+    Bitmap drawn(200, 40);
+    Canvas canvas(drawn);
+    canvas.Font.Face = ArialFont(16, true);
+    canvas.Font.Color = clBlue;
+    canvas.Brush.Style = bsClear;
+    canvas.DrawText(Rect(0, 0, 200, 40), text);
+
+    Bitmap plain(200, 40);
+    QFont face = ArialFont(16, true);
+    face.setStyleStrategy(QFont::NoAntialias);
+    {
+        QPainter painter(&plain.Image());
+        painter.setFont(face);
+        painter.setPen(QColor(Qt::blue));
+        painter.drawText(QPoint(0, QFontMetrics(face).ascent()), text);
+    }
+    QCOMPARE(drawn.Image(), plain.Image());
+}
+
+void TestGdi::wrappedTextBreaksAtBlanks()
+{
+    Bitmap bitmap(200, 60);
+    Canvas canvas(bitmap);
+    canvas.Font.Face = ArialFont(16);
+    canvas.Font.Color = clBlack;
+    canvas.Brush.Style = bsClear;
+    const QFontMetrics metrics(canvas.Font.Face);
+    const int word = metrics.horizontalAdvance(QStringLiteral("Store"));
+    const int lineHeight = metrics.height();
+
+    QCOMPARE(canvas.CalcTextRect(200, QStringLiteral("Store Store")),
+             Rect(0, 0, metrics.horizontalAdvance(QStringLiteral("Store Store")), lineHeight));
+    QCOMPARE(canvas.CalcTextRect(word + 2, QStringLiteral("Store Store")), Rect(0, 0, word, 2 * lineHeight));
+    QCOMPARE(canvas.CalcTextRect(word + 2, QStringLiteral("Store\nStore\nStore")), Rect(0, 0, word, 3 * lineHeight));
+    // A word wider than the width runs over it.
+    QCOMPARE(canvas.CalcTextRect(10, QStringLiteral("Store")), Rect(0, 0, word, lineHeight));
+
+    canvas.DrawText(Rect(0, 0, word + 2, 60), QStringLiteral("Store Store"));
+    auto inkIn = [&](int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (bitmap.Pixel(x, y) != clWhite)
+                    return true;
+        return false;
+    };
+    QVERIFY(inkIn(0, lineHeight, 0, word));
+    QVERIFY(inkIn(lineHeight, 2 * lineHeight, 0, word));
+    QVERIFY(!inkIn(0, 60, word + 2, 200));
+    QVERIFY(!inkIn(2 * lineHeight, 60, 0, 200));
 }
 
 void TestGdi::copyModes()
@@ -309,5 +440,5 @@ void TestGdi::loadFromFile()
     }
 }
 
-QTEST_GUILESS_MAIN(TestGdi)
+QTEST_MAIN(TestGdi)
 #include "tst_gdi.moc"

@@ -1,0 +1,27 @@
+// The main window's Help menu: the help file's contents and the About box.
+#include "radio/radiou.h"
+
+#include "platform/shell/helpviewer.h"
+#include "radio/aboutu.h"
+
+namespace radio {
+
+namespace {
+
+// The program's help, which lies beside the program.
+const char* const kHelpFile = "radio.htm";
+
+} // namespace
+
+void TMainForm::Contents1Click()
+{
+    plat::WinHelp(this, QLatin1String(kHelpFile), plat::HELP_CONTENTS, 0);
+}
+
+void TMainForm::About1Click()
+{
+    TAboutBox box(*VarnelRadio, this);
+    box.exec();
+}
+
+} // namespace radio

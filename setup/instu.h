@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/profile/inifile.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class TJustOne;
+class TProfile;
+class TVarnelRadio;
+class TWave;
+class TWinVersion;
+
+namespace plat {
+class Timer;
+}
+
+namespace Ui {
+class TMainForm;
+}
+
+namespace setup {
+
+class TMainForm;
+
+// The state that the setup dialog's handlers share, one set for the program. InitInstu
+// gives it its start values; the program calls it once before any form exists, tests
+// before each new dialog.
+extern bool UninstallMode;     // the first parameter is exactly "/u" or "/U"
+extern bool ContinueSetup;     // cleared when the user declines in a report
+extern bool SetupFinished;     // the copy or the removal has ended; Cancel means Finish
+extern int16_t PageNo;         // the setup's page 0..6 (the notebook shows 4 while copying)
+extern int16_t FoundPort;      // COM port of the adapter, 0 for none
+extern bool AddToStartUp;
+extern bool VolumeIndicatorOn;
+extern QString InstallDir;     // the installation folder as chosen
+extern QString SetupDir;       // the setup program's folder, with a trailing backslash
+extern QString FinishCaption;
+extern QString ProgramName, CompanyName, ProgramVersion, CopyRightLine, PMGroupName;
+extern QString LogoFile;
+extern TMainForm* MainForm;
+
+// The program's command line, program name first, and the DOS path of its own file; main
+// sets them from the process, tests to a disk of their own ("A:\SETUP").
+extern QStringList CommandLine;
+extern QString ProgramFile;
+
+void InitInstu();
+
+// Form texts from the string table by tag: every component whose tag is 1000 or more gets
+// the text of Base + tag (check boxes, labels, push buttons, group boxes, radio buttons)
+// and the hint of Base + tag + 1000; the form's caption is the text of Base + its tag,
+// also when empty. For the setup dialog that text is the application title as well.
+void LoadFormStrings(QWidget* Form, int16_t Base);
+
+// The setup dialog: seven pages (welcome, hardware, program location, ready, copy
+// progress, finish, removal) walked with Back and Next, and the components the setup's
+// checks, copy and finish work with.
+class TMainForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Decides between installation and removal and runs the dialog; called by the
+    // backdrop before any dialog exists.
+    static void RunSetup();
+
+    // The non-visual components of the form.
+    TJustOne* JustOne1 = nullptr;
+    TVarnelRadio* VarnelRadio = nullptr;
+    TWave* Wave1 = nullptr;
+    TProfile* RadioIni = nullptr;
+    TWinVersion* WinVersion = nullptr;
+    plat::Timer* Timer1 = nullptr;
+
+    // Form events and handlers.
+    void FormCreate();
+    void NextBtnClick();
+    void BackBtnClick();
+    void OtherDirClick();
+    void DefaultDirClick();
+    void CustomDirChange();
+    void CustomDirEnter();
+    void Timer1Timer();
+    void CancelBtnClick();
+    void FormClose();
+
+    // Writes the crash marker: radio.ini [Install] Success := Step.
+    void InstallStepRecording(int16_t Step);
+    // The user stops: the marker goes back to 0.
+    void Abandon();
+    // The copy, or in removal mode the deletion, of the listed files with the program
+    // groups. Raises what the copy cannot get past.
+    virtual void InstallFiles();
+
+    // The class library's Close: OnClose, then the end of the modal run. Escape and the
+    // window system's close requests do not close the dialog.
+    void Close();
+
+    Ui::TMainForm* Form() const { return ui.get(); }
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createComponents();
+    void applyFonts();
+    void setUpButtons();
+    void connectHandlers();
+
+    // Steps of FormCreate.
+    void loadTexts();
+    void placeRemovalButtons();
+    void loadLogo();
+    void loadPictures();
+
+    // Placeholders of the checks (instu_checks.cpp).
+    void RunStartUpCheck();
+    void SearchAdapter();
+
+    void deleteLog();
+    void showPage(int index);
+    // The common tail of NextBtnClick: the next page and its buttons.
+    void nextPage();
+    // Runs InstallFiles; on an exception shows its error box and enables Cancel, so that
+    // the user can always leave. True when it returned.
+    bool runInstallFiles();
+
+    std::unique_ptr<Ui::TMainForm> ui;
+    // The reader of SETUP.LST, from the creation to the closing.
+    std::unique_ptr<plat::TIniFile> FIniFile;
+    // The DefaultDir caption as SETUP.LST gives it (the button shows "&" doubled).
+    QString mDefaultDirCaption;
+};
+
+} // namespace setup
