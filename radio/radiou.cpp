@@ -369,6 +369,12 @@ bool TMainForm::FormCloseQuery()
         VarnelRadio->StopScan();
         return false;
     }
+    // Closed in the middle of switching on, the port would be shut under the search's
+    // feet and the search would go on, or show its message, after the close.
+    if (mPoweringOn) {
+        Radiou.PendingCommand = cmdClose;
+        return false;
+    }
     if (!QueryWaveDataChanged())
         return false;
     // A step loop that the close interrupted must end with it, not keep tuning.
@@ -432,7 +438,7 @@ bool TMainForm::AppMessage(QObject*, QEvent* event)
 
 void TMainForm::AppIdle(bool&)
 {
-    if (Radiou.BusyState != 0 || Radiou.PendingCommand == 0)
+    if (Radiou.BusyState != 0 || Radiou.PendingCommand == 0 || mPoweringOn)
         return;
     const uint8_t code = Radiou.PendingCommand;
     Radiou.PendingCommand = 0;

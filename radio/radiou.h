@@ -246,6 +246,9 @@ private:
     std::array<QRadioButton*, 10> mPresetButtons{};
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
     bool mClosed = false; // the close sequence has run
+    // Switching on (the start's, or the power-on button's) talks to the adapter and waits
+    // with messages processed; a close that arrives meanwhile waits for its end.
+    bool mPoweringOn = false;
 };
 
 } // namespace radio

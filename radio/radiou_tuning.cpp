@@ -13,6 +13,7 @@
 #include "ui_radiou.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 
 namespace radio {
 
@@ -48,6 +49,7 @@ void TMainForm::PowerOnButtonClick(QObject*)
 
 void TMainForm::TurnOn()
 {
+    const QScopedValueRollback poweringOn(mPoweringOn, true);
     const bool wasMuted = RadioOutVolumeMixer->GetMute();
     RadioOutVolumeMixer->SetMute(true);
     BeforeRadioFreqChange();

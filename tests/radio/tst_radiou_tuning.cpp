@@ -47,6 +47,7 @@ private slots:
     void commandsDuringAScan();
     void sliderDuringAScanMovesTheScan();
     void closeDuringAScanWaitsForItsEnd();
+    void closeWhileSwitchingOnWaitsForItsEnd();
     void inputIsDroppedWhileAPresetIsTuned();
 };
 
@@ -379,6 +380,28 @@ void TestRadiouTuning::closeDuringAScanWaitsForItsEnd()
     const QString channel = QString::number(form.VarnelRadio->Channel());
     QVERIFY(spinUntil([&] { return !form.isVisible(); }));
     QCOMPARE(rig.radioIniValue("Basic", "Init"), channel);
+}
+
+void TestRadiouTuning::closeWhileSwitchingOnWaitsForItsEnd()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    com2.setSilent(true); // the search of every port follows the unanswered tunes
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    bool refused = false;
+    rig.onTune = [&](int16_t) {
+        if (rig.tunes(2).size() == 1)
+            refused = !rig.form().close();
+    };
+    TMainForm& form = rig.start();
+    rig.onTune = nullptr;
+    QVERIFY(refused);
+    // The switching on ran to its end on an open port: the search, then its message.
+    QCOMPARE(com2.received().left(4), PowerOnBytes());
+    QVERIFY(com2.received().contains(TuneBytes(250)));
+    QCOMPARE(rig.messages.shown.size(), 2);
+    QVERIFY(spinUntil([&] { return !form.isVisible(); }));
+    QCOMPARE(rig.radioIniValue("Basic", "Init"), QStringLiteral("300"));
 }
 
 void TestRadiouTuning::inputIsDroppedWhileAPresetIsTuned()
