@@ -12,6 +12,7 @@
 #include "platform/dos/drives.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
+#include "platform/vcl/paintnow.h"
 #include "platform/vcl/tags.h"
 #include "radio/formtexts.h"
 #include "radio/longtime.h"
@@ -53,6 +54,7 @@ void BusyWait(int32_t Ms)
 namespace {
 
 constexpr int kClientWidth = 585;
+constexpr int kStartUpPictureExposeMs = 300;
 constexpr int kClientHeight = 237;
 
 // Pixel heights of the fonts that differ from the form's Arial 11.
@@ -301,6 +303,9 @@ void TMainForm::FormShow()
 {
     if (!Radiou.FirstMainShow)
         return;
+    // Shown and painted in FormCreate, but on the screen only once the window system has
+    // exposed it; the half second below lets nothing through.
+    plat::PaintNow(spform, kStartUpPictureExposeMs);
     BusyWait(500);
     if (spform) {
         spform->close();
