@@ -3,6 +3,7 @@
 #include "art/pictures.h"
 #include "platform/core/hooks.h"
 #include "platform/core/intl.h"
+#include "platform/vcl/groupframe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,6 +39,7 @@ RadioRig::RadioRig()
     static bool registered = false;
     if (!registered) {
         art::RegisterPictures();
+        plat::UseGroupFrames();
         registered = true;
     }
     // A card with the radio on the line input, as the main window looks for it by name.

@@ -12,9 +12,13 @@
 #include "ui_radiou.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -42,6 +46,10 @@ private slots:
     void firstStartWritesOnlyTheNormalisedKeys();
     void logoPathIsShownAsData();
     void picturesAndTextsFitTheirPlaces();
+    void groupFrameRunsAboveItsControls_data();
+    void groupFrameRunsAboveItsControls();
+    void stationNameShowsWhole_data();
+    void stationNameShowsWhole();
     void powerOnTunesTheSavedChannel_data();
     void powerOnTunesTheSavedChannel();
     void silentAdapterSearchesEveryPort();
@@ -113,6 +121,81 @@ void TestRadiouStart::picturesAndTextsFitTheirPlaces()
     // The widest frequency fits the miniature window's frequency text.
     const QLabel* small = form.SmallForm->FreqLED;
     QVERIFY(small->fontMetrics().horizontalAdvance(QStringLiteral("108.00")) <= small->width());
+}
+
+void TestRadiouStart::groupFrameRunsAboveItsControls_data()
+{
+    QTest::addColumn<QString>("group");
+    for (const char* group : {"PresetGroup", "StepBox", "ScanBox", "PowerBox", "SoundRecorder", "FreeResource"})
+        QTest::newRow(group) << group;
+}
+
+void TestRadiouStart::groupFrameRunsAboveItsControls()
+{
+    QFETCH(QString, group);
+    RadioRig rig;
+    rig.adapter(2);
+    TMainForm& form = rig.start();
+    auto* box = form.findChild<QGroupBox*>(group);
+    QVERIFY(box);
+    const QImage drawn = box->grab().toImage();
+    // The frame's top line, looked for at the right end, where no caption or control is.
+    const int x = box->width() - 4;
+    int top = -1;
+    for (int y = 0; y < drawn.height() && top < 0; ++y) {
+        if (drawn.pixelColor(x, y) == plat::ColorToQColor(plat::clBtnShadow))
+            top = y;
+    }
+    QVERIFY(top >= 0);
+    QVERIFY2(top <= box->fontMetrics().height() / 2, qPrintable(QString::number(top)));
+    // The page buttons stand on the line by design; every other control lies below it.
+    for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->objectName() == QLatin1String("PPage") || child->objectName() == QLatin1String("NPage"))
+            continue;
+        QVERIFY2(child->y() > top, qPrintable(child->objectName()));
+    }
+    // The caption stands on the line, hiding it: no shadow pixel right behind its first letter.
+    const int captionRow = top;
+    bool lineUnderCaption = false;
+    for (int cx = 9; cx < 14; ++cx)
+        lineUnderCaption = lineUnderCaption || drawn.pixelColor(cx, captionRow) == plat::ColorToQColor(plat::clBtnShadow);
+    QVERIFY(!lineUnderCaption);
+}
+
+void TestRadiouStart::stationNameShowsWhole_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("first column") << 1 << "ABCDEFGH";
+    QTest::newRow("under the 10. label") << 5 << "ABCDEFGH";
+    QTest::newRow("wide letters") << 5 << "WWWWWWWW";
+    QTest::newRow("second column") << 10 << "MMMMMMMM";
+}
+
+void TestRadiouStart::stationNameShowsWhole()
+{
+    QFETCH(int, button);
+    QFETCH(QString, name);
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nShowAlias=1\n[Preset Channel]\nAlias%1=%2\nAlias1=FM\n").arg(button).arg(name));
+    TMainForm& form = rig.start();
+    auto* radio = form.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(button));
+    QCOMPARE(radio->text(), name);
+    // The caption's right end, in the group, is left of the button's end and of any label
+    // that stands over it.
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    const QRect contents = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+    const int captionEnd = radio->x() + contents.left() + radio->fontMetrics().horizontalAdvance(name);
+    int limit = radio->geometry().right() + 1;
+    for (const QLabel* label : radio->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->geometry().intersects(radio->geometry()) && label->x() > radio->x())
+            limit = std::min(limit, label->x());
+    }
+    QVERIFY2(captionEnd <= limit, qPrintable(QStringLiteral("%1 > %2").arg(captionEnd).arg(limit)));
+    // A short name keeps the caption's own size.
+    QCOMPARE(form.Form()->RadioButton1->font().pixelSize(), button == 1 ? radio->font().pixelSize() : 12);
 }
 
 void TestRadiouStart::powerOnTunesTheSavedChannel_data()
