@@ -3,6 +3,7 @@
 #include "platform/dos/drives.h"
 #include "../platform/audio/alsatestconfig.h"
 #include "sandbox.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,8 +12,6 @@
 #include <QTest>
 
 #include <memory>
-
-#include <sys/stat.h>
 
 // Capture blocks as the owner of a TWave sees them. The input is unpaced, so only the
 // first bytes are kept, however long a test waits: sizes are enough for the rest.
@@ -144,7 +143,7 @@ void TestWave::createWaveFileFails()
         QVERIFY(QFile::link(target, mSandbox.driveC() + QStringLiteral("/temp.~av")));
     // Nobody reads it: opening it for writing would wait for ever.
     if (setup == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(QFile::encodeName(mSandbox.driveC() + QStringLiteral("/tolmar.~av")).constData(), 0600), 0);
+        QVERIFY(MakeOddFile(mSandbox.driveC() + QStringLiteral("/tolmar.~av"), setup));
 
     const int descriptorsBefore = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
     TWave wave;

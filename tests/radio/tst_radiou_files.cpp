@@ -135,14 +135,10 @@ void TestRadiouFiles::oddFileInPlaceOfSettingsOrLogo()
         rig.writeRadioIni(QStringLiteral("[Basic]\nLogo=c:\\logo.bmp\nInit=300\n"));
     const QString path = logo ? rig.box.driveC() + QStringLiteral("/logo.bmp") : rig.box.inWindowsDir(file);
     QFile::remove(path);
-    if (kind == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == QLatin1String("folder"))
-        QVERIFY(QDir().mkpath(path));
-    else if (kind == QLatin1String("device"))
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    else
+    if (kind == QLatin1String("cut") || kind == QLatin1String("text"))
         QVERIFY(WriteFileBytes(path, kind == QLatin1String("text") ? QByteArray("not a picture\n") : cutOffBitmap()));
+    else
+        QVERIFY(MakeOddFile(path, kind));
 
     QElapsedTimer timer;
     timer.start();

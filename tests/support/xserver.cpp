@@ -1,5 +1,7 @@
 #include "xserver.h"
 
+#include "processes.h"
+
 #include <QStandardPaths>
 #include <QTest>
 
@@ -39,13 +41,8 @@ XServer::XServer()
 XServer::~XServer()
 {
     for (QProcess* process : {&mWindowManager, &mServer}) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->terminate();
-        if (!process->waitForFinished(5000)) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
+        if (process->state() != QProcess::NotRunning)
+            EndProcess(*process);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/audio/wavfile.h"
 
+#include "testfiles.h"
 #include "wavbytes.h"
 
 #include <QDir>
@@ -209,12 +210,7 @@ void TestWavFile::oddFileRefusedAtOnce()
     QFETCH(QString, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sound.wav"));
-    if (kind == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == QLatin1String("folder"))
-        QVERIFY(QDir().mkpath(path));
-    else
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    QVERIFY(MakeOddFile(path, kind));
     QElapsedTimer timer;
     timer.start();
     plat::PcmWaveFormat format;

@@ -5,6 +5,7 @@
 #include "platform/gdi/region.h"
 #include "platform/gdi/registry.h"
 #include "platform/gdi/transparent.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 using namespace plat;
 
@@ -422,10 +421,8 @@ void TestGdi::loadFromFile()
     file.close();
     if (kind == "missing" || kind == "fifo" || kind == "folder")
         QFile::remove(path);
-    if (kind == "fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    if (kind == "folder")
-        QVERIFY(QDir().mkpath(path));
+    if (kind == "fifo" || kind == "folder")
+        QVERIFY(MakeOddFile(path, kind));
     const QString opened = kind == "link" ? dir.filePath(QStringLiteral("linked.bmp")) : path;
     if (kind == "link")
         QVERIFY(QFile::link(path, opened));

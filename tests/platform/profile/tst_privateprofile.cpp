@@ -3,6 +3,7 @@
 
 #include "renamewatch.h"
 #include "sandbox.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -418,12 +419,7 @@ void TestPrivateProfile::oddFileInItsPlace()
     QFETCH(QString, fileName);
     QFETCH(QString, kind);
     const QString path = mSandbox->inWindowsDir(fileName);
-    if (kind == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == QLatin1String("folder"))
-        QVERIFY(QDir().mkpath(path));
-    else
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    QVERIFY(MakeOddFile(path, kind));
     // Nothing may wait for a writer or read endless bytes: the default comes at once.
     QElapsedTimer timer;
     timer.start();
