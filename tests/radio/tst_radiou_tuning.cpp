@@ -48,6 +48,7 @@ private slots:
     void sliderDuringAScanMovesTheScan();
     void closeDuringAScanWaitsForItsEnd();
     void closeWhileSwitchingOnWaitsForItsEnd();
+    void adapterGoneDuringAScan();
     void inputIsDroppedWhileAPresetIsTuned();
 };
 
@@ -402,6 +403,36 @@ void TestRadiouTuning::closeWhileSwitchingOnWaitsForItsEnd()
     QCOMPARE(rig.messages.shown.size(), 2);
     QVERIFY(spinUntil([&] { return !form.isVisible(); }));
     QCOMPARE(rig.radioIniValue("Basic", "Init"), QStringLiteral("300"));
+}
+
+void TestRadiouTuning::adapterGoneDuringAScan()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    com2.model().setStereo(0, 0); // nothing to find: only the hang-up can end the scan
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    rig.onTune = [&](int16_t) {
+        if (rig.tunes(2).size() == 5)
+            QTimer::singleShot(0, &com2, [&] { com2.hangUp(); });
+    };
+    const uint32_t started = rig.clock.Ticks();
+    QTest::mouseClick(form.Form()->ForwardScanButton, Qt::LeftButton);
+    rig.onTune = nullptr;
+    QVERIFY(rig.clock.Ticks() - started < 1000);
+    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QVERIFY(!form.Form()->ForwardScanButton->isChecked());
+    QVERIFY(!form.VarnelRadio->TakeLastError().isEmpty());
+
+    // Still usable: switched off, and on again once the adapter is back.
+    QTest::mouseClick(form.Form()->PowerOffButton, Qt::LeftButton);
+    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(com2.restart());
+    com2.clearLog();
+    rig.box.setComPort(2, com2.slavePath());
+    QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
+    QVERIFY(Radiou.RadioOn);
+    QCOMPARE(com2.received(), PowerOnBytes() + TuneBytes(form.VarnelRadio->Channel()));
 }
 
 void TestRadiouTuning::inputIsDroppedWhileAPresetIsTuned()
