@@ -20,7 +20,10 @@
     PICTURE("MAIN", HardwarePicture)    \
     PICTURE("DISKS", SetupDisksPicture) \
     PICTURE("UNINSTALL", SetupRemovePicture) \
-    PICTURE("LOGO", ProductLogo)
+    PICTURE("LOGO", ProductLogo) \
+    PICTURE("Recorder", RecorderIcon) \
+    PICTURE("Door", CassetteDoor)     \
+    PICTURE("Reels", CassetteReels)
 
 namespace art {
 

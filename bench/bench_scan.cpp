@@ -3,6 +3,7 @@
 // scan's wall time; the waits between command and reply must block, not spin, so the
 // share stays under 5 % (the simulator's own work in this process included). Exits 1
 // when it does not.
+#include "benchclock.h"
 #include "devices/radiocom.h"
 #include "tools/adaptersim.h"
 
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <ctime>
 
 namespace {
 
@@ -19,13 +19,6 @@ constexpr int16_t kFrom = 478;
 constexpr int16_t kFirstStereo = 500; // 20 channels above the first one tuned
 constexpr int16_t kLastStereo = 506;
 constexpr double kGoalPercent = 5.0;
-
-double seconds(clockid_t clock)
-{
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
 
 } // namespace
 
@@ -53,11 +46,11 @@ int main(int argc, char** argv)
     int shown = 0;
     radio.OnFreqChange = [&](QObject*, float) { ++shown; };
 
-    const double wall0 = seconds(CLOCK_MONOTONIC);
-    const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double wall0 = Seconds(CLOCK_MONOTONIC);
+    const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     radio.Scan(true);
-    const double wall = seconds(CLOCK_MONOTONIC) - wall0;
-    const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    const double wall = Seconds(CLOCK_MONOTONIC) - wall0;
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
 
     const double share = wall > 0 ? 100.0 * cpu / wall : 0.0;
     std::printf("scan from %d to %d: %d channels shown, %zu bytes sent\n", kFrom, radio.Channel(),

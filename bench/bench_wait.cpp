@@ -2,6 +2,7 @@
 // middle. Prints the share of that second the process spent on the CPU; a wait that
 // blocks in the event loop stays far below 5%. Exit code 1 when the timer did not run or
 // the share is 5% or more.
+#include "benchclock.h"
 #include "platform/core/ticks.h"
 #include "platform/core/wait.h"
 
@@ -9,27 +10,12 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 constexpr int kWaitMs = 1000;
 constexpr int kTimerMs = 500;
 constexpr double kLimitPercent = 5.0;
-
-double cpuSeconds()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-double wallSeconds()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 } // namespace
 
@@ -40,11 +26,11 @@ int main(int argc, char** argv)
     const uint32_t start = plat::GetTickCount();
     QTimer::singleShot(kTimerMs, [&] { firedAt = plat::GetTickCount(); });
 
-    const double cpuBefore = cpuSeconds();
-    const double wallBefore = wallSeconds();
+    const double cpuBefore = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double wallBefore = Seconds(CLOCK_MONOTONIC);
     plat::WaitProcessingMessages(kWaitMs);
-    const double cpu = cpuSeconds() - cpuBefore;
-    const double wall = wallSeconds() - wallBefore;
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
+    const double wall = Seconds(CLOCK_MONOTONIC) - wallBefore;
 
     const double percent = 100.0 * cpu / wall;
     std::printf("wait %.0f ms, timer %s", wall * 1000.0, firedAt ? "fired after " : "did not fire");

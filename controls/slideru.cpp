@@ -122,8 +122,15 @@ void TSliderX::prepaint()
     // Maximum cannot move up; the thumb then rests at its start.
     if (FMaximum == FMinimum && FMinimum < INT32_MAX)
         FMaximum = FMinimum + 1;
-    BuildBackground();
-    BuildThumb();
+    // Both pictures follow only from these; a value change that leaves them alone (the
+    // recorder's position slider, ten times a second) only places the thumb anew.
+    const PictureInputs inputs{Width(), Height(), Color(), Enabled(), FOrientation, FSegStyle, FSegNo,
+                               FTrackWidth, FTrackColor, FThumbHeight, FThumbColor};
+    if (!(inputs == mPictureInputs) || FTrackBitmap.Empty()) {
+        BuildBackground();
+        BuildThumb();
+        mPictureInputs = inputs;
+    }
     const int64_t range = FMaximum == FMinimum ? 1 : int64_t(FMaximum) - FMinimum;
     const int64_t along = int64_t(FValue) - FMinimum;
     if (FOrientation == slHoriz) {

@@ -63,6 +63,24 @@ private:
     void DrawThumb(plat::Canvas& canvas);
     void drawTicks(plat::Canvas& canvas);
 
+    // What the track and thumb pictures were last built from.
+    struct PictureInputs
+    {
+        int width = -1;
+        int height = -1;
+        plat::TColor color = 0;
+        bool enabled = false;
+        TSliderOrientation orientation = slHoriz;
+        TSegStyle segStyle = ssNone;
+        int16_t segNo = 0;
+        int16_t trackWidth = 0;
+        plat::TColor trackColor = 0;
+        int16_t thumbHeight = 0;
+        plat::TColor thumbColor = 0;
+        bool operator==(const PictureInputs&) const = default;
+    };
+
+    PictureInputs mPictureInputs;
     plat::Bitmap FTrackBitmap;
     plat::Bitmap FThumbBitmap;
     plat::TRect FThumbRect;

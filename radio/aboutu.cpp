@@ -3,6 +3,7 @@
 #include "devices/radiocom.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
+#include "platform/vcl/fontcolor.h"
 #include "platform/vcl/position.h"
 #include "radio/formtexts.h"
 #include "radio/presetdialog.h"
@@ -20,13 +21,6 @@ constexpr int16_t kWaveFrames = 8;
 constexpr int16_t kWaveIntervalMs = 200;
 constexpr int16_t kWaveRestingFrame = 6;
 
-void setInk(QWidget* widget, Qt::GlobalColor colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 TAboutBox::TAboutBox(const TVarnelRadio& radio, QWidget* parent)
@@ -39,9 +33,9 @@ TAboutBox::TAboutBox(const TVarnelRadio& radio, QWidget* parent)
     setFixedSize(size());
     setFont(plat::ArialFont(kFontPixels));
     for (QWidget* label : {ui->ProductName, ui->Version})
-        setInk(label, Qt::blue);
+        plat::SetFontColor(label, plat::clBlue);
     for (QWidget* label : {ui->Copyright, ui->Comments})
-        setInk(label, Qt::black);
+        plat::SetFontColor(label, plat::clBlack);
     ui->OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ui->OKButton->setDefault(true);
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);

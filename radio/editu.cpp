@@ -8,6 +8,7 @@
 #include "platform/vcl/formtexts.h"
 #include "platform/vcl/position.h"
 #include "platform/vcl/tags.h"
+#include "radio/dialogframe.h"
 #include "radio/formtexts.h"
 #include "radio/presetdialog.h"
 #include "ui_editu.h"
@@ -59,7 +60,7 @@ float toPresetFreq(double value)
 TEditForm::TEditForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TEditForm>())
 {
     ui->setupUi(this);
-    SetUpPresetDialog(this, ui->BitBtn1, ui->BitBtn2);
+    SetUpDialogFrame(this, ui->BitBtn1, ui->BitBtn2);
     for (QObject* component : plat::FormComponents(this)) {
         auto* field = qobject_cast<QLineEdit*>(component);
         const int tag = plat::Tag(component);

@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     app.SetTitle(QStringLiteral("Tunora"));
     app.setWindowIcon(art::ApplicationIcon());
     auto* MainForm = new radio::TMainForm();
-    auto* LEDMsgForm = new radio::TLEDMsgForm();
+    radio::LEDMsgForm = new radio::TLEDMsgForm(MainForm->RadioIni);
     // The loop ends once the main window's close sequence has run.
     QObject::connect(MainForm, &radio::TMainForm::formClosed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -22,7 +22,8 @@ int main(int argc, char** argv)
     plat::OnTerminationRequest([MainForm] { MainForm->close(); });
     MainForm->show();
     app.exec();
-    delete LEDMsgForm;
+    delete radio::LEDMsgForm;
+    radio::LEDMsgForm = nullptr;
     delete MainForm;
     return 0;
 }

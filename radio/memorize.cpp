@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "platform/vcl/captionfit.h"
 #include "platform/vcl/position.h"
+#include "radio/dialogframe.h"
 #include "radio/formtexts.h"
 #include "radio/presetdialog.h"
 #include "ui_memorize.h"
@@ -14,7 +15,7 @@ namespace radio {
 TFreqForm::TFreqForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFreqForm>())
 {
     ui->setupUi(this);
-    SetUpPresetDialog(this, ui->BitBtn1, ui->BitBtn2);
+    SetUpDialogFrame(this, ui->BitBtn1, ui->BitBtn2);
     SetUpAliasEdit(ui->AliasEdit);
     connect(ui->SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

@@ -15,11 +15,15 @@
 #include "platform/vcl/paintnow.h"
 #include "platform/vcl/tags.h"
 #include "radio/formtexts.h"
+#include "radio/levelmeter.h"
 #include "radio/longtime.h"
+#include "radio/mixerpanel.h"
+#include "radio/recorder.h"
 #include "radio/settingsnotice.h"
 #include "radio/small.h"
 #include "radio/spu.h"
 #include "radio/strings.h"
+#include "radio/wavefiles.h"
 #include "ui_radiou.h"
 
 #include <QApplication>
@@ -88,6 +92,8 @@ TMainForm::TMainForm(QWidget* parent)
     applyFonts();
     createComponents();
     connectHandlers();
+    setUpMixers();
+    setUpMeter();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
@@ -178,7 +184,8 @@ void TMainForm::createComponents()
     // numbers and the logo.
     for (TQelBmp* picture : {ui->QelBmp1, ui->QelBmp2, ui->QelBmp3})
         picture->SetBevel(bvNone);
-    ui->MediaTrack->SetOrientation(slHoriz);
+    mRecorder = new RecorderPanel(*this);
+    mWaveFiles = new WaveFiles(*this);
     ui->Light->SetBitMap(plat::LoadBitmap(QStringLiteral("Light")));
     ui->Light->SetFrameCount(2);
     ui->Light->SetInterval(300);
@@ -261,6 +268,7 @@ void TMainForm::FormCreate()
     LoadSettings();
 
     Radiou.SystemDrive = GetSystemDrive();
+    mWaveFiles->StartFreeGauge();
     ShowFreeSpace();
     ui->CurrentTime->setText(TimeToStr(QTime::currentTime()));
     ui->StereoLabel->clear();
@@ -384,12 +392,11 @@ bool TMainForm::FormCloseQuery()
         return false;
     // A step loop that the close interrupted must end with it, not keep tuning.
     Radiou.BackHeld = Radiou.FwdHeld = false;
-    try {
-        ui->MediaPlayer1->Close();
-    } catch (const std::exception&) {
-        // The player may never have been opened; closing it is only tidying up.
-    }
-    QFile::remove(plat::ToHostPath(QStringLiteral("c:\\tolmar.~av")));
+    // What still runs (a skip that the question's Stop resumed) ends the ordinary way
+    // before its player goes.
+    mRecorder->EndRunning();
+    ui->MediaPlayer1->Close();
+    QFile::remove(plat::ToHostPath(kWorkingFile));
     SaveCurrentChannel();
     if (Radiou.TurnOffRadioOnExitFlag)
         VarnelRadio->SetPower(false);
@@ -491,8 +498,7 @@ void TMainForm::TurnOffRadioOnExit1Click()
 {
     // The action has already toggled its tick when it triggers.
     Radiou.TurnOffRadioOnExitFlag = ui->TurnOffRadioOnExit1->isChecked();
-    writeIni(QStringLiteral("Basic"), QStringLiteral("TurnOffRadioOnExit"),
-             Radiou.TurnOffRadioOnExitFlag ? QStringLiteral("1") : QStringLiteral("0"));
+    writeIniFlag(QStringLiteral("Basic"), QStringLiteral("TurnOffRadioOnExit"), Radiou.TurnOffRadioOnExitFlag);
 }
 
 void TMainForm::writeIni(const QString& section, const QString& entry, const QString& text)
@@ -508,6 +514,11 @@ void TMainForm::writeIniKeys(const QList<plat::ProfileKey>& keys)
     QString reason;
     if (!plat::WritePrivateProfileKeys(keys, RadioIni->FileName(), &reason))
         TellSettingsNotKept(RadioIni->FileName(), reason);
+}
+
+void TMainForm::writeIniFlag(const QString& section, const QString& entry, bool on)
+{
+    writeIni(section, entry, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QString TMainForm::readIniText(const QString& section, const QString& entry)

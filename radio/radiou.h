@@ -5,6 +5,7 @@
 #include "devices/radiocom.h"
 #include "devices/wave.h"
 #include "platform/profile/privateprofile.h"
+#include "platform/vcl/control.h"
 #include "platform/vcl/mediaplayer.h"
 
 #include <QMainWindow>
@@ -29,8 +30,12 @@ class TMainForm;
 
 namespace radio {
 
+class LevelMeter;
+class MixerPanel;
+class RecorderPanel;
 class TSmallForm;
 class Tspform;
+class WaveFiles;
 
 // The state that the main window's handlers share, one set for the program. Each member
 // starts at the value given here; InitRadiou puts back a fresh record (the program calls it
@@ -193,19 +198,71 @@ public:
     void ShowPresetChannel();
     void Unchecked();
 
-    // Operations whose full behaviour other units of the program give; see the files
-    // that define them.
+    // Mixers.
     void OpenMixer();
-    void NewWave();
-    bool QueryWaveDataChanged();
+    void CloseMixer();
+    void MasterVolumeKnobPositionChange();
+    void RadioVolumeKnobPositionChange();
+    void WaveOutVolumeKnobPositionChange();
+    void MasterVolumeMuteClick();
+    void RadioVolumeMuteClick();
+    void WaveOutVolumeMuteClick();
+    void MasterVolumeMixerVolumeChange(int32_t Value);
+    void RadioOutVolumeMixerVolumeChange(int32_t Value);
+    void WaveOutVolumeMixerVolumeChange(int32_t Value);
+    void MasterVolumeMixerMuteChange(bool Value);
+    void RadioOutVolumeMixerMuteChange(bool Value);
+    void WaveOutVolumeMixerMuteChange(bool Value);
+    void VolumeControllersSetting1Click();
+
+    // Level meter.
+    bool Turn_Volume_Indicator(bool On);
+    // A captured buffer; dataPtr is valid during the call only.
+    void Wave1WaveIN(const uint8_t* dataPtr, int32_t Len);
+    void ClearAmplitude();
+    void ChangeAmpShow(bool Show);
+    void ampimageClick(QObject* Sender);
+    void AmpTudeClick(QObject* Sender);
+    void VolumeIndicatorClick(QObject* Sender);
+    void ShowLEDWarning();
+
+    // The recorder and player (radio/recorder.h); the idle hook, the alarms and the
+    // miniature window press its buttons through MediaPlayer1->Click.
+    void MediaPlayer1Click(QObject* Sender, TMPBtnType Button, bool& DoDefault);
+    void MediaPlayer1PostClick(QObject* Sender, TMPBtnType Button);
+    void MediaPlayer1Notify(QObject* Sender);
+    void StopPlayRecord();
+    void MediaTimerTimer(QObject* Sender);
+    void MediaTrackValueChange(QObject* Sender);
+    void MediaTrackMouseUp(QObject* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y);
+    void ShowTotalMedia();
+    void ShowCurrentMedia();
+    void WaveRecorderClick(QObject* Sender);
+    void FreeResourceClick(QObject* Sender);
     void WaveRecorderShow();
     void FreeResourceShow();
+    void WaveRecorder_Open();
+    void WaveRecorder_Close();
+    void WaveRecorder_Play();
+    void WaveRecorder_Stop();
+    void WaveRecorder_Prev();
+    void WaveRecorder_Next();
+    RecorderPanel& Recorder() const { return *mRecorder; }
+
+    // Wave files and the recording format (radio/wavefiles.h).
+    void NewWave();
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void RecorderSetting1Click();
+    bool QueryWaveDataChanged();
     int16_t GetSystemDrive();
     void ShowFreeSpace();
-    bool Turn_Volume_Indicator(bool On);
-    void ClearAmplitude();
-    void ChangeAmpShow(bool Amp);
-    void ShowLEDWarning();
+    WaveFiles& Files() const { return *mWaveFiles; }
+
+    // Operations whose full behaviour other units of the program give; see the files
+    // that define them.
     void SysTimerTimer();
 
     // The first command-line parameter, as the start-up reads it.
@@ -223,8 +280,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The recorder's units write radio.ini through the window's helpers.
+    friend class RecorderPanel;
+    friend class WaveFiles;
+
     void createComponents();
     void connectHandlers();
+    void setUpMixers();
+    void setUpMeter();
     void applyFonts();
     void loadLogo();
     void showSmallFormModal();
@@ -238,12 +301,18 @@ private:
     int sliderChannelAt(int X) const;
     void writeIni(const QString& section, const QString& entry, const QString& text);
     void writeIniKeys(const QList<plat::ProfileKey>& keys);
+    // "1" or "0", as every option flag is written.
+    void writeIniFlag(const QString& section, const QString& entry, bool on);
     QString readIniText(const QString& section, const QString& entry);
     int32_t readIniValue(const QString& section, const QString& entry);
     void writePresetPage(bool aliasAlways, int first, int last);
 
     std::unique_ptr<Ui::TMainForm> ui;
+    RecorderPanel* mRecorder = nullptr; // both owned by the window as its children
+    WaveFiles* mWaveFiles = nullptr;
     std::array<QRadioButton*, 10> mPresetButtons{};
+    std::unique_ptr<MixerPanel> mMixerPanel;
+    std::unique_ptr<LevelMeter> mMeter;
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
     bool mClosed = false; // the close sequence has run
     // Switching on (the start's, or the power-on button's) talks to the adapter and waits

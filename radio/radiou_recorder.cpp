@@ -1,59 +1,151 @@
-// The recorder's part in start-up and shut-down. These keep the start and the close
-// whole: the working wave file exists while the program runs, the panel choice is
-// written back, and the free space is shown. The recorder, the player, the save question
-// and the wave-file menu come with the recorder's own work, which replaces this file.
+// The main window's entry points into the recorder and its wave files: the menu, the
+// idle hook, the settings loader, the start and the close call these, and so do the
+// units that press the recorder's buttons.
 #include "radio/radiou.h"
 
-#include "platform/core/format.h"
-#include "platform/dos/drives.h"
-#include "ui_radiou.h"
-
-#include <QStorageInfo>
+#include "radio/recorder.h"
+#include "radio/wavefiles.h"
 
 namespace radio {
 
-namespace {
-const QString kWorkingFile = QStringLiteral("c:\\tolmar.~av");
+void TMainForm::MediaPlayer1Click(QObject* Sender, TMPBtnType Button, bool& DoDefault)
+{
+    mRecorder->MediaPlayer1Click(Sender, Button, DoDefault);
 }
 
-void TMainForm::NewWave()
+void TMainForm::MediaPlayer1PostClick(QObject* Sender, TMPBtnType Button)
 {
-    Wave1->CreateWaveFile(kWorkingFile);
+    mRecorder->MediaPlayer1PostClick(Sender, Button);
 }
 
-bool TMainForm::QueryWaveDataChanged()
+void TMainForm::MediaPlayer1Notify(QObject* Sender)
 {
-    // Nothing can have been recorded yet, so there is nothing to ask about.
-    return true;
+    mRecorder->MediaPlayer1Notify(Sender);
+}
+
+void TMainForm::StopPlayRecord()
+{
+    mRecorder->StopPlayRecord();
+}
+
+void TMainForm::MediaTimerTimer(QObject* Sender)
+{
+    mRecorder->MediaTimerTimer(Sender);
+}
+
+void TMainForm::MediaTrackValueChange(QObject* Sender)
+{
+    mRecorder->MediaTrackValueChange(Sender);
+}
+
+void TMainForm::MediaTrackMouseUp(QObject* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
+{
+    mRecorder->MediaTrackMouseUp(Sender, Button, Shift, X, Y);
+}
+
+void TMainForm::ShowTotalMedia()
+{
+    mRecorder->ShowTotalMedia();
+}
+
+void TMainForm::ShowCurrentMedia()
+{
+    mRecorder->ShowCurrentMedia();
+}
+
+void TMainForm::WaveRecorderClick(QObject* Sender)
+{
+    mRecorder->WaveRecorderClick(Sender);
+}
+
+void TMainForm::FreeResourceClick(QObject* Sender)
+{
+    mRecorder->FreeResourceClick(Sender);
 }
 
 void TMainForm::WaveRecorderShow()
 {
-    ui->FreeResource->hide();
-    ui->WaveRecorder->show();
-    writeIni(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("1"));
+    mRecorder->WaveRecorderShow();
 }
 
 void TMainForm::FreeResourceShow()
 {
-    ui->WaveRecorder->hide();
-    ui->FreeResource->show();
-    writeIni(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("0"));
+    mRecorder->FreeResourceShow();
+}
+
+void TMainForm::WaveRecorder_Open()
+{
+    mRecorder->WaveRecorder_Open();
+}
+
+void TMainForm::WaveRecorder_Close()
+{
+    mRecorder->WaveRecorder_Close();
+}
+
+void TMainForm::WaveRecorder_Play()
+{
+    mRecorder->WaveRecorder_Play();
+}
+
+void TMainForm::WaveRecorder_Stop()
+{
+    mRecorder->WaveRecorder_Stop();
+}
+
+void TMainForm::WaveRecorder_Prev()
+{
+    mRecorder->WaveRecorder_Prev();
+}
+
+void TMainForm::WaveRecorder_Next()
+{
+    mRecorder->WaveRecorder_Next();
+}
+
+void TMainForm::NewWave()
+{
+    mWaveFiles->NewWave();
+}
+
+void TMainForm::New1Click()
+{
+    mWaveFiles->New1Click();
+}
+
+void TMainForm::Open1Click()
+{
+    mWaveFiles->Open1Click();
+}
+
+void TMainForm::Save1Click()
+{
+    mWaveFiles->Save1Click();
+}
+
+void TMainForm::SaveAs1Click()
+{
+    mWaveFiles->SaveAs1Click();
+}
+
+void TMainForm::RecorderSetting1Click()
+{
+    mWaveFiles->RecorderSetting1Click();
+}
+
+bool TMainForm::QueryWaveDataChanged()
+{
+    return mWaveFiles->QueryWaveDataChanged();
 }
 
 int16_t TMainForm::GetSystemDrive()
 {
-    const QString windows = plat::WindowsDirectory();
-    return windows.isEmpty() ? int16_t(0) : int16_t(windows.at(0).toUpper().unicode() - 'A' + 1);
+    return mWaveFiles->GetSystemDrive();
 }
 
 void TMainForm::ShowFreeSpace()
 {
-    const QStorageInfo storage(plat::DriveRoot(QChar('A' + Radiou.SystemDrive - 1)));
-    const qint64 kilobytes = storage.isValid() ? storage.bytesAvailable() / 1000 : 0;
-    ui->FreeGauge->setMaximum(int(std::min<qint64>(kilobytes, INT32_MAX)));
-    ui->FreeGauge->setValue(ui->FreeGauge->maximum());
-    ui->FreeDisk->setText(plat::Format(QStringLiteral("%d KB free"), {kilobytes}));
+    mWaveFiles->ShowFreeSpace();
 }
 
 } // namespace radio

@@ -9,6 +9,7 @@
 #include "radio/presetdialog.h"
 #include "radio/small.h"
 #include "radio/strings.h"
+#include "radio/wavefiles.h"
 #include "ui_radiou.h"
 
 #include <QFile>
@@ -18,12 +19,6 @@ namespace radio {
 namespace {
 
 constexpr int kPresets = 200;
-const QString kDeviceTestFile = QStringLiteral("c:\\temp.~av");
-
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
 
 } // namespace
 
@@ -79,7 +74,7 @@ void TMainForm::LoadSettings()
     // A flag is on for any number but 0 and goes back to the file as "1" or "0".
     auto flag = [this, &basic](const QString& key) {
         const bool on = readIniValue(basic, key) != 0;
-        writeIni(basic, key, flagText(on));
+        writeIniFlag(basic, key, on);
         return on;
     };
     Radiou.ShowAliasFlag = flag(QStringLiteral("ShowAlias"));
@@ -104,7 +99,7 @@ void TMainForm::LoadSettings()
     // The clock's format, written back as "1" or "0" like the options.
     const QString timeZone = QStringLiteral("TimeZone");
     Radiou.Format24Flag = readIniValue(timeZone, QStringLiteral("Format24")) != 0;
-    writeIni(timeZone, QStringLiteral("Format24"), flagText(Radiou.Format24Flag));
+    writeIniFlag(timeZone, QStringLiteral("Format24"), Radiou.Format24Flag);
     SetLongTimeFormat(Radiou.Format24Flag);
     ui->N24HourFormat1->setChecked(Radiou.Format24Flag);
 
@@ -186,7 +181,7 @@ void TMainForm::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t&
         Min = 0;
     if (Section != QLatin1String("Sleep")) {
         Radiou.StartRecordFlag = readIniValue(Section, QStringLiteral("StartRecord")) != 0;
-        writeIni(Section, QStringLiteral("StartRecord"), flagText(Radiou.StartRecordFlag));
+        writeIniFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/ticks.h"
 #include "platform/core/wait.h"
+#include "platform/vcl/fontcolor.h"
 #include "radio/small.h"
 #include "ui_radiou.h"
 
@@ -20,16 +21,6 @@ namespace radio {
 namespace {
 
 constexpr uint32_t kRepeatDelayMs = 800;
-
-void setFontColor(QWidget* widget, plat::TColor color)
-{
-    const QColor c = QColor::fromRgb(plat::ColorToQRgb(color));
-    QPalette palette = widget->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(group, role, c);
-    widget->setPalette(palette);
-}
 
 // The hourglass goes back to the default on every way out of the power-on attempt.
 class HourglassScope
@@ -79,7 +70,7 @@ void TMainForm::TurnOn()
 
 bool TMainForm::TurnOn1()
 {
-    HourglassScope hourglass;
+    plat::HourglassScope hourglass;
     if (!VarnelRadio->OpenPort())
         return false;
     VarnelRadio->SetPower(true);
@@ -114,10 +105,10 @@ void TMainForm::PowerOffButtonClick(QObject* Sender)
         SetButton(false);
         const QString off = QStringLiteral("Power Off");
         ui->StereoLabel->setText(off);
-        setFontColor(ui->StereoLabel, plat::clWhite);
+        plat::SetFontColor(ui->StereoLabel, plat::clWhite);
         SmallForm->StereoLabel->setText(off);
-        setFontColor(SmallForm->StereoLabel, plat::clWhite);
-        setFontColor(SmallForm->FreqLED, plat::clSilver);
+        plat::SetFontColor(SmallForm->StereoLabel, plat::clWhite);
+        plat::SetFontColor(SmallForm->FreqLED, plat::clSilver);
     }
     Radiou.RadioOn = false;
 }
@@ -134,8 +125,8 @@ void TMainForm::SetButton(bool On)
     const plat::TColor boxColor = On ? plat::clBlue : plat::clTeal;
     const plat::TColor presetColor = On ? plat::clPurple : plat::clTeal;
     if (!On) {
-        setFontColor(ui->StepBox, boxColor);
-        setFontColor(ui->ScanBox, boxColor);
+        plat::SetFontColor(ui->StepBox, boxColor);
+        plat::SetFontColor(ui->ScanBox, boxColor);
         // A step loop must not outlive the enabled state of its buttons: once they are
         // disabled their release may never arrive.
         Radiou.BackHeld = Radiou.FwdHeld = false;
@@ -147,15 +138,15 @@ void TMainForm::SetButton(bool On)
     const plat::TColor labelColor = On ? plat::clYellow : plat::clOlive;
     for (QWidget* label : {static_cast<QWidget*>(ui->FM), static_cast<QWidget*>(ui->MHz),
                            static_cast<QWidget*>(ui->STLabel)})
-        setFontColor(label, labelColor);
+        plat::SetFontColor(label, labelColor);
     ui->FreqLED->SetLitColor(On ? plat::clLime : plat::clTeal);
     if (On)
-        setFontColor(SmallForm->FreqLED, plat::clBlue);
+        plat::SetFontColor(SmallForm->FreqLED, plat::clBlue);
     ui->Light->SetFrame(On ? 1 : 0);
     if (On) {
         SmallForm->Light->SetFrame(1);
-        setFontColor(ui->StepBox, boxColor);
-        setFontColor(ui->ScanBox, boxColor);
+        plat::SetFontColor(ui->StepBox, boxColor);
+        plat::SetFontColor(ui->ScanBox, boxColor);
     }
     if (!On) {
         ui->LRGauge1->SetProgress(0);
@@ -166,9 +157,9 @@ void TMainForm::SetButton(bool On)
             SmallForm->LRGauge2->SetProgress(0);
         }
     }
-    setFontColor(ui->PresetGroup, boxColor);
+    plat::SetFontColor(ui->PresetGroup, boxColor);
     for (QWidget* child : ui->PresetGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        setFontColor(child, presetColor);
+        plat::SetFontColor(child, presetColor);
 
     ui->PresetGroup->setEnabled(On);
     if (Radiou.MediaState == btRecord) {

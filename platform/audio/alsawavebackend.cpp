@@ -5,9 +5,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,8 +20,18 @@
 namespace plat {
 
 namespace {
-constexpr int kWaitStepMs = 10;
-constexpr size_t kChunkFrames = 2048;
+// The worker sleeps until the device will have room for a chunk, or while the end drains;
+// a stop wakes it at once. Few wake-ups keep a playback's CPU share low; between them the
+// position heard is carried on by the clock.
+constexpr int kShortestSleepMs = 5;
+constexpr int kLongestSleepMs = 200;
+constexpr size_t kChunkFrames = 8192;
+
+int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Playback runs on a worker thread, which writes the range to the device and keeps the
 // count of bytes heard; its end reaches the GUI thread as a queued call. Capture runs in
@@ -46,22 +59,54 @@ public:
             return QStringLiteral("no file descriptor is left");
         }
         mStop = false;
-        mPlayed = 0;
+        {
+            const std::lock_guard<std::mutex> lock(mHeardMutex);
+            mHeard = {};
+        }
+        mBytesPerSec = format.nAvgBytesPerSec;
+        mReported = 0;
         const uint64_t generation = ++mGeneration;
         mThread = std::thread([this, format, offset, size, generation] { play(format, offset, size, generation); });
         return {};
     }
 
-    int64_t PlayedBytes() override { return mPlayed; }
+    int64_t PlayedBytes() override
+    {
+        Heard heard;
+        {
+            const std::lock_guard<std::mutex> lock(mHeardMutex);
+            heard = mHeard;
+        }
+        int64_t played = heard.played;
+        if (heard.advancing)
+            played = std::min(played + (nowNs() - heard.atNs) * mBytesPerSec / 1000000000, heard.written);
+        // Carried on by the clock, the estimate may run a little ahead of the next
+        // measurement; the position never goes back for it.
+        mReported = std::max(mReported, played);
+        return mReported;
+    }
 
     void StopPlay() override
     {
         if (!mPcm)
             return;
         ++mGeneration; // an end already on its way is stale now
-        mStop = true;
+        {
+            const std::lock_guard<std::mutex> lock(mWakeMutex);
+            mStop = true;
+        }
+        mWake.notify_all();
         if (mThread.joinable())
             mThread.join();
+        // What was heard up to this moment, measured, not carried on.
+        {
+            const std::lock_guard<std::mutex> lock(mHeardMutex);
+            snd_pcm_sframes_t delay = 0;
+            if (mHeard.advancing && snd_pcm_delay(mPcm, &delay) == 0 && delay >= 0)
+                mHeard.played = std::max<int64_t>(0, mHeard.written - int64_t(delay) * mFrameBytes);
+            mHeard.advancing = false;
+            mReported = mHeard.played;
+        }
         snd_pcm_drop(mPcm);
         snd_pcm_close(mPcm);
         mPcm = nullptr;
@@ -106,10 +151,23 @@ public:
     }
 
 private:
+    // Sleeps as long as frames take to play, within bounds, unless a stop comes.
+    void sleepUnlessStopped(int64_t frames, uint32_t rate)
+    {
+        const int64_t ms = rate > 0 ? frames * 1000 / rate : kLongestSleepMs;
+        std::unique_lock<std::mutex> lock(mWakeMutex);
+        mWake.wait_for(lock, std::chrono::milliseconds(std::clamp<int64_t>(ms, kShortestSleepMs, kLongestSleepMs)),
+                       [this] { return mStop.load(); });
+    }
+
     void play(const PcmWaveFormat& format, int64_t offset, int64_t size, uint64_t generation)
     {
         const int frameBytes = format.nBlockAlign;
+        mFrameBytes = frameBytes;
         std::vector<uint8_t> chunk(kChunkFrames * size_t(frameBytes));
+        snd_pcm_uframes_t bufferFrames = 0;
+        snd_pcm_uframes_t periodFrames = 0;
+        snd_pcm_get_params(mPcm, &bufferFrames, &periodFrames);
         int64_t written = 0;
         size_t pending = 0;  // bytes of chunk not yet taken by the device
         size_t consumed = 0; // of those, the ones already written
@@ -118,7 +176,11 @@ private:
             snd_pcm_sframes_t delay = 0;
             if (snd_pcm_delay(mPcm, &delay) < 0 || delay < 0)
                 delay = 0;
-            mPlayed = std::max<int64_t>(0, written - int64_t(delay) * frameBytes);
+            const std::lock_guard<std::mutex> lock(mHeardMutex);
+            mHeard.played = std::max<int64_t>(0, written - int64_t(delay) * frameBytes);
+            mHeard.written = written;
+            mHeard.atNs = nowNs();
+            mHeard.advancing = snd_pcm_state(mPcm) == SND_PCM_STATE_RUNNING;
             return delay;
         };
         while (!mStop && failure.isEmpty()) {
@@ -139,14 +201,24 @@ private:
             }
             // Non-blocking, no more than there is room for, asking the device for the room
             // each time (plugins update their position only then): a stalled device can
-            // never hold up a stop.
+            // never hold up a stop. Written when the rest of the chunk fits, or half the
+            // buffer where that is less (the other half still playing), not in dribs.
+            const auto left = snd_pcm_sframes_t((pending - consumed) / size_t(frameBytes));
+            snd_pcm_sframes_t want = left;
+            if (bufferFrames > 1)
+                want = std::min<snd_pcm_sframes_t>(want, snd_pcm_sframes_t(bufferFrames / 2));
             snd_pcm_sframes_t frames = snd_pcm_avail(mPcm);
+            const snd_pcm_sframes_t room = frames;
             if (frames >= 0) {
-                frames = std::min<snd_pcm_sframes_t>(frames, snd_pcm_sframes_t((pending - consumed) / size_t(frameBytes)));
-                frames = frames > 0 ? snd_pcm_writei(mPcm, chunk.data() + consumed, snd_pcm_uframes_t(frames)) : -EAGAIN;
+                // Not started yet, the device plays nothing that would make room.
+                const bool started = snd_pcm_state(mPcm) == SND_PCM_STATE_RUNNING;
+                frames = std::min(frames, left);
+                frames = frames > 0 && (frames >= want || !started)
+                             ? snd_pcm_writei(mPcm, chunk.data() + consumed, snd_pcm_uframes_t(frames))
+                             : -EAGAIN;
             }
             if (frames == -EAGAIN) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
+                sleepUnlessStopped(want - std::max<snd_pcm_sframes_t>(room, 0), format.nSamplesPerSec);
             } else if (frames < 0) {
                 if (snd_pcm_recover(mPcm, int(frames), 1) < 0)
                     failure = QString::fromLocal8Bit(snd_strerror(int(frames)));
@@ -159,11 +231,16 @@ private:
         // A sound shorter than the start threshold has not started yet.
         if (failure.isEmpty() && snd_pcm_state(mPcm) == SND_PCM_STATE_PREPARED && written > 0)
             snd_pcm_start(mPcm);
-        while (!mStop && failure.isEmpty() && snd_pcm_state(mPcm) == SND_PCM_STATE_RUNNING && heard() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
+        for (snd_pcm_sframes_t delay = 0;
+             !mStop && failure.isEmpty() && snd_pcm_state(mPcm) == SND_PCM_STATE_RUNNING && (delay = heard()) > 0;)
+            sleepUnlessStopped(delay, format.nSamplesPerSec);
         if (mStop)
             return;
-        mPlayed = written;
+        {
+            const std::lock_guard<std::mutex> lock(mHeardMutex);
+            mHeard.played = written;
+            mHeard.advancing = false;
+        }
         QMetaObject::invokeMethod(&mContext, [this, failure, generation] {
             if (generation == mGeneration && OnPlayEnded)
                 OnPlayEnded(failure);
@@ -175,7 +252,21 @@ private:
     int mFd = -1;
     std::thread mThread;
     std::atomic<bool> mStop{false};
-    std::atomic<int64_t> mPlayed{0};
+    std::mutex mWakeMutex; // with mWake: a stop ends the worker's sleep
+    std::condition_variable mWake;
+    // The worker's last measurement of what has been heard, and when it was taken.
+    struct Heard
+    {
+        int64_t played = 0;
+        int64_t written = 0;
+        int64_t atNs = 0;
+        bool advancing = false; // the device plays on from there
+    };
+    std::mutex mHeardMutex;
+    Heard mHeard;
+    uint32_t mBytesPerSec = 0;
+    int mFrameBytes = 1;
+    int64_t mReported = 0; // in the GUI thread: the last position handed out
     std::atomic<uint64_t> mGeneration{0};
     std::unique_ptr<AlsaCapture> mCapture;
     uint64_t mRecordRun = 0; // a failure reported late belongs to this recording only

@@ -18,15 +18,6 @@ namespace plat {
 namespace {
 constexpr size_t kCopyBytes = 65536;
 
-std::unique_ptr<QTemporaryFile> newSpool()
-{
-    // Created exclusively and readable by the user only; removed when closed.
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tunora-wave-XXXXXX"));
-    if (!file->open())
-        return nullptr;
-    return file;
-}
-
 bool writeAt(int fd, const uint8_t* data, size_t size, int64_t offset)
 {
     while (size > 0) {
@@ -66,6 +57,16 @@ WaveAudioDevice::WaveAudioDevice(std::unique_ptr<WaveBackend> backend, QObject* 
 WaveAudioDevice::~WaveAudioDevice()
 {
     Close();
+}
+
+std::unique_ptr<QTemporaryFile> WaveAudioDevice::newSpool() const
+{
+    // Created exclusively and readable by the user only; removed when closed.
+    const QString folder = mSpoolFolder.isEmpty() ? QDir::tempPath() : mSpoolFolder;
+    auto file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/tunora-wave-XXXXXX"));
+    if (!file->open())
+        return nullptr;
+    return file;
 }
 
 uint32_t WaveAudioDevice::fail(uint32_t code, const QString& text)
@@ -228,6 +229,16 @@ uint32_t WaveAudioDevice::Seek(uint32_t ms)
     return succeed();
 }
 
+uint32_t WaveAudioDevice::Rewind()
+{
+    if (!IsOpen())
+        return fail(kWaveNotOpen, QStringLiteral("The device is not open."));
+    if (mMode != Mode::Stopped)
+        endRunning(WaveEnd::Superseded);
+    mPosition = 0;
+    return succeed();
+}
+
 uint32_t WaveAudioDevice::Save(const QString& hostPath)
 {
     if (!IsOpen())
@@ -358,7 +369,9 @@ int64_t WaveAudioDevice::frameFloor(int64_t bytes) const
 
 int64_t WaveAudioDevice::msToBytes(uint32_t ms) const
 {
-    return frameFloor(int64_t(ms) * mFormat.nSamplesPerSec / 1000 * mFormat.nBlockAlign);
+    // The first frame at or after the time, so that Position reports the time sought.
+    const int64_t frames = (int64_t(ms) * mFormat.nSamplesPerSec + 999) / 1000;
+    return frames * std::max<int64_t>(mFormat.nBlockAlign, 1);
 }
 
 uint32_t WaveAudioDevice::bytesToMs(int64_t bytes) const

@@ -48,11 +48,19 @@ public:
     uint32_t Record(bool notify);
     uint32_t Stop();
     uint32_t Seek(uint32_t ms);
+    // To the first byte. Seek(0) goes to the end of a sound shorter than a millisecond,
+    // whose length is 0 as well.
+    uint32_t Rewind();
     uint32_t Save(const QString& hostPath);
     // The most sample data a recording may make the sound hold; a recording that reaches
     // it stops as failed. 0, and anything above what a WAV file can hold, mean the
     // latter. Tests set a small one, so that an unpaced input cannot fill the disk.
     void SetRecordLimit(int64_t bytes);
+    // The host folder that holds the sound and the running recording while the file is
+    // open; empty (the default) is the system's temporary folder. A program that shows
+    // the free space of a drive spools there, so that a recording is seen filling it.
+    void SetSpoolFolder(const QString& hostFolder) { mSpoolFolder = hostFolder; }
+    QString SpoolFolder() const { return mSpoolFolder; }
     // Returns when a running play has ended; the event loop runs meanwhile, since the
     // end is reported through it.
     void WaitWhilePlaying();
@@ -61,6 +69,8 @@ public:
     bool IsOpen() const { return mMode != Mode::NotOpen; }
     uint32_t Length() const;
     uint32_t Position() const;
+    // The position is past the last byte (a play from there plays nothing).
+    bool AtEnd() const { return currentPosition() >= mDataBytes; }
     const PcmWaveFormat& Format() const { return mFormat; }
     uint32_t Error() const { return mError; }
     // The text of the last command's error; empty when there is none.
@@ -70,6 +80,7 @@ public:
     std::function<void(WaveEnd end)> OnNotify;
 
 private:
+    std::unique_ptr<QTemporaryFile> newSpool() const;
     uint32_t fail(uint32_t code, const QString& text);
     uint32_t succeed();
     void endRunning(WaveEnd end);
@@ -87,6 +98,7 @@ private:
     std::unique_ptr<WaveBackend> mBackend;
     Mode mMode = Mode::NotOpen;
     PcmWaveFormat mFormat;
+    QString mSpoolFolder;
     std::unique_ptr<QTemporaryFile> mSpool; // the sound's sample data
     std::unique_ptr<QTemporaryFile> mTake;  // what the running recording has captured
     int64_t mDataBytes = 0;

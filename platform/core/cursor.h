@@ -15,4 +15,14 @@ enum TCursor : int16_t {
 void SetScreenCursor(TCursor cursor);
 TCursor ScreenCursor();
 
+// The hourglass for a scope: the default cursor comes back on every way out.
+class HourglassScope
+{
+public:
+    HourglassScope() { SetScreenCursor(crHourGlass); }
+    ~HourglassScope() { SetScreenCursor(crDefault); }
+    HourglassScope(const HourglassScope&) = delete;
+    HourglassScope& operator=(const HourglassScope&) = delete;
+};
+
 } // namespace plat

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace plat {
 
@@ -262,6 +263,32 @@ QString ToDosPath(const QString& hostPath)
     QString rest = path.mid(bestRoot == QLatin1String("/") ? 1 : bestRoot.size() + 1);
     rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return QString(bestLetter) + QStringLiteral(":\\") + rest;
+}
+
+namespace {
+DiskFreeSource& diskFreeSource()
+{
+    static DiskFreeSource source;
+    return source;
+}
+} // namespace
+
+int64_t DiskFree(int drive)
+{
+    if (diskFreeSource())
+        return diskFreeSource()(drive);
+    if (drive < 0 || drive > 26)
+        return -1;
+    const QString root = DriveRoot(drive == 0 ? kPrivateDrive : QChar(char16_t('A' + drive - 1)));
+    struct statvfs fs {};
+    if (root.isEmpty() || ::statvfs(QFile::encodeName(root).constData(), &fs) != 0)
+        return -1;
+    return int64_t(fs.f_bavail) * int64_t(fs.f_frsize);
+}
+
+void SetDiskFreeSource(DiskFreeSource source)
+{
+    diskFreeSource() = std::move(source);
 }
 
 QString ProgramFileName()

@@ -3,6 +3,9 @@
 #include <QChar>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 // DOS drive letters over host folders. The programs keep DOS paths ("C:\WINDOWS\radio.ini")
 // in their state and texts; a path becomes a host path only when a file is opened.
 //
@@ -36,6 +39,14 @@ QString ToHostPath(const QString& dosPath);
 // The DOS path of a host path, on the drive whose folder holds it most closely; empty when
 // no drive holds it or it is relative.
 QString ToDosPath(const QString& hostPath);
+
+// The run time's DiskFree: the bytes free to the user on a drive (1 = A:, 0 = the current
+// drive, which is C:), from the file system that holds its folder; -1 when the drive is
+// not mapped or its file system cannot tell.
+int64_t DiskFree(int drive);
+// Tests answer DiskFree themselves; nullptr restores the file systems.
+using DiskFreeSource = std::function<int64_t(int drive)>;
+void SetDiskFreeSource(DiskFreeSource source);
 
 // The DOS path of the running program's file (its first command-line word on DOS), on
 // drive A: unless its folder lies on another drive; empty without an application object.

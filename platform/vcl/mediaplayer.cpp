@@ -126,9 +126,9 @@ void TMediaPlayer::Play()
     const bool notify = takeNotify(true);
     const bool wait = takeWait();
     mPaused = false;
-    if (mAutoRewind && mDevice->GetMode() == plat::WaveAudioDevice::Mode::Stopped
-        && mDevice->Position() >= mDevice->Length())
-        mDevice->Seek(0);
+    // Compared in bytes: a sound shorter than a millisecond has its start at 0 ms too.
+    if (mAutoRewind && mDevice->GetMode() == plat::WaveAudioDevice::Mode::Stopped && mDevice->AtEnd())
+        mDevice->Rewind();
     setResult(mDevice->Play(notify));
     if (wait && mError == 0)
         mDevice->WaitWhilePlaying();

@@ -80,6 +80,8 @@ public:
     void SetNotify(bool on) { mNotifyNext = on; }
     bool Wait() const;
     void SetWait(bool on) { mWaitNext = on; }
+    // The host folder the device spools the open sound in (see WaveAudioDevice).
+    void SetSpoolFolder(const QString& hostFolder) { mDevice->SetSpoolFolder(hostFolder); }
 
     // Operations. Each sets Error; those on a closed player raise EMCIDeviceError.
     void Open();

@@ -32,6 +32,9 @@ void TestPictures::sizes_data()
     QTest::newRow("small lamp, two frames of 8 x 9") << "sLight" << QSize(16, 9);
     QTest::newRow("About box animation, eight frames of 84 x 72") << "WavePlay" << QSize(672, 72);
     QTest::newRow("start-up picture") << "StartUp" << QSize(240, 180);
+    QTest::newRow("recorder icon") << "Recorder" << QSize(29, 32);
+    QTest::newRow("cassette door, four frames of 129 x 50 stacked") << "Door" << QSize(129, 200);
+    QTest::newRow("reels, thirteen frames of 23 x 23") << "Reels" << QSize(299, 23);
 }
 
 void TestPictures::sizes()

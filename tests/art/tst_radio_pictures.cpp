@@ -19,6 +19,7 @@ private slots:
     void lampFrames();
     void aboutAnimationFrames();
     void cursorsAndIcon();
+    void cassetteFrames();
 };
 
 // The slider (148 wide at x 15, thumb 6) lies over the scale (at x 10): the middle of the
@@ -97,6 +98,28 @@ void TestRadioPictures::cursorsAndIcon()
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(icon.pixel(16, 20)), 255);
     QVERIFY(!art::ApplicationIcon().isNull());
+}
+
+// The shut door shows the reels where the reel animation stands over it (18, 11 into the
+// door), so the turning reel joins the picture; the open door shows none; silver, the
+// colour left out, is around the reel and at the icon's corner.
+void TestRadioPictures::cassetteFrames()
+{
+    const Bitmap door = LoadBitmap("Door");
+    const Bitmap reels = LoadBitmap("Reels");
+    const int shutTop = 3 * 50;
+    int differing = 0;
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 23; ++x)
+            differing += door.Pixel(18 + x, shutTop + 11 + y) != reels.Pixel(x, y) ? 1 : 0;
+    QCOMPARE(differing, 0);
+    QCOMPARE(reels.Pixel(0, 0), plat::clSilver);
+    QVERIFY(reels.Pixel(11, 11) != plat::clSilver);
+    // The frames of the reel differ: it turns.
+    QVERIFY(reels.Image().copy(0, 0, 23, 23) != reels.Image().copy(23, 0, 23, 23));
+    // Open: a dark compartment where the reels will be.
+    QCOMPARE(door.Pixel(18 + 11, 11 + 11), plat::clBlack);
+    QCOMPARE(LoadBitmap("Recorder").Pixel(0, 31), plat::clSilver);
 }
 
 QTEST_MAIN(TestRadioPictures)

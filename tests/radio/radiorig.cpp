@@ -1,9 +1,12 @@
 #include "radiorig.h"
 
 #include "art/pictures.h"
+#include "platform/audio/wavebackend.h"
 #include "platform/core/hooks.h"
 #include "platform/core/intl.h"
+#include "platform/dos/drives.h"
 #include "platform/vcl/groupframe.h"
+#include "radio/ledmsg.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,23 +49,23 @@ RadioRig::RadioRig()
     MixerTopology& card = mixer.script();
     const uint32_t speakers = card.addDestination(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, QStringLiteral("Master"), 2);
     const uint32_t speakersLine = MixerTopology::destinationLineID(speakers);
-    card.addControl(speakersLine, MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, QStringLiteral("Master Volume"));
-    card.addControl(speakersLine, MIXERCONTROL_CONTROLTYPE_MUTE, 0, 0, QStringLiteral("Master Mute"));
+    masterVolume = card.addControl(speakersLine, MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, QStringLiteral("Master Volume"));
+    masterMute = card.addControl(speakersLine, MIXERCONTROL_CONTROLTYPE_MUTE, 0, 0, QStringLiteral("Master Mute"));
     const uint32_t line = card.addSource(speakers, MIXERLINE_COMPONENTTYPE_SRC_LINE, QStringLiteral("Line"), 2);
     const uint32_t lineID = MixerTopology::sourceLineID(speakers, line);
     lineVolume = card.addControl(lineID, MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, QStringLiteral("Line Volume"));
     lineMute = card.addControl(lineID, MIXERCONTROL_CONTROLTYPE_MUTE, 0, 0, QStringLiteral("Line Mute"));
     const uint32_t wave = card.addSource(speakers, MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT, QStringLiteral("Wave"), 2);
     const uint32_t waveID = MixerTopology::sourceLineID(speakers, wave);
-    card.addControl(waveID, MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, QStringLiteral("Wave Volume"));
-    card.addControl(waveID, MIXERCONTROL_CONTROLTYPE_MUTE, 0, 0, QStringLiteral("Wave Mute"));
+    waveVolume = card.addControl(waveID, MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, QStringLiteral("Wave Volume"));
+    waveMute = card.addControl(waveID, MIXERCONTROL_CONTROLTYPE_MUTE, 0, 0, QStringLiteral("Wave Mute"));
     const uint32_t waveIn = card.addDestination(MIXERLINE_COMPONENTTYPE_DST_WAVEIN, QStringLiteral("Capture"), 2);
     const uint32_t waveInLine = MixerTopology::destinationLineID(waveIn);
     card.addControl(waveInLine, MIXERCONTROL_CONTROLTYPE_MUX, MIXERCONTROL_CONTROLF_UNIFORM | MIXERCONTROL_CONTROLF_MULTIPLE,
                     1, QStringLiteral("Capture Source"));
     const uint32_t lineIn = card.addSource(waveIn, MIXERLINE_COMPONENTTYPE_SRC_LINE, QStringLiteral("Line"), 2);
-    card.addControl(MixerTopology::sourceLineID(waveIn, lineIn), MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0,
-                    QStringLiteral("Line Capture"));
+    lineCapture = card.addControl(MixerTopology::sourceLineID(waveIn, lineIn), MIXERCONTROL_CONTROLTYPE_VOLUME, 0,
+                                  0, QStringLiteral("Line Capture"));
     mixer.setValues(lineVolume, {40000, 40000});
     mixer.setValues(lineMute, {0, 0});
     mixer.adapterBytes = [this] {
@@ -72,15 +75,29 @@ RadioRig::RadioRig()
         return bytes;
     };
 
+    // The level meter's capture never reaches the machine's own sound card: a test that
+    // wants sound chooses it after making the rig (AlsaTestConfig).
+    qputenv("TUNORA_PCM", "tunora_no_such_device");
     SetClock(&clock);
     SetMessageService(&messages);
+    SetFileDialogService(&fileDialogs);
     SetSystemMixer(&mixer);
+    SetDefaultWaveBackend([this] {
+        auto backend = std::make_unique<FakeWaveBackend>(clock);
+        mWaveBackends.push_back(backend.get());
+        return backend;
+    });
     radio::InitRadiou();
 }
 
 RadioRig::~RadioRig()
 {
+    delete radio::LEDMsgForm;
+    radio::LEDMsgForm = nullptr;
     delete mForm;
+    SetDefaultWaveBackend(nullptr);
+    SetDiskFreeSource(nullptr);
+    SetFileDialogService(nullptr);
     ClearHooks();
     SetSystemMixer(nullptr);
     SetMessageService(nullptr);
@@ -149,6 +166,7 @@ radio::TMainForm& RadioRig::start(const QStringList& arguments)
 {
     radio::CommandLine = QStringList{QStringLiteral("radio")} + arguments;
     mForm = new radio::TMainForm();
+    radio::LEDMsgForm = new radio::TLEDMsgForm(mForm->RadioIni);
     mForm->SysTimer->stop(); // the clock's tick is no part of these tests
     mForm->show();
     return *mForm;
@@ -157,6 +175,26 @@ radio::TMainForm& RadioRig::start(const QStringList& arguments)
 bool RadioRig::close()
 {
     return mForm->close();
+}
+
+QStringList RadioRig::messagesBesidesTheLogo() const
+{
+    QStringList texts;
+    for (const MessageRequest& box : messages.shown)
+        if (!box.text.startsWith(QLatin1String("Cannot load the logo")))
+            texts << box.text;
+    return texts;
+}
+
+FakeWaveBackend& RadioRig::waveBackend(int player)
+{
+    // The window makes MediaPlayer1 with its form, before MediaPlayer2.
+    return *mWaveBackends.at(size_t(player - 1));
+}
+
+void RadioRig::useRealSound()
+{
+    SetDefaultWaveBackend(nullptr);
 }
 
 void spin(int ms)

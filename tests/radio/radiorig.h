@@ -2,9 +2,12 @@
 
 // A radio program in the test process: its main window on a private drive C:, the adapter
 // simulator on pseudo-terminals for the COM ports a test names (the others missing), the
-// mixer on a fake sound card, message boxes scripted, and time on a virtual clock.
+// mixer on a fake sound card, the wave players on fake sound and the wave input on a missing
+// device, message boxes and file dialogs scripted, and time on a virtual clock.
 
+#include "platform/audio/fakewavebackend.h"
 #include "platform/audio/mixerfake.h"
+#include "platform/core/filedialog.h"
 #include "platform/core/messages.h"
 #include "platform/core/ticks.h"
 #include "radio/radiou.h"
@@ -78,18 +81,37 @@ public:
     }
     // Closes the main window as the system menu would; true when it closed.
     bool close();
+    // The texts of the message boxes shown, apart from the start's note that radio.ini
+    // names no logo.
+    QStringList messagesBesidesTheLogo() const;
+
+    // The fake sound behind a wave player of the window, made on the rig's clock: 1 is
+    // MediaPlayer1's (the recorder), 2 MediaPlayer2's (the device test). Set its
+    // playFailure or recordFailure to make that player's next starts fail.
+    plat::FakeWaveBackend& waveBackend(int player);
+    // Before start(): the players get ALSA's sound instead of the fakes.
+    void useRealSound();
 
     TestSandbox box;
     PtyClock clock;
     plat::ScriptedMessageService messages;
+    plat::ScriptedFileDialogService fileDialogs;
     RecordingMixer mixer;
     // Controls of the fake card's radio playback line (the line input of the speakers).
     uint32_t lineVolume = 0;
     uint32_t lineMute = 0;
+    // The other controls the main window binds: the speakers, the wave playback line, the
+    // radio recording line (the line input of the wave input).
+    uint32_t masterVolume = 0;
+    uint32_t masterMute = 0;
+    uint32_t waveVolume = 0;
+    uint32_t waveMute = 0;
+    uint32_t lineCapture = 0;
 
 private:
     std::array<std::unique_ptr<AdapterSimulator>, 5> mAdapters;
     std::array<QList<int16_t>, 5> mTunes;
+    std::vector<plat::FakeWaveBackend*> mWaveBackends; // owned by the players' devices
     radio::TMainForm* mForm = nullptr;
 };
 

@@ -137,10 +137,11 @@ void TestRadiouSettings::readingRules_data()
         << "[Recorder]\nChannel=65538\n" << none << "file:Recorder/Channel" << "65538";
     QTest::newRow("options missing: all off, 12-hour clock") << none << none << "options"
                                                             << "000 000 00 0 00 00 hh:mm:ss AMPM";
+    // The meter is switched on at power on and finds no wave input here: it loses its tick.
     QTest::newRow("options on: any number but 0, TRUE, yes")
         << "[Basic]\nSleepEnabled=7\nWakeUpEnabled=-1\nVolumeIndicatorEnabled=TRUE\nAmpVolumeIndicator=yes\n"
            "TurnOffRadioOnExit=$10\n[TimeZone]\nFormat24=1\n"
-        << none << "options" << "111 111 11 1 11 11 hh:mm:ss";
+        << none << "options" << "111 111 10 1 11 11 hh:mm:ss";
     QTest::newRow("SleepEnabled 7 is rewritten as 1") << "[Basic]\nSleepEnabled=7\n" << none
                                                      << "file:Basic/SleepEnabled" << "1";
     QTest::newRow("WakeUpEnabled -1 is rewritten as 1") << "[Basic]\nWakeUpEnabled=-1\n" << none

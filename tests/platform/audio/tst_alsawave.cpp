@@ -26,6 +26,7 @@ private slots:
     void initTestCase();
     void init() { mAlsa.useCapture(); }
     void playbackTakesItsTimeAndNotifiesOnce();
+    void positionMovesSmoothlyAndStopIsAtOnce();
     void recordingGrowsWithTime();
     void recordingKeepsCapturedBytes();
     void unpacedRecordingStopsAtItsLimit();
@@ -76,6 +77,40 @@ void TestAlsaWave::playbackTakesItsTimeAndNotifiesOnce()
     QCOMPARE(device.Position(), 1000u);
     QTest::qWait(200);
     QCOMPARE(ends.size(), 1);
+}
+
+// The player's worker wakes only a few times a second; between its wake-ups the position
+// follows the clock, never going back, and a stop does not wait for the worker's sleep.
+void TestAlsaWave::positionMovesSmoothlyAndStopIsAtOnce()
+{
+    if (!mAlsa.usePulse())
+        QSKIP("no test sound server (run through scripts/test)");
+    plat::WaveAudioDevice device(plat::CreateAlsaWaveBackend());
+    QCOMPARE(device.Open(writeWav(QStringLiteral("three.wav"),
+                                  riff(pcm(2, 44100, 16) + chunk("data", QByteArray(3 * 176400, '\0'))))),
+             0u);
+    QCOMPARE(device.Play(false), 0u);
+    QTRY_VERIFY(device.Position() > 100);
+    uint32_t last = device.Position();
+    uint32_t largestStep = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 1000) {
+        QTest::qWait(20);
+        const uint32_t now = device.Position();
+        QVERIFY2(now >= last, qPrintable(QStringLiteral("%1 after %2").arg(now).arg(last)));
+        largestStep = std::max(largestStep, now - last);
+        last = now;
+    }
+    QVERIFY2(largestStep < 120, qPrintable(QString::number(largestStep)));
+    timer.restart();
+    QCOMPARE(device.Stop(), 0u);
+    QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+    // Stopped, the position stays where the sound was.
+    const uint32_t stopped = device.Position();
+    QVERIFY(stopped >= last && stopped < last + 200);
+    QTest::qWait(100);
+    QCOMPARE(device.Position(), stopped);
 }
 
 void TestAlsaWave::recordingGrowsWithTime()

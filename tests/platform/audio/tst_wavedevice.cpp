@@ -2,18 +2,29 @@
 #include "platform/audio/wavedevice.h"
 
 #include "platform/core/ticks.h"
+#include "filesizecap.h"
+#include "openfiles.h"
 #include "wavbytes.h"
 #include "wavdata.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 using namespace wavbytes;
+
+namespace {
+// The 48-byte template of the programs, 11025 Hz, 8 bits, in dir.
+QString writeTemplate(const QTemporaryDir& dir, uint16_t channels)
+{
+    const QString path = dir.filePath(QStringLiteral("t.wav"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(riff(pcm(channels, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
+    return path;
+}
+} // namespace
 
 // How a recording on the wave-audio device ends when its sound cannot grow any more.
 class TestWaveDevice : public QObject
@@ -22,32 +33,9 @@ class TestWaveDevice : public QObject
 private slots:
     void recordingStopsWhenItCannotGrow_data();
     void recordingStopsWhenItCannotGrow();
+    void spoolLiesInTheFolderGiven();
 };
 
-namespace {
-// Makes every write of this process past maxBytes of a file fail, as a full disk does.
-class FileSizeCap
-{
-public:
-    explicit FileSizeCap(rlim_t maxBytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &mOld);
-        mOldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit cap = mOld;
-        cap.rlim_cur = maxBytes;
-        ::setrlimit(RLIMIT_FSIZE, &cap);
-    }
-    ~FileSizeCap()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &mOld);
-        std::signal(SIGXFSZ, mOldSignal);
-    }
-
-private:
-    rlimit mOld{};
-    void (*mOldSignal)(int);
-};
-} // namespace
 
 void TestWaveDevice::recordingStopsWhenItCannotGrow_data()
 {
@@ -68,12 +56,7 @@ void TestWaveDevice::recordingStopsWhenItCannotGrow()
     QFETCH(QString, errorSays);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.wav"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(riff(pcm(2, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
-    }
+    const QString path = writeTemplate(dir, 2);
     plat::VirtualClock clock;
     plat::SetClock(&clock);
     const std::unique_ptr<plat::VirtualClock, void (*)(plat::VirtualClock*)> restoreClock(
@@ -114,6 +97,31 @@ void TestWaveDevice::recordingStopsWhenItCannotGrow()
     QCOMPARE(data.left(4), QByteArray(4, '\x80'));
     for (qsizetype i = 4; i < data.size(); ++i)
         QCOMPARE(uint8_t(data[i]), uint8_t(i - 4));
+}
+
+
+void TestWaveDevice::spoolLiesInTheFolderGiven()
+{
+    QTemporaryDir dir;
+    const QString path = writeTemplate(dir, 1);
+    const QString spool = dir.filePath(QStringLiteral("spool"));
+    QVERIFY(QDir().mkpath(spool));
+    plat::VirtualClock clock;
+    plat::WaveAudioDevice device(std::make_unique<plat::FakeWaveBackend>(clock));
+    device.SetSpoolFolder(spool);
+    QCOMPARE(device.Open(path), 0u);
+    QCOMPARE(OpenFilesIn(spool), 1);
+    QCOMPARE(device.Record(false), 0u);
+    QCOMPARE(OpenFilesIn(spool), 2); // the sound and the take
+    device.Stop();
+    device.Close();
+    QCOMPARE(OpenFilesIn(spool), 0);
+    QVERIFY(QDir(spool).isEmpty());
+
+    // A folder that cannot take a file: the open fails with a reason, nothing is loaded.
+    device.SetSpoolFolder(dir.filePath(QStringLiteral("missing")));
+    QCOMPARE(device.Open(path), uint32_t(plat::kWaveNoSpool));
+    QVERIFY(!device.IsOpen());
 }
 
 QTEST_GUILESS_MAIN(TestWaveDevice)

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <cstdlib>
+
+#include <sys/statvfs.h>
+
 using namespace plat;
 
 class TestDrives : public QObject
@@ -22,6 +26,7 @@ private slots:
     void windowsDirectoryInAnyDriveC();
     void toDosPath_data();
     void toDosPath();
+    void diskFree();
 
 private:
     TestSandbox mSandbox;
@@ -163,6 +168,28 @@ void TestDrives::toDosPath()
     host.replace(QStringLiteral("<bin>"), QCoreApplication::applicationDirPath());
     QCOMPARE(ToDosPath(host), dos);
     QCOMPARE(ProgramFileName(), QStringLiteral("A:\\tst_drives"));
+}
+
+void TestDrives::diskFree()
+{
+    struct statvfs fs {};
+    QCOMPARE(::statvfs(QFile::encodeName(mSandbox.driveC()).constData(), &fs), 0);
+    const int64_t free = DiskFree(3);
+    // Whatever else writes meanwhile, the same file system is counted, in bytes.
+    QVERIFY(free > 0);
+    QVERIFY(std::llabs(free - int64_t(fs.f_bavail) * int64_t(fs.f_frsize)) < int64_t(1) << 30);
+    QVERIFY(std::llabs(DiskFree(0) - free) < int64_t(1) << 30); // the current drive is C:
+    qunsetenv("TUNORA_DRIVE_Q");
+    QCOMPARE(DiskFree(17), int64_t(-1)); // Q: is not mapped
+    QCOMPARE(DiskFree(27), int64_t(-1));
+    qputenv("TUNORA_DRIVE_Q", QFile::encodeName(mSandbox.root() + QStringLiteral("/no-such-folder")));
+    QCOMPARE(DiskFree(17), int64_t(-1));
+    qunsetenv("TUNORA_DRIVE_Q");
+
+    SetDiskFreeSource([](int drive) { return int64_t(drive) * 1000; });
+    QCOMPARE(DiskFree(3), int64_t(3000));
+    SetDiskFreeSource(nullptr);
+    QVERIFY(DiskFree(3) > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDrives)

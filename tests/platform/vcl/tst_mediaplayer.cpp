@@ -79,6 +79,9 @@ private slots:
     void openRefusesBadFiles_data();
     void openRefusesBadFiles();
     void templateAndEnd();
+    void playOfTheTemplateReachesTheOutput();
+    void seekLandsOnTheTimeSought_data();
+    void seekLandsOnTheTimeSought();
     void oneQueuedNotificationPerRun_data();
     void oneQueuedNotificationPerRun();
     void notifySettingAppliesToNextCommand();
@@ -286,6 +289,42 @@ void TestMediaPlayer::templateAndEnd()
     // A seek past the end lands at the end.
     rig.player->Seek(99999);
     QCOMPARE(rig.player->Position(), 5000);
+}
+
+// The device test plays the 4-byte template: shorter than a millisecond, it is still a
+// sound to play from its start, so a missing output shows.
+void TestMediaPlayer::playOfTheTemplateReachesTheOutput()
+{
+    Rig rig;
+    rig.player->SetFileName(QStringLiteral("c:\\template.wav"));
+    rig.player->Open();
+    rig.player->Play();
+    QCOMPARE(rig.player->Error(), 0);
+    QVERIFY(rig.fake->isPlaying());
+    rig.clock.Advance(10);
+    QTRY_COMPARE(rig.notices, QList<TMPNotifyValues>{TMPNotifyValues::nvSuccessful});
+    // Played to its end, it starts again from the beginning.
+    rig.fake->playFailure = QStringLiteral("no output");
+    rig.player->Play();
+    QCOMPARE(rig.player->ErrorMessage(), QStringLiteral("no output"));
+}
+
+void TestMediaPlayer::seekLandsOnTheTimeSought_data()
+{
+    QTest::addColumn<int>("ms");
+    // 11025 frames a second: most times fall between two frames.
+    for (int ms : {1, 999, 3592, 4999})
+        QTest::addRow("%d ms", ms) << ms;
+}
+
+void TestMediaPlayer::seekLandsOnTheTimeSought()
+{
+    QFETCH(int, ms);
+    Rig rig;
+    rig.player->SetFileName(QStringLiteral("c:\\fivesec.wav"));
+    rig.player->Open();
+    rig.player->Seek(ms);
+    QCOMPARE(rig.player->Position(), ms);
 }
 
 void TestMediaPlayer::oneQueuedNotificationPerRun_data()

@@ -1,0 +1,98 @@
+#include "platform/core/filedialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace plat {
+
+namespace {
+
+FileDialogService* gService = nullptr;
+
+bool hasWildcard(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+} // namespace
+
+QStringList NameFilters(const QString& filter)
+{
+    QStringList filters;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        const QString patterns = parts.at(i + 1).trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt reads the patterns from the last parentheses; a description that shows them
+        // already ("Wave File (*.wav)") needs no second pair.
+        filters << (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')'))
+                        ? description
+                        : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters;
+}
+
+std::optional<QString> QtFileDialogService::Show(const FileDialogRequest& request)
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const bool save = request.kind == FileDialogKind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = NameFilters(request.filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.initialDir.isEmpty())
+        dialog.setDirectory(request.initialDir);
+    if (!request.fileName.isEmpty() && !hasWildcard(request.fileName))
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+ScriptedFileDialogService::ScriptedFileDialogService() { SetFileDialogService(this); }
+
+ScriptedFileDialogService::~ScriptedFileDialogService()
+{
+    if (&FileDialogs() == this)
+        SetFileDialogService(nullptr);
+}
+
+std::optional<QString> ScriptedFileDialogService::Show(const FileDialogRequest& request)
+{
+    shown.append(request);
+    if (onShow)
+        onShow(request);
+    return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+}
+
+FileDialogService& FileDialogs()
+{
+    static QtFileDialogService qtService;
+    return gService ? *gService : qtService;
+}
+
+void SetFileDialogService(FileDialogService* service)
+{
+    gService = service;
+}
+
+bool TFileDialog::Execute()
+{
+    const std::optional<QString> chosen = FileDialogs().Show({mKind, Filter, DefaultExt, FileName, mLastFolder});
+    if (!chosen || chosen->isEmpty())
+        return false;
+    const QString folder = mLastFolder.isEmpty() ? QDir::currentPath() : mLastFolder;
+    QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(*chosen));
+    // As the class library does: only a name without any dot gets the extension.
+    if (!DefaultExt.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        path += QLatin1Char('.') + DefaultExt;
+    FileName = path;
+    mLastFolder = QFileInfo(path).absolutePath();
+    return true;
+}
+
+} // namespace plat

@@ -1,0 +1,14 @@
+#pragma once
+
+class QDialog;
+class QPushButton;
+
+// The frame of the radio program's fixed dialogs (the preset dialogs, the mixer-line
+// dialog).
+namespace radio {
+
+// A fixed-size dialog with a title bar and no border icons, in the main window's Arial
+// font; OK (the default button) accepts through the dialog's own handler, Cancel rejects.
+void SetUpDialogFrame(QDialog* dialog, QPushButton* ok, QPushButton* cancel);
+
+} // namespace radio

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/vcl/control.h"
+#include "platform/vcl/mediaplayer.h"
+
+#include <QObject>
+
+#include <cstdint>
+
+namespace plat {
+class Timer;
+}
+
+namespace radio {
+
+class TMainForm;
+
+// The recorder and player of the main window: what the five buttons of MediaPlayer1 do,
+// the radio and the level meter around a playback or a recording, skips and drags of the
+// position slider, the time labels, the blinking lamps and the cassette panel. Its state
+// is the recorder's part of the window's shared record (Radiou.MediaState, DragState,
+// ResumePlay, RadioWasOn, CassetteState, DataChanged), which other units read and clear;
+// the main window owns it and its handlers of the same names call in here.
+class RecorderPanel : public QObject
+{
+    Q_OBJECT
+public:
+    // Applies the recorder controls' settings and binds their events.
+    explicit RecorderPanel(TMainForm& form);
+    ~RecorderPanel() override;
+
+    void MediaPlayer1Click(QObject* Sender, TMPBtnType Button, bool& DoDefault);
+    void MediaPlayer1PostClick(QObject* Sender, TMPBtnType Button);
+    void MediaPlayer1Notify(QObject* Sender);
+    void StopPlayRecord();
+    void MediaTimerTimer(QObject* Sender);
+    void MediaTrackValueChange(QObject* Sender);
+    void MediaTrackMouseUp(QObject* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y);
+    void ShowTotalMedia();
+    void ShowCurrentMedia();
+
+    void WaveRecorderClick(QObject* Sender);
+    void FreeResourceClick(QObject* Sender);
+    void WaveRecorderShow();
+    void FreeResourceShow();
+
+    void WaveRecorder_Open();
+    void WaveRecorder_Close();
+    void WaveRecorder_Play();
+    void WaveRecorder_Stop();
+    void WaveRecorder_Prev();
+    void WaveRecorder_Next();
+
+    // A playback, skip, drag or recording that runs is ended as its own end would end it
+    // (the receiver and the meter come back), before the player is closed: a closed
+    // player never notifies, so the recorder would otherwise stay busy for good.
+    void EndRunning();
+    // Sets the player's buttons from the recorder's state: Play and Record exactly while
+    // idle, Stop while busy, Next and Prev while a file is loaded, none without one.
+    void EnableButtons();
+
+    // Follows the player while it plays or records; 100 ms, off at start.
+    plat::Timer* MediaTimer = nullptr;
+    // MediaTrack's value at the previous drag step: the direction the reels turn.
+    int32_t LastTrackPos = 0;
+
+private:
+    void playPressed(bool& DoDefault, int32_t Len);
+    void nextPressed(bool& DoDefault, int32_t Len);
+    void prevPressed(bool& DoDefault);
+    void recordPressed(bool& DoDefault, int32_t Len);
+    bool deviceTestPassed(bool record);
+    void abandonResume();
+    void pressResumingPlay();
+    void setLampsPlaying(bool playing);
+    void setLampFrames(int16_t frame);
+    void spinReels(int16_t step);
+    int32_t guardedPosition();
+
+    TMainForm& mForm;
+    // A Play that the program presses to go on after a skip or a drag: a failed device
+    // test then ends the playback instead of leaving it half-stopped.
+    bool mResuming = false;
+    // A play or recording that the player started is to end with its notice; cleared when
+    // the recorder has ended it, so that the notice, coming late, ends nothing else.
+    bool mAwaitingEnd = false;
+};
+
+// A time in milliseconds as the time labels show it: minutes in three places, seconds and
+// hundredths in two ("  1:15.25").
+QString MediaTimeText(int64_t ms);
+
+} // namespace radio

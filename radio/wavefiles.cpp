@@ -1,0 +1,312 @@
+#include "radio/wavefiles.h"
+
+#include "platform/core/cursor.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/dos/drives.h"
+#include "platform/vcl/mediaplayer.h"
+#include "radio/radiou.h"
+#include "radio/recorder.h"
+#include "radio/strings.h"
+#include "radio/wavedlg.h"
+#include "ui_radiou.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace radio {
+
+namespace {
+
+// The wave device keeps the open sound and the running recording here, on the drive the
+// free-space figures count.
+const QString kSpoolFolder = QStringLiteral("C:\\WINDOWS\\TEMP");
+const QString kWaveFilter = QStringLiteral("Wave File (*.wav)|*.wav");
+constexpr int kSaveQuestion = 1800;
+
+// A path as the file system resolves it, links followed, so that two names of one file
+// compare equal; a file that does not exist yet counts by its folder.
+QString resolvedPath(const QString& hostPath)
+{
+    const QFileInfo file(hostPath);
+    if (file.exists())
+        return file.canonicalFilePath();
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : folder + QLatin1Char('/') + file.fileName();
+}
+
+void showError(const QString& text)
+{
+    plat::MessageDlg(text, plat::TMsgDlgType::mtError, plat::mbOK);
+}
+
+void prepareSpoolFolder(TMediaPlayer* player)
+{
+    const QString folder = plat::ToHostPath(kSpoolFolder);
+    if (folder.isEmpty())
+        return;
+    const bool isNew = !QFileInfo::exists(folder);
+    // Only inside a Windows directory that stands: the drive layer makes that one, or
+    // tells why it could not.
+    if (isNew && !QDir().mkdir(folder))
+        return; // the system's temporary folder serves then
+    if (isNew)
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    player->SetSpoolFolder(folder);
+}
+
+} // namespace
+
+WaveFiles::WaveFiles(TMainForm& form) : QObject(&form), mForm(form)
+{
+    Ui::TMainForm& ui = *form.Form();
+    for (plat::TFileDialog* dialog : {&OpenDialog1, &SaveDialog1}) {
+        dialog->Filter = kWaveFilter;
+        dialog->DefaultExt = QStringLiteral("wav");
+        dialog->FileName = QStringLiteral("*.wav");
+    }
+    ui.FreeGauge->setTextVisible(false);
+    ui.FreeGauge->setMinimum(0);
+    ui.FreeGauge->setStyleSheet(QStringLiteral("QProgressBar { background: black; border: 1px solid gray; }"
+                                               "QProgressBar::chunk { background: aqua; }"));
+    prepareSpoolFolder(ui.MediaPlayer1);
+    connect(ui.New1, &QAction::triggered, &form, [&form] { form.New1Click(); });
+    connect(ui.Open1, &QAction::triggered, &form, [&form] { form.Open1Click(); });
+    connect(ui.Save1, &QAction::triggered, &form, [&form] { form.Save1Click(); });
+    connect(ui.SaveAs1, &QAction::triggered, &form, [&form] { form.SaveAs1Click(); });
+    connect(ui.RecorderSetting1, &QAction::triggered, &form, [&form] { form.RecorderSetting1Click(); });
+}
+
+void WaveFiles::closePlayer()
+{
+    mForm.Recorder().EndRunning();
+    mForm.Form()->MediaPlayer1->Close();
+    mForm.Recorder().EnableButtons();
+}
+
+void WaveFiles::pressStop()
+{
+    try {
+        mForm.Form()->MediaPlayer1->Click(btStop);
+    } catch (const std::exception&) {
+        // Ending what runs is all that is wanted; the question comes all the same.
+    }
+}
+
+void WaveFiles::NewWave()
+{
+    Ui::TMainForm& ui = *mForm.Form();
+    TMediaPlayer* player = ui.MediaPlayer1;
+    closePlayer();
+    QFile::remove(plat::ToHostPath(kWorkingFile));
+    // A file that cannot be made shows as a player that does not open.
+    mForm.Wave1->CreateWaveFile(kWorkingFile);
+    player->SetFileName(kWorkingFile);
+    int32_t length = 0;
+    try {
+        player->Open();
+        length = player->Length();
+    } catch (const EMCIDeviceError&) {
+        // No message: the recorder's buttons do nothing while no file is loaded.
+        player->Close();
+    }
+    mForm.Recorder().EnableButtons();
+    ui.MediaTrack->SetMaximum(length);
+    mForm.ShowTotalMedia();
+    mForm.ShowCurrentMedia();
+    ShowFreeSpace();
+    mForm.WaveRecorder_Open();
+}
+
+void WaveFiles::New1Click()
+{
+    if (QueryWaveDataChanged())
+        NewWave();
+}
+
+bool WaveFiles::QueryWaveDataChanged()
+{
+    pressStop();
+    if (!Radiou.DataChanged)
+        return true;
+    switch (plat::MessageDlg(LoadStr(kSaveQuestion), plat::TMsgDlgType::mtConfirmation,
+                             plat::mbYes | plat::mbNo | plat::mbCancel)) {
+    case plat::mrYes:
+        // Only a save that happened lets the caller drop the recording.
+        return save();
+    case plat::mrNo:
+        Radiou.DataChanged = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString WaveFiles::chosenDosPath(const QString& hostPath)
+{
+    const QString dosPath = plat::ToDosPath(hostPath);
+    if (dosPath.isEmpty()) {
+        showError(plat::Format(QStringLiteral("%s lies on no drive of this program."), {hostPath}));
+        return {};
+    }
+    // The working file and the device-test file belong to the recorder: opened as a
+    // user's file, the working file would be saved into unasked and deleted at the end.
+    const QString chosen = resolvedPath(plat::ToHostPath(dosPath));
+    for (const QString& own : {kWorkingFile, kDeviceTestFile}) {
+        if (chosen == resolvedPath(plat::ToHostPath(own))) {
+            showError(plat::Format(QStringLiteral("%s is a working file of this program; choose another file."),
+                                   {dosPath}));
+            return {};
+        }
+    }
+    return dosPath;
+}
+
+void WaveFiles::Open1Click()
+{
+    if (!QueryWaveDataChanged())
+        return;
+    mForm.WaveRecorder_Open();
+    const QString dosPath = OpenDialog1.Execute() ? chosenDosPath(OpenDialog1.FileName) : QString();
+    if (!dosPath.isEmpty()) {
+        Ui::TMainForm& ui = *mForm.Form();
+        TMediaPlayer* player = ui.MediaPlayer1;
+        closePlayer();
+        player->SetFileName(dosPath);
+        try {
+            player->Open();
+        } catch (const EMCIDeviceError& e) {
+            showError(e.Message());
+            player->Close();
+            NewWave();
+            return;
+        }
+        mForm.Recorder().EnableButtons();
+        ui.MediaTrack->SetMaximum(player->Length());
+        mForm.ShowTotalMedia();
+        mForm.ShowCurrentMedia();
+    }
+    mForm.WaveRecorder_Close();
+}
+
+void WaveFiles::Save1Click()
+{
+    save();
+}
+
+void WaveFiles::SaveAs1Click()
+{
+    saveAs();
+}
+
+bool WaveFiles::save()
+{
+    pressStop();
+    const QString fileName = mForm.Form()->MediaPlayer1->FileName();
+    // Exactly the working file's name: a user's file is never taken for it.
+    if (fileName == kWorkingFile)
+        return saveAs();
+    return saveTo(fileName);
+}
+
+bool WaveFiles::saveAs()
+{
+    pressStop();
+    if (!SaveDialog1.Execute())
+        return false;
+    const QString dosPath = chosenDosPath(SaveDialog1.FileName);
+    return !dosPath.isEmpty() && saveTo(dosPath);
+}
+
+bool WaveFiles::saveTo(const QString& fileName)
+{
+    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    mForm.repaint();
+    const QString previous = player->FileName();
+    player->SetFileName(fileName);
+    QString failure;
+    {
+        plat::HourglassScope hourglass;
+        player->SetWait(true);
+        try {
+            player->Save();
+            if (player->Error() != 0)
+                failure = player->ErrorMessage();
+        } catch (const EMCIDeviceError& e) {
+            failure = e.Message();
+        }
+        player->SetWait(false);
+    }
+    if (!failure.isEmpty()) {
+        // The recording stays unsaved, and under its old name: a later Save does not
+        // write unasked where this one failed.
+        player->SetFileName(previous);
+        showError(failure);
+        return false;
+    }
+    ShowFreeSpace();
+    Radiou.DataChanged = false;
+    return true;
+}
+
+void WaveFiles::RecorderSetting1Click()
+{
+    // Owned by nobody but this call, as the application's dialogs are.
+    const std::unique_ptr<TWaveFormatDlg> dialog = std::make_unique<TWaveFormatDlg>();
+    WaveFormatDlg = dialog.get();
+    TWave* wave = mForm.Wave1;
+    SetDialogFormat(wave->Vchannel(), wave->VSampleRate(), wave->VSampleBits());
+    if (dialog->exec() != QDialog::Accepted || !QueryWaveDataChanged())
+        return;
+    closePlayer();
+    int16_t channels = 0;
+    int32_t rate = 0;
+    int16_t bits = 0;
+    GetDialogFormat(channels, rate, bits);
+    wave->SetVchannel(channels);
+    wave->SetVSampleRate(rate);
+    wave->SetVSampleBits(bits);
+    NewWave();
+    const QString recorder = QStringLiteral("Recorder");
+    mForm.writeIni(recorder, QStringLiteral("Channel"), QString::number(channels));
+    mForm.writeIni(recorder, QStringLiteral("SampleRate"), QString::number(rate));
+    mForm.writeIni(recorder, QStringLiteral("SampleBits"), QString::number(bits));
+}
+
+int16_t WaveFiles::GetSystemDrive()
+{
+    const QString windows = plat::WindowsDirectory();
+    return windows.isEmpty() ? int16_t(0) : int16_t(windows.at(0).toUpper().unicode() - 'A' + 1);
+}
+
+void WaveFiles::StartFreeGauge()
+{
+    const int64_t free = std::max<int64_t>(plat::DiskFree(Radiou.SystemDrive), 0);
+    mGaugeUnit = std::max<int64_t>(1000, (free + INT_MAX - 1) / INT_MAX);
+    const int units = int(free / mGaugeUnit);
+    QProgressBar* gauge = mForm.Form()->FreeGauge;
+    // A maximum of 0 would turn the bar into a busy indicator.
+    gauge->setMaximum(std::max(units, 1));
+    gauge->setValue(units);
+}
+
+void WaveFiles::ShowFreeSpace()
+{
+    Ui::TMainForm& ui = *mForm.Form();
+    const int64_t free = plat::DiskFree(Radiou.SystemDrive);
+    const int64_t units = free / mGaugeUnit;
+    // The gauge's own rule: a value outside its range leaves it as it is.
+    if (units >= 0 && units <= ui.FreeGauge->maximum())
+        ui.FreeGauge->setValue(int(units));
+    ui.FreeDisk->setText(QStringLiteral("Free System Disk: ") + QString::number(free / 1024 / 1024)
+                         + QStringLiteral(" MB"));
+}
+
+} // namespace radio

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/core/filedialog.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+namespace radio {
+
+class TMainForm;
+
+// The recorder's own files on drive C:: the working file a new recording goes into, and
+// the device-test file the settings loader makes.
+inline const QString kWorkingFile = QStringLiteral("c:\\tolmar.~av");
+inline const QString kDeviceTestFile = QStringLiteral("c:\\temp.~av");
+
+// The wave files the recorder holds: the working file that takes a new recording, the
+// user's files opened and saved from the menu "WaveFile", the question before an
+// unsaved recording would be lost, the recording format and the free space of the
+// system drive. The main window owns it; its handlers of the same names call in here.
+class WaveFiles : public QObject
+{
+    Q_OBJECT
+public:
+    // Binds the menu items and gives the player its spool on drive C:.
+    explicit WaveFiles(TMainForm& form);
+
+    void NewWave();
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void RecorderSetting1Click();
+    // False when the caller is to abandon its command: the user cancelled, or chose to
+    // save and the save did not happen.
+    bool QueryWaveDataChanged();
+    int16_t GetSystemDrive();
+    // The gauge's scale is fixed once, at start, from the free space of that moment.
+    void StartFreeGauge();
+    void ShowFreeSpace();
+
+    plat::TFileDialog OpenDialog1{plat::FileDialogKind::Open};
+    plat::TFileDialog SaveDialog1{plat::FileDialogKind::Save};
+
+private:
+    bool save();
+    bool saveAs();
+    bool saveTo(const QString& fileName);
+    QString chosenDosPath(const QString& hostPath);
+    void pressStop();
+    void closePlayer();
+
+    TMainForm& mForm;
+    // Free bytes per gauge unit: 1000, or more where the disk is so large that its
+    // kilobytes would not fit the gauge's int.
+    int64_t mGaugeUnit = 1000;
+};
+
+} // namespace radio

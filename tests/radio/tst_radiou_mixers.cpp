@@ -1,0 +1,430 @@
+// The main window's volume groups and the mixer-line dialog: on the rig's fake sound card,
+// on cards of other shapes, and on the test sound card through alsa-lib, changed by amixer
+// in another process.
+#include "radiorig.h"
+
+#include "controls/rotary.h"
+#include "platform/audio/mixeralsa.h"
+#include "radio/mixermap.h"
+#include "testcard.h"
+#include "ui_radiou.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <map>
+
+using namespace radio;
+using namespace plat;
+
+namespace {
+
+// The test sound card through alsa-lib, counting what the program writes to each control.
+class CountingAlsaMixer : public AlsaMixer
+{
+public:
+    std::map<uint32_t, int> writes;
+    int mostWritesToOneControl() const
+    {
+        int most = 0;
+        for (const auto& [control, count] : writes)
+            most = std::max(most, count);
+        return most;
+    }
+
+protected:
+    MMRESULT writeControl(const MIXERCONTROL& control, const MIXERLINE& line,
+                          const std::vector<int32_t>& values) override
+    {
+        ++writes[control.dwControlID];
+        return AlsaMixer::writeControl(control, line, values);
+    }
+};
+
+// The main window on the test sound card. The card comes first, since it points alsa-lib
+// at itself; the window goes first, since its mixers use the card's.
+struct CardRig
+{
+    TestCard card;
+    CountingAlsaMixer alsa;
+    RadioRig rig;
+
+    CardRig() { SetSystemMixer(&alsa); }
+};
+
+// A card whose speakers have a radio source of the given name and type, then "Wave"; the
+// wave input records from its "Line".
+void BuildCard(FakeMixer& card, const QString& radioName, uint32_t radioType)
+{
+    MixerTopology& t = card.script();
+    const uint32_t speakers = t.addDestination(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, QStringLiteral("Master"), 2);
+    t.addControl(MixerTopology::destinationLineID(speakers), MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, "Master Volume");
+    for (const auto& [name, type] : {std::pair{radioName, radioType},
+                                     std::pair{QStringLiteral("Wave"), MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT}}) {
+        const uint32_t id = MixerTopology::sourceLineID(speakers, t.addSource(speakers, type, name, 2));
+        t.addControl(id, MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, name + " Volume");
+        t.addControl(id, MIXERCONTROL_CONTROLTYPE_MUTE, 0, 0, name + " Mute");
+    }
+    const uint32_t waveIn = t.addDestination(MIXERLINE_COMPONENTTYPE_DST_WAVEIN, QStringLiteral("Capture"), 2);
+    const uint32_t line = t.addSource(waveIn, MIXERLINE_COMPONENTTYPE_SRC_LINE, QStringLiteral("Line"), 2);
+    t.addControl(MixerTopology::sourceLineID(waveIn, line), MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, "Line Capture");
+}
+
+QColor textColor(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+QColor qcolor(TColor color)
+{
+    return QColor::fromRgb(ColorToQRgb(color));
+}
+
+QString items(const QComboBox* list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->itemText(i);
+    return names.join(u',');
+}
+
+// What the dialog shows: each list's items and its selected position, "|" between lists.
+QString dialogState(TMixerMapFm* dialog)
+{
+    QStringList lists;
+    for (const char* name : {"RadioOutCombo", "RadioINComBo", "WaveOutCombo"}) {
+        auto* list = dialog->findChild<QComboBox*>(QLatin1String(name));
+        lists << items(list) + QLatin1Char('@') + QString::number(list->currentIndex());
+    }
+    return lists.join(u'|');
+}
+
+// Opens the line dialog from the menu, notes what it shows and closes it with OK or Cancel.
+QString runDialog(TMainForm& form, bool ok)
+{
+    QString shown;
+    whenModal<TMixerMapFm>([&shown, ok](TMixerMapFm* dialog) {
+        shown = dialogState(dialog);
+        dialog->findChild<QPushButton*>(ok ? "BitBtn1" : "BitBtn2")->click();
+    });
+    form.Form()->VolumeControllersSetting1->trigger();
+    return shown;
+}
+
+QString savedLines(RadioRig& rig)
+{
+    return rig.radioIniValue("Basic", "RadioOut") + QLatin1Char(' ') + rig.radioIniValue("Basic", "RadioIn")
+        + QLatin1Char(' ') + rig.radioIniValue("Basic", "WaveOut");
+}
+
+} // namespace
+
+class TestRadiouMixers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void groupLooks_data();
+    void groupLooks();
+    void bindingOnTheTestCard();
+    void radioRecordingLineThatFailsSelectsTheFirstSource();
+    void radioKnobSetsListeningAndRecording();
+    void changesByAnotherProgram_data();
+    void changesByAnotherProgram();
+    void everyOpeningUnmutesTheRadio();
+    void rampIsNotFollowed();
+    void dialog_data();
+    void dialog();
+    void dialogCancelChangesNothing();
+};
+
+void TestRadiouMixers::groupLooks_data()
+{
+    QTest::addColumn<QString>("card"); // "rig", "absent", "unreadable name"
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("the rig's card: every group bound") << "rig" << true;
+    QTest::newRow("no mixer device: every group dimmed") << "absent" << false;
+    QTest::newRow("a mixer name with no number in its brackets: every group dimmed") << "unreadable name"
+                                                                                    << false;
+}
+
+void TestRadiouMixers::groupLooks()
+{
+    QFETCH(QString, card);
+    QFETCH(bool, enabled);
+
+    RadioRig rig;
+    rig.adapter(2);
+    rig.mixer.setValues(rig.masterVolume, {1000, 1000});
+    rig.mixer.setValues(rig.waveMute, {1, 1});
+    if (card == "absent")
+        rig.mixer.setPresent(false);
+    else if (card == "unreadable name")
+        rig.mixer.script().caps.szPname = QStringLiteral("Fake Mixer (port A)");
+    TMainForm& form = rig.start();
+    Ui::TMainForm* ui = form.Form();
+
+    struct Group
+    {
+        TRotary* knob;
+        QCheckBox* mute;
+        std::array<QLabel*, 3> labels;
+        TColor face;
+    };
+    const Group groups[] = {
+        {ui->MasterVolumeKnob, ui->MasterVolumeMute, {ui->Label6, ui->Label7, ui->Label8}, clBlue},
+        {ui->RadioVolumeKnob, ui->RadioVolumeMute, {ui->Label3, ui->Label19, ui->Label20}, clLime},
+        {ui->WaveOutVolumeKnob, ui->WaveOutVolumeMute, {ui->Label21, ui->Label22, ui->Label23}, clYellow},
+    };
+    for (const Group& g : groups) {
+        QCOMPARE(g.knob->isEnabled(), enabled);
+        QCOMPARE(g.mute->isEnabled(), enabled);
+        QCOMPARE(g.knob->FaceColor(), enabled ? g.face : clTeal);
+        QCOMPARE(textColor(g.labels[0]), qcolor(enabled ? clBlue : clTeal));
+        QCOMPARE(textColor(g.labels[1]), qcolor(enabled ? clPurple : clTeal));
+        QCOMPARE(textColor(g.labels[2]), qcolor(enabled ? clPurple : clTeal));
+        QCOMPARE(textColor(g.mute), qcolor(clPurple));
+    }
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
+    if (enabled) {
+        // Each group shows its line as it was found.
+        QCOMPARE(ui->MasterVolumeKnob->Position(), 1000);
+        QCOMPARE(ui->RadioVolumeKnob->Position(), 40000);
+        QVERIFY(ui->WaveOutVolumeMute->isChecked());
+        QVERIFY(!ui->RadioVolumeMute->isChecked());
+    }
+}
+
+void TestRadiouMixers::bindingOnTheTestCard()
+{
+    CardRig c;
+    QVERIFY2(c.card.isValid(), qPrintable(c.card.error()));
+    // The card's playback sources are PCM, Line, CD, Mic; its recording sources Mic, CD,
+    // Line, chosen by a single-choice list.
+    QCOMPARE(TestCard::amixer({"-q", "sset", "Line", "mute"}), 0);
+    QCOMPARE(TestCard::amixer({"-q", "sset", "CD", "cap"}), 0);
+    c.rig.adapter(2);
+    TMainForm& form = c.rig.start();
+
+    QCOMPARE(TestCard::values("Line Playback Switch"), QList<long>({1, 1}));
+    QCOMPARE(int(form.MixerIn->MixerSelect()), 4);
+    QCOMPARE(TestCard::capturing(), QStringList{"Line"});
+    QVERIFY(c.rig.close());
+    // PCM is found by its type, which leaves the wave line unchosen.
+    QCOMPARE(savedLines(c.rig), QString("2 3 0"));
+}
+
+void TestRadiouMixers::radioRecordingLineThatFailsSelectsTheFirstSource()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.mixer.failLineQuery(MixerTopology::sourceLineID(1, 0));
+    TMainForm& form = rig.start();
+    QVERIFY(!form.RadioInVolumeMixer->IsOpen());
+    QCOMPARE(int(form.MixerIn->MixerSelect()), 1);
+    QVERIFY(rig.close());
+    QCOMPARE(savedLines(rig), QString("1 0 2"));
+}
+
+void TestRadiouMixers::radioKnobSetsListeningAndRecording()
+{
+    {
+        RadioRig rig;
+        rig.adapter(2);
+        TMainForm& form = rig.start();
+        form.Form()->RadioVolumeKnob->SetPosition(30000);
+        QCOMPARE(rig.mixer.values(rig.lineVolume), std::vector<int32_t>({30000, 30000}));
+        QCOMPARE(rig.mixer.values(rig.lineCapture), std::vector<int32_t>({30000, 30000}));
+    }
+    CardRig c;
+    QVERIFY2(c.card.isValid(), qPrintable(c.card.error()));
+    c.rig.adapter(2);
+    TMainForm& form = c.rig.start();
+    form.Form()->RadioVolumeKnob->SetPosition(30000);
+    // Each element holds the value in its own range: 5..36 and 0..15.
+    QCOMPARE(TestCard::values("Line Playback Volume"), QList<long>({19, 19}));
+    QCOMPARE(TestCard::values("Line Capture Volume"), QList<long>({7, 7}));
+}
+
+void TestRadiouMixers::changesByAnotherProgram_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<long>("max");
+    QTest::addColumn<QString>("knob");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("master") << "Master" << 31L << "MasterVolumeKnob" << "MasterVolumeMute";
+    QTest::newRow("radio") << "Line" << 36L << "RadioVolumeKnob" << "RadioVolumeMute";
+    QTest::newRow("wave") << "PCM" << 255L << "WaveOutVolumeKnob" << "WaveOutVolumeMute";
+}
+
+void TestRadiouMixers::changesByAnotherProgram()
+{
+    QFETCH(QString, element);
+    QFETCH(long, max);
+    QFETCH(QString, knob);
+    QFETCH(QString, box);
+
+    CardRig c;
+    QVERIFY2(c.card.isValid(), qPrintable(c.card.error()));
+    c.rig.adapter(2);
+    c.rig.start();
+    auto* knobControl = c.rig.control<TRotary>(qPrintable(knob));
+    auto* boxControl = c.rig.control<QCheckBox>(qPrintable(box));
+    QVERIFY(knobControl->Position() != 65535);
+    QVERIFY(!boxControl->isChecked());
+    spin(200);
+    c.alsa.writes.clear();
+
+    QVERIFY(TestCard::setValues(element + " Playback Volume", {max, max}));
+    QTRY_COMPARE(knobControl->Position(), 65535);
+    spin(300);
+    QVERIFY(c.alsa.mostWritesToOneControl() <= 1);
+    if (element == "Line") // the radio's recording level follows its listening volume
+        QCOMPARE(TestCard::values("Line Capture Volume"), QList<long>({15, 15}));
+
+    c.alsa.writes.clear();
+    QCOMPARE(TestCard::amixer({"-q", "sset", element, "mute"}), 0);
+    QTRY_VERIFY(boxControl->isChecked());
+    spin(300);
+    QVERIFY(c.alsa.mostWritesToOneControl() <= 1);
+    QCOMPARE(TestCard::values(element + " Playback Switch"), QList<long>({0, 0}));
+}
+
+void TestRadiouMixers::everyOpeningUnmutesTheRadio()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.mixer.setValues(rig.lineMute, {1, 1});
+    TMainForm& form = rig.start();
+    QCOMPARE(rig.mixer.values(rig.lineMute), std::vector<int32_t>({0, 0}));
+    QTRY_VERIFY(!form.Form()->RadioVolumeMute->isChecked());
+
+    rig.mixer.changeByOtherProgram(rig.lineMute, {1, 1});
+    QTRY_VERIFY(form.Form()->RadioVolumeMute->isChecked());
+    runDialog(form, true);
+    QCOMPARE(rig.mixer.values(rig.lineMute), std::vector<int32_t>({0, 0}));
+    QTRY_VERIFY(!form.Form()->RadioVolumeMute->isChecked());
+}
+
+void TestRadiouMixers::rampIsNotFollowed()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    TRotary* knob = form.Form()->RadioVolumeKnob;
+    QList<int32_t> positions;
+    const auto follow = knob->OnPositionChange;
+    knob->OnPositionChange = [&](QObject* sender) {
+        positions << knob->Position();
+        follow(sender);
+    };
+    QSignalSpy box(form.Form()->RadioVolumeMute, &QCheckBox::toggled);
+    spin(100);
+    rig.mixer.writes.clear();
+
+    form.ForStep();
+    spin(200);
+
+    QVERIFY(!rig.mixer.writes.empty());
+    for (const auto& w : rig.mixer.writes) // only the ramp's own writes, none from the panel
+        QVERIFY(w.eventsMuted);
+    QVERIFY(positions.isEmpty());
+    QCOMPARE(box.count(), 0);
+    QCOMPARE(knob->Position(), 40000);
+}
+
+void TestRadiouMixers::dialog_data()
+{
+    QTest::addColumn<QString>("card"); // "rig", "absent", or a radio source "name:type"
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<bool>("radioEnabledBefore");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("saved"); // after OK, at close
+
+    const QString rigLists = "Line,Wave@0|Line@0|Line,Wave@1";
+    QTest::newRow("rig's card: found by name, the lines bound show") << "rig" << "" << true << rigLists << "1 1 2";
+    // Numbers that name no source are searched for by name: the dialog shows the found ones.
+    for (const char* n : {"-5", "9", "70000"})
+        QTest::addRow("rig's card, lines %s", n)
+            << "rig" << QStringLiteral("[Basic]\nRadioOut=%1\nRadioIn=%1\nWaveOut=%1\n").arg(n) << true << rigLists
+            << "1 1 2";
+    // A line found by its type keeps the number it was given, which selects nothing; OK
+    // then leaves it to be found again.
+    QTest::newRow("radio source found by its type") << "Aux:line" << "[Basic]\nRadioOut=9\nRadioIn=9\nWaveOut=9\n"
+                                                    << true << "Aux,Wave@-1|Line@0|Aux,Wave@1" << "0 1 2";
+    // Not found at all: the group is dimmed, the dialog selects the first source, and OK
+    // binds it by number, which enables the group again.
+    QTest::newRow("radio source found neither by name nor by type")
+        << "Aux:undefined" << "" << false << "Aux,Wave@0|Line@0|Aux,Wave@1" << "1 1 2";
+    QTest::newRow("no mixer: empty lists, nothing chosen") << "absent" << "" << false << "@-1|@-1|@-1" << "0 0 0";
+}
+
+void TestRadiouMixers::dialog()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, ini);
+    QFETCH(bool, radioEnabledBefore);
+    QFETCH(QString, shown);
+    QFETCH(QString, saved);
+
+    FakeMixer other;
+    RadioRig rig;
+    rig.adapter(2);
+    if (card == "absent") {
+        rig.mixer.setPresent(false);
+    } else if (card != "rig") {
+        const QStringList source = card.split(u':');
+        BuildCard(other, source[0],
+                  source[1] == "line" ? MIXERLINE_COMPONENTTYPE_SRC_LINE : MIXERLINE_COMPONENTTYPE_SRC_UNDEFINED);
+        SetSystemMixer(&other);
+    }
+    if (!ini.isEmpty())
+        rig.writeRadioIni(ini);
+    TMainForm& form = rig.start();
+    TRotary* knob = form.Form()->RadioVolumeKnob;
+    QCOMPARE(knob->isEnabled(), radioEnabledBefore);
+
+    QCOMPARE(runDialog(form, true), shown);
+    if (card != "absent") {
+        QVERIFY(knob->isEnabled());
+        QVERIFY(form.Form()->RadioVolumeMute->isEnabled());
+        // A group that was dimmed stays teal once it works again.
+        QCOMPARE(knob->FaceColor(), radioEnabledBefore ? clLime : clTeal);
+    }
+    QVERIFY(rig.close());
+    QCOMPARE(savedLines(rig), saved);
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
+}
+
+void TestRadiouMixers::dialogCancelChangesNothing()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    TMainForm& form = rig.start();
+    spin(100);
+    rig.mixer.writes.clear();
+    whenModal<TMixerMapFm>([](TMixerMapFm* dialog) {
+        dialog->findChild<QComboBox*>("RadioOutCombo")->setCurrentIndex(1);
+        dialog->findChild<QComboBox*>("WaveOutCombo")->setCurrentIndex(0);
+        dialog->findChild<QPushButton*>("BitBtn2")->click();
+    });
+    form.Form()->VolumeControllersSetting1->trigger();
+    spin(100);
+
+    QVERIFY(rig.mixer.writes.empty());
+    QCOMPARE(form.RadioOutVolumeMixer->ControlNo(), int16_t(1));
+    QCOMPARE(form.WaveOutVolumeMixer->ControlNo(), int16_t(2));
+    QVERIFY(form.RadioOutVolumeMixer->IsOpen());
+    QCOMPARE(form.Form()->RadioVolumeKnob->Position(), 40000);
+    QVERIFY(rig.close());
+    QCOMPARE(savedLines(rig), QString("1 1 2"));
+}
+
+QTEST_MAIN(TestRadiouMixers)
+#include "tst_radiou_mixers.moc"
