@@ -1,3 +1,4 @@
+// Every registered picture's size, and the pixels of the strips the controls draw with.
 #include "art/pictures.h"
 #include "platform/gdi/registry.h"
 
@@ -25,6 +26,15 @@ void TestPictures::sizes_data()
     QTest::newRow("DIGIT") << "digit" << QSize(187, 30);
     QTest::newRow("LR") << "lr" << QSize(81, 154);
     QTest::newRow("sLR") << "SLR" << QSize(49, 102);
+    QTest::newRow("scale") << "Rule" << QSize(160, 25);
+    QTest::newRow("small logo") << "sLogo" << QSize(66, 16);
+    QTest::newRow("lamp, two frames of 16 x 17") << "Light" << QSize(32, 17);
+    QTest::newRow("small lamp, two frames of 8 x 9") << "sLight" << QSize(16, 9);
+    QTest::newRow("About box animation, eight frames of 84 x 72") << "WavePlay" << QSize(672, 72);
+    QTest::newRow("start-up picture") << "StartUp" << QSize(240, 180);
+    QTest::newRow("recorder icon") << "Recorder" << QSize(29, 32);
+    QTest::newRow("cassette door, four frames of 129 x 50 stacked") << "Door" << QSize(129, 200);
+    QTest::newRow("reels, thirteen frames of 23 x 23") << "Reels" << QSize(299, 23);
 }
 
 void TestPictures::sizes()

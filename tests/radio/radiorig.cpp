@@ -5,6 +5,7 @@
 #include "platform/core/hooks.h"
 #include "platform/core/intl.h"
 #include "platform/dos/drives.h"
+#include "platform/vcl/groupframe.h"
 #include "radio/ledmsg.h"
 
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@ RadioRig::RadioRig()
     static bool registered = false;
     if (!registered) {
         art::RegisterPictures();
+        plat::UseGroupFrames();
         registered = true;
     }
     // A card with the radio on the line input, as the main window looks for it by name.
