@@ -14,6 +14,7 @@
 #include "platform/dos/drives.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
+#include "platform/vcl/paintnow.h"
 #include "platform/vcl/tags.h"
 #include "radio/clock.h"
 #include "radio/formtexts.h"
@@ -21,6 +22,7 @@
 #include "radio/longtime.h"
 #include "radio/mixerpanel.h"
 #include "radio/recorder.h"
+#include "radio/settingsnotice.h"
 #include "radio/small.h"
 #include "radio/spu.h"
 #include "radio/strings.h"
@@ -33,7 +35,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
@@ -59,6 +60,7 @@ void BusyWait(int32_t Ms)
 namespace {
 
 constexpr int kClientWidth = 585;
+constexpr int kStartUpPictureExposeMs = 300;
 constexpr int kClientHeight = 237;
 
 // Pixel heights of the fonts that differ from the form's Arial 11.
@@ -134,6 +136,9 @@ void TMainForm::createComponents()
     Wave1 = new TWave(this);
     RadioIni = new TProfile(this);
     RadioIni->SetFileName(QStringLiteral("Radio.ini"));
+    RadioIni->OnWriteError = [](QObject*, const QString& fileName, const QString& reason) {
+        TellSettingsNotKept(fileName, reason);
+    };
 
     auto mixer = [this](TMixerDstType dst, TMixerSrcType src, int16_t controlNo, const char* name) {
         auto* m = new TMixer(this);
@@ -242,10 +247,8 @@ void TMainForm::loadLogo()
 {
     const QString name = readIniText(QStringLiteral("Basic"), QStringLiteral("Logo"));
     const QString path = plat::ToHostPath(name);
-    QImageReader reader(path);
-    QImage image;
-    if (!name.isEmpty() && !path.isEmpty() && reader.read(&image) && !image.isNull()) {
-        plat::Bitmap bitmap(image.convertToFormat(QImage::Format_RGB32));
+    plat::Bitmap bitmap;
+    if (!name.isEmpty() && !path.isEmpty() && bitmap.LoadFromFile(path) && !bitmap.Empty()) {
         ui->QelBmp3->SetBitMap(bitmap);
         ui->QelBmp3->SetTransparentColor(bitmap.Pixel(0, 0));
         ui->QelBmp3->resize(bitmap.Width(), bitmap.Height());
@@ -262,6 +265,8 @@ void TMainForm::FormCreate()
     spform->show();
     spform->repaint();
     ClearAmplitude();
+
+    TellDriveProblem();
 
     const plat::Bitmap rule = plat::LoadBitmap(QStringLiteral("Rule"));
     ui->QelBmp2->SetBitMap(rule);
@@ -314,6 +319,9 @@ void TMainForm::FormShow()
 {
     if (!Radiou.FirstMainShow)
         return;
+    // Shown and painted in FormCreate, but on the screen only once the window system has
+    // exposed it; the half second below lets nothing through.
+    plat::PaintNow(spform, kStartUpPictureExposeMs);
     BusyWait(500);
     if (spform) {
         spform->close();
@@ -382,6 +390,12 @@ bool TMainForm::FormCloseQuery()
         VarnelRadio->StopScan();
         return false;
     }
+    // Closed in the middle of switching on, the port would be shut under the search's
+    // feet and the search would go on, or show its message, after the close.
+    if (mPoweringOn) {
+        Radiou.PendingCommand = cmdClose;
+        return false;
+    }
     if (!QueryWaveDataChanged())
         return false;
     // A step loop that the close interrupted must end with it, not keep tuning.
@@ -444,7 +458,7 @@ bool TMainForm::AppMessage(QObject*, QEvent* event)
 
 void TMainForm::AppIdle(bool&)
 {
-    if (Radiou.BusyState != 0 || Radiou.PendingCommand == 0)
+    if (Radiou.BusyState != 0 || Radiou.PendingCommand == 0 || mPoweringOn)
         return;
     const uint8_t code = Radiou.PendingCommand;
     Radiou.PendingCommand = 0;
@@ -500,6 +514,14 @@ void TMainForm::writeIni(const QString& section, const QString& entry, const QSt
     RadioIni->SetSection(section);
     RadioIni->SetEntry(entry);
     RadioIni->SetText(text);
+}
+
+// Several keys in one rewrite of the file, for the dialogs that change a page at once.
+void TMainForm::writeIniKeys(const QList<plat::ProfileKey>& keys)
+{
+    QString reason;
+    if (!plat::WritePrivateProfileKeys(keys, RadioIni->FileName(), &reason))
+        TellSettingsNotKept(RadioIni->FileName(), reason);
 }
 
 void TMainForm::writeIniFlag(const QString& section, const QString& entry, bool on)

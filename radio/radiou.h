@@ -4,6 +4,7 @@
 #include "devices/profile.h"
 #include "devices/radiocom.h"
 #include "devices/wave.h"
+#include "platform/profile/privateprofile.h"
 #include "platform/vcl/control.h"
 #include "platform/vcl/mediaplayer.h"
 
@@ -74,6 +75,7 @@ struct TRadiouState
     bool WakeFired = false;
     int16_t CurrentPresetButton = 0;  // the checked preset button 1..10, 0 none
     int16_t SystemDrive = 0;          // drive number of the Windows directory, A: = 1
+    bool SettingsLossTold = false;    // the user knows that radio.ini cannot be written
 
     // Presets, 1-based as the file numbers them (index 0 is unused).
     std::array<float, 201> PresetFreq{};
@@ -314,6 +316,7 @@ private:
     void scan(bool up, QObject* Sender);
     int sliderChannelAt(int X) const;
     void writeIni(const QString& section, const QString& entry, const QString& text);
+    void writeIniKeys(const QList<plat::ProfileKey>& keys);
     // "1" or "0", as every option flag is written.
     void writeIniFlag(const QString& section, const QString& entry, bool on);
     QString readIniText(const QString& section, const QString& entry);
@@ -328,6 +331,9 @@ private:
     std::unique_ptr<LevelMeter> mMeter;
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
     bool mClosed = false; // the close sequence has run
+    // Switching on (the start's, or the power-on button's) talks to the adapter and waits
+    // with messages processed; a close that arrives meanwhile waits for its end.
+    bool mPoweringOn = false;
 };
 
 } // namespace radio

@@ -6,6 +6,7 @@
 #include "platform/core/intl.h"
 #include "platform/core/timer.h"
 #include "platform/dos/drives.h"
+#include "platform/vcl/groupframe.h"
 #include "radio/ledmsg.h"
 #include "radio/small.h"
 
@@ -31,6 +32,7 @@ RadioRig::RadioRig()
     static bool registered = false;
     if (!registered) {
         art::RegisterPictures();
+        plat::UseGroupFrames();
         registered = true;
     }
     // A card with the radio on the line input, as the main window looks for it by name.
