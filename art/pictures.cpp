@@ -23,7 +23,11 @@
     PICTURE("LOGO", ProductLogo) \
     PICTURE("Recorder", RecorderIcon) \
     PICTURE("Door", CassetteDoor)     \
-    PICTURE("Reels", CassetteReels)
+    PICTURE("Reels", CassetteReels) \
+    PICTURE("sFM", SmallFMBadge)        \
+    PICTURE("sRestore", RestoreGlyph)   \
+    PICTURE("sPower", PowerGlyph)       \
+    PICTURE("sAmpTude", AmpTudeGlyph)
 
 namespace art {
 

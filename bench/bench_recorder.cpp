@@ -5,6 +5,7 @@
 // with the window shown (goal 1 % of one core). Exits 2 when no paced sound device plays
 // (TUNORA_PCM names the ALSA device, as for the program), 1 when a goal is missed.
 #include "art/pictures.h"
+#include "benchfolders.h"
 #include "platform/audio/pcmformat.h"
 #include "platform/audio/wavfile.h"
 #include "platform/core/application.h"
@@ -68,20 +69,8 @@ QString writeLongFile(const QString& path)
 
 int main(int argc, char** argv)
 {
-    // Every folder the program touches is a private one of this run; no second copy of a
-    // running radio is disturbed, no port but the simulator's is opened.
     QTemporaryDir dir;
-    for (const char* folder : {"drive_c", "data", "config", "runtime"})
-        QDir(dir.path()).mkpath(QLatin1String(folder));
-    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("TUNORA_DRIVE_C", QFile::encodeName(dir.filePath(QStringLiteral("drive_c"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("runtime"))));
-    for (int n = 2; n <= 4; ++n)
-        qputenv(QByteArray("TUNORA_COM" + QByteArray::number(n)).constData(),
-                QFile::encodeName(dir.filePath(QStringLiteral("no-com%1").arg(n))));
+    UsePrivateFolders(dir);
 
     radio::InitRadiou();
     plat::TApplication app(argc, argv);
@@ -93,7 +82,6 @@ int main(int argc, char** argv)
         return 2;
     }
     qputenv("TUNORA_COM1", sim.slavePath().toLocal8Bit());
-    QDir().mkpath(dir.filePath(QStringLiteral("drive_c/WINDOWS")));
     QFile ini(dir.filePath(QStringLiteral("drive_c/WINDOWS/radio.ini")));
     if (ini.open(QIODevice::WriteOnly))
         ini.write("[Basic]\nPort=1\nInit=300\n");

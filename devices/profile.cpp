@@ -73,8 +73,11 @@ void TProfile::SetText(const QString& value)
     if (!namesComplete())
         return;
     const QString text = shortString(value);
-    if (plat::WritePrivateProfileString(FSection, FEntry, text, FFileName))
+    QString reason;
+    if (plat::WritePrivateProfileString(FSection, FEntry, text, FFileName, &reason))
         FText = text;
+    else if (OnWriteError)
+        OnWriteError(this, FFileName, reason);
 }
 
 int32_t TProfile::GetValue()

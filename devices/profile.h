@@ -4,10 +4,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+// Fired when a write of the key fails, with the file's name and the reason.
+using TProfileWriteErrorEvent = std::function<void(QObject* Sender, const QString& FileName, const QString& Reason)>;
 
 // One key of one INI file, read and written as text, integer or Boolean. Every access
-// goes to the file; nothing is cached, so a key written by another program is seen at
-// the next read. Nothing is read or written until Section, Entry and FileName are all set.
+// goes to the file (a read sees the file as it is now), so a key written by another
+// program is seen at the next read. Nothing is read or written until Section, Entry and
+// FileName are all set.
 class TProfile : public QObject
 {
     Q_OBJECT
@@ -27,7 +32,7 @@ public:
     void SetState(bool value);
     // The key's text, or DefaultText when the file, section or key is missing.
     QString GetText();
-    // A failed write is not reported; the file keeps what it had.
+    // A failed write keeps what the file had and fires OnWriteError.
     void SetText(const QString& value);
     // The text as an integer; a text that is none gives 1 when it reads as true, else 0.
     int32_t GetValue();
@@ -36,6 +41,9 @@ public:
     bool State() { return GetState(); }
     QString Text() { return GetText(); }
     int32_t Value() { return GetValue(); }
+
+    // The owner's way to learn that a setting was not kept; unset, failures stay silent.
+    TProfileWriteErrorEvent OnWriteError;
 
 private:
     bool namesComplete() const;

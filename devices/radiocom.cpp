@@ -166,14 +166,24 @@ bool TVarnelRadio::OpenPort()
         FLastError = ReportOpenError(FCommId);
         return false;
     }
+    mLinkLost = false;
     plat::TDCB dcb;
     dcb.Id = FCommId;
-    mComm.GetCommState(FCommId, dcb);
-    dcb.BaudRate = 9600;
-    dcb.ByteSize = 8;
-    dcb.Parity = plat::NOPARITY;
-    dcb.StopBits = plat::ONESTOPBIT;
-    mComm.SetCommState(dcb);
+    int16_t result = mComm.GetCommState(FCommId, dcb);
+    if (result == 0) {
+        dcb.BaudRate = 9600;
+        dcb.ByteSize = 8;
+        dcb.Parity = plat::NOPARITY;
+        dcb.StopBits = plat::ONESTOPBIT;
+        result = mComm.SetCommState(dcb);
+    }
+    // A port at the wrong line settings would garble every command; it counts as one
+    // that could not be opened.
+    if (result != 0) {
+        ClosePort();
+        FLastError = ReportOpenError(result < 0 ? result : plat::IE_DEFAULT);
+        return false;
+    }
     Delay(kOpenSettleMs);
     return true;
 }
@@ -197,6 +207,7 @@ TRadioMode TVarnelRadio::GetStereo()
 {
     if (!FScanning && !mAwaitingReply) {
         ReplyWait wait(mAwaitingReply);
+        DropStaleInput();
         WritePort(FQueryCmd, kCommandLength);
         Delay(kReplyWaitMs);
         ReadStatus(kStatusReplyLength);
@@ -216,9 +227,19 @@ void TVarnelRadio::SendAndReadStatus(const uint8_t* bytes, int16_t count)
     ReplyWait wait(mAwaitingReply);
     FLock = NONE;
     FStereo = NONE;
+    DropStaleInput();
     WritePort(bytes, count);
     Delay(kReplyWaitMs);
     ReadStatus(kTuneReplyLength);
+}
+
+void TVarnelRadio::DropStaleInput()
+{
+    // What waits now came after the last exchange was judged (a slow adapter's reply, a
+    // late byte, line noise); read as the start of this reply it would be taken for the
+    // answer to this command.
+    if (FCommId >= 0)
+        mComm.FlushComm(FCommId, plat::kReceiveQueue);
 }
 
 void TVarnelRadio::ReadStatus(int16_t N)
@@ -304,6 +325,8 @@ QString TVarnelRadio::ReportCommError()
     const uint16_t v = mComm.GetCommError(FCommId, &status);
     if (v == 0)
         return FLastError;
+    if (v & plat::kCommDeviceGone)
+        mLinkLost = true;
     const char* known = textOf(kLineErrors, v);
     const QString text = known ? QString::fromLatin1(known)
                                : QStringLiteral("General error %1").arg(v);
@@ -403,8 +426,9 @@ void TVarnelRadio::Scan(bool Up)
     FWindowValid = false;
     plat::SetScreenCursor(plat::crHourGlass);
     const int d = Up ? 1 : -1;
-    // A handler may switch the receiver off during the scan; that ends it as a stop does.
-    const auto interrupted = [this] { return FStopScan || !FPower; };
+    // A handler may switch the receiver off during the scan, and the adapter may go away
+    // (without a reply no stereo is ever found); either ends it as a stop does.
+    const auto interrupted = [this] { return FStopScan || !FPower || mLinkLost; };
 
     int T = Up ? FChannel + FAbove : FChannel - FBelow;
     if (isOdd(T))

@@ -87,14 +87,15 @@ public:
     void SetJapan(bool Value);
 
     // Opens COM<Port> at 9600 baud 8N1 and waits 90 ms; false with the error's text kept
-    // (see TakeLastError) when it cannot.
+    // (see TakeLastError), and the port closed, when it cannot open it or set its line.
     bool OpenPort();
     void ClosePort();
     // The text of the last serial error, which is then emptied.
     QString TakeLastError();
 
     // Seeks the next run of stereo channels upwards or downwards and ends on its middle.
-    // Returns at once when a scan already runs or the receiver is off.
+    // Returns at once when a scan already runs or the receiver is off; ends early when
+    // stopped, switched off or the port reports that its device has gone.
     void Scan(bool Up);
     // Asks a running scan to stop after its current tune.
     void StopScan();
@@ -107,6 +108,7 @@ public:
 
 private:
     void SendAndReadStatus(const uint8_t* bytes, int16_t count);
+    void DropStaleInput();
     void ReadStatus(int16_t N);
     void SetTuneDigits(int16_t C);
     void WritePort(const uint8_t* bytes, int16_t count);
@@ -143,4 +145,6 @@ private:
     // An exchange is between its command and the end of its reply: a status query from
     // a handler running in its wait must not send, or it would take half of that reply.
     bool mAwaitingReply = false;
+    // The port reported that its device has gone; cleared by the next opening.
+    bool mLinkLost = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
+#include "platform/vcl/captionfit.h"
 #include "platform/vcl/formtexts.h"
 #include "platform/vcl/position.h"
 #include "platform/vcl/tags.h"
@@ -86,6 +87,7 @@ void TEditForm::SetPresetPage(const std::array<float, 10>& freqs, const std::arr
 void TEditForm::FormCreate()
 {
     LoadFormTexts(this);
+    plat::WidenForCaption(this);
 }
 
 void TEditForm::FormShow()

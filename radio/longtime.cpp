@@ -24,7 +24,8 @@ QString TimeToStr(const QTime& time)
             hour = 12;
     }
     auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    QString text = two(hour) + intl.sTime + two(time.minute()) + intl.sTime + two(time.second());
+    const QChar separator = plat::TimeSeparator();
+    QString text = two(hour) + separator + two(time.minute()) + separator + two(time.second());
     if (ampm)
         text += QLatin1Char(' ') + (time.hour() < 12 ? intl.s1159 : intl.s2359).left(7);
     return text;

@@ -1,6 +1,7 @@
 #include "art/appicon.h"
 #include "art/pictures.h"
 #include "platform/core/application.h"
+#include "platform/core/termination.h"
 #include "radio/ledmsg.h"
 #include "radio/radiou.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     // The loop ends once the main window's close sequence has run.
     QObject::connect(MainForm, &radio::TMainForm::formClosed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // A signal or the session's end closes the main window as its user would.
+    plat::OnTerminationRequest([MainForm] { MainForm->close(); });
     MainForm->show();
     app.exec();
     delete radio::LEDMsgForm;

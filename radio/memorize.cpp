@@ -1,6 +1,7 @@
 #include "radio/memorize.h"
 
 #include "platform/core/format.h"
+#include "platform/vcl/captionfit.h"
 #include "platform/vcl/position.h"
 #include "radio/dialogframe.h"
 #include "radio/formtexts.h"
@@ -34,6 +35,7 @@ void TFreqForm::SetPresetPage(float freq, int16_t currentPresetButton,
 void TFreqForm::FormCreate()
 {
     LoadFormTexts(this);
+    plat::WidenForCaption(this);
     mLabelFormat = ui->Label1->text();
 }
 

@@ -8,16 +8,21 @@
 #include "platform/core/hooks.h"
 #include "platform/core/messages.h"
 #include "platform/core/ticks.h"
+#include "platform/core/timeofday.h"
+#include "platform/core/timer.h"
 #include "platform/core/wait.h"
 #include "platform/dos/drives.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
+#include "platform/vcl/paintnow.h"
 #include "platform/vcl/tags.h"
+#include "radio/clock.h"
 #include "radio/formtexts.h"
 #include "radio/levelmeter.h"
 #include "radio/longtime.h"
 #include "radio/mixerpanel.h"
 #include "radio/recorder.h"
+#include "radio/settingsnotice.h"
 #include "radio/small.h"
 #include "radio/spu.h"
 #include "radio/strings.h"
@@ -30,11 +35,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTime>
 #include <QTimer>
 
 namespace radio {
@@ -57,6 +60,7 @@ void BusyWait(int32_t Ms)
 namespace {
 
 constexpr int kClientWidth = 585;
+constexpr int kStartUpPictureExposeMs = 300;
 constexpr int kClientHeight = 237;
 
 // Pixel heights of the fonts that differ from the form's Arial 11.
@@ -132,6 +136,9 @@ void TMainForm::createComponents()
     Wave1 = new TWave(this);
     RadioIni = new TProfile(this);
     RadioIni->SetFileName(QStringLiteral("Radio.ini"));
+    RadioIni->OnWriteError = [](QObject*, const QString& fileName, const QString& reason) {
+        TellSettingsNotKept(fileName, reason);
+    };
 
     auto mixer = [this](TMixerDstType dst, TMixerSrcType src, int16_t controlNo, const char* name) {
         auto* m = new TMixer(this);
@@ -152,8 +159,9 @@ void TMainForm::createComponents()
     MediaPlayer2 = new TMediaPlayer(this);
     MediaPlayer2->hide();
 
-    SysTimer = new QTimer(this);
-    SysTimer->setInterval(1000);
+    SysTimer = new plat::Timer(this);
+    SysTimer->SetInterval(1000);
+    Clock = new AlarmClock(*this);
 
     VumHint1 = new TVumHint(this);
     VumHint1->SetHintDirection(hdDownRight);
@@ -220,9 +228,14 @@ void TMainForm::connectHandlers()
     connect(ui->ShowStationName, &QAction::triggered, this, [this] { ShowStationNameClick(); });
     connect(ui->Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
     connect(ui->TurnOffRadioOnExit1, &QAction::triggered, this, [this] { TurnOffRadioOnExit1Click(); });
+    SysTimer->OnTimer = [this](QObject*) { SysTimerTimer(); };
+    connect(ui->SleepEnabled, &QAction::triggered, this, [this] { SleepEnabledClick(); });
+    connect(ui->WakeUpEnabled, &QAction::triggered, this, [this] { WakeUpEnabledClick(); });
+    connect(ui->N24HourFormat1, &QAction::triggered, this, [this] { N24HourFormat1Click(); });
+    connect(ui->SleepButton, &QPushButton::clicked, this, [this] { SleepButtonClick(); });
+    connect(ui->WakeUpButton, &QPushButton::clicked, this, [this] { WakeUpButtonClick(); });
     connect(ui->Contents1, &QAction::triggered, this, [this] { Contents1Click(); });
     connect(ui->About1, &QAction::triggered, this, [this] { About1Click(); });
-    connect(SysTimer, &QTimer::timeout, this, [this] { SysTimerTimer(); });
 }
 
 QString TMainForm::FirstParameter()
@@ -234,10 +247,8 @@ void TMainForm::loadLogo()
 {
     const QString name = readIniText(QStringLiteral("Basic"), QStringLiteral("Logo"));
     const QString path = plat::ToHostPath(name);
-    QImageReader reader(path);
-    QImage image;
-    if (!name.isEmpty() && !path.isEmpty() && reader.read(&image) && !image.isNull()) {
-        plat::Bitmap bitmap(image.convertToFormat(QImage::Format_RGB32));
+    plat::Bitmap bitmap;
+    if (!name.isEmpty() && !path.isEmpty() && bitmap.LoadFromFile(path) && !bitmap.Empty()) {
         ui->QelBmp3->SetBitMap(bitmap);
         ui->QelBmp3->SetTransparentColor(bitmap.Pixel(0, 0));
         ui->QelBmp3->resize(bitmap.Width(), bitmap.Height());
@@ -249,11 +260,13 @@ void TMainForm::loadLogo()
 
 void TMainForm::FormCreate()
 {
-    SmallForm = new TSmallForm();
+    SmallForm = new TSmallForm(*this);
     spform = new Tspform(*RadioIni);
     spform->show();
     spform->repaint();
     ClearAmplitude();
+
+    TellDriveProblem();
 
     const plat::Bitmap rule = plat::LoadBitmap(QStringLiteral("Rule"));
     ui->QelBmp2->SetBitMap(rule);
@@ -265,7 +278,7 @@ void TMainForm::FormCreate()
     Radiou.SystemDrive = GetSystemDrive();
     mWaveFiles->StartFreeGauge();
     ShowFreeSpace();
-    ui->CurrentTime->setText(TimeToStr(QTime::currentTime()));
+    ui->CurrentTime->setText(TimeToStr(plat::Time()));
     ui->StereoLabel->clear();
     Radiou.CurrentPresetButton = 0;
     ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {BandMinFreq}));
@@ -291,7 +304,7 @@ void TMainForm::FormCreate()
     OpenMixer();
     plat::SetIdleHook([this](bool& done) { AppIdle(done); });
     plat::SetMessageHook([this](QObject* receiver, QEvent* event) { return AppMessage(receiver, event); });
-    SysTimer->start();
+    SysTimer->Start();
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -306,6 +319,9 @@ void TMainForm::FormShow()
 {
     if (!Radiou.FirstMainShow)
         return;
+    // Shown and painted in FormCreate, but on the screen only once the window system has
+    // exposed it; the half second below lets nothing through.
+    plat::PaintNow(spform, kStartUpPictureExposeMs);
     BusyWait(500);
     if (spform) {
         spform->close();
@@ -374,6 +390,12 @@ bool TMainForm::FormCloseQuery()
         VarnelRadio->StopScan();
         return false;
     }
+    // Closed in the middle of switching on, the port would be shut under the search's
+    // feet and the search would go on, or show its message, after the close.
+    if (mPoweringOn) {
+        Radiou.PendingCommand = cmdClose;
+        return false;
+    }
     if (!QueryWaveDataChanged())
         return false;
     // A step loop that the close interrupted must end with it, not keep tuning.
@@ -409,7 +431,7 @@ void TMainForm::FormClose()
     if (Radiou.TurnOffRadioOnExitFlag)
         VarnelRadio->SetPower(false);
     VarnelRadio->ClosePort();
-    SysTimer->stop();
+    SysTimer->Stop();
 }
 
 void TMainForm::FormDestroy()
@@ -436,7 +458,7 @@ bool TMainForm::AppMessage(QObject*, QEvent* event)
 
 void TMainForm::AppIdle(bool&)
 {
-    if (Radiou.BusyState != 0 || Radiou.PendingCommand == 0)
+    if (Radiou.BusyState != 0 || Radiou.PendingCommand == 0 || mPoweringOn)
         return;
     const uint8_t code = Radiou.PendingCommand;
     Radiou.PendingCommand = 0;
@@ -492,6 +514,14 @@ void TMainForm::writeIni(const QString& section, const QString& entry, const QSt
     RadioIni->SetSection(section);
     RadioIni->SetEntry(entry);
     RadioIni->SetText(text);
+}
+
+// Several keys in one rewrite of the file, for the dialogs that change a page at once.
+void TMainForm::writeIniKeys(const QList<plat::ProfileKey>& keys)
+{
+    QString reason;
+    if (!plat::WritePrivateProfileKeys(keys, RadioIni->FileName(), &reason))
+        TellSettingsNotKept(RadioIni->FileName(), reason);
 }
 
 void TMainForm::writeIniFlag(const QString& section, const QString& entry, bool on)

@@ -4,6 +4,7 @@
 #include "devices/profile.h"
 #include "devices/radiocom.h"
 #include "devices/wave.h"
+#include "platform/profile/privateprofile.h"
 #include "platform/vcl/control.h"
 #include "platform/vcl/mediaplayer.h"
 
@@ -19,9 +20,12 @@
 class QAbstractButton;
 class QMouseEvent;
 class QRadioButton;
-class QTimer;
 class TJustOne;
 class TVumHint;
+
+namespace plat {
+class Timer;
+}
 
 namespace Ui {
 class TMainForm;
@@ -29,6 +33,7 @@ class TMainForm;
 
 namespace radio {
 
+class AlarmClock;
 class LevelMeter;
 class MixerPanel;
 class RecorderPanel;
@@ -70,6 +75,7 @@ struct TRadiouState
     bool WakeFired = false;
     int16_t CurrentPresetButton = 0;  // the checked preset button 1..10, 0 none
     int16_t SystemDrive = 0;          // drive number of the Windows directory, A: = 1
+    bool SettingsLossTold = false;    // the user knows that radio.ini cannot be written
 
     // Presets, 1-based as the file numbers them (index 0 is unused).
     std::array<float, 201> PresetFreq{};
@@ -139,7 +145,7 @@ public:
     TMixer* WaveOutVolumeMixer = nullptr;
     TMixer* MixerIn = nullptr;
     TMediaPlayer* MediaPlayer2 = nullptr;
-    QTimer* SysTimer = nullptr;
+    plat::Timer* SysTimer = nullptr;
     TSmallForm* SmallForm = nullptr;
     Tspform* spform = nullptr;
     TVumHint* VumHint1 = nullptr;
@@ -163,6 +169,7 @@ public:
     void GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min);
     void GetSleepAlarm();
     void GetWakeUpAlarm();
+    void SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min);
 
     // Power and tuning.
     void PowerOnButtonClick(QObject* Sender);
@@ -261,7 +268,16 @@ public:
 
     // Operations whose full behaviour other units of the program give; see the files
     // that define them.
+    // Clock and alarms (radio/clock.h).
     void SysTimerTimer();
+    void SleepEnabledClick();
+    void WakeUpEnabledClick();
+    void N24HourFormat1Click();
+    void SleepButtonClick();
+    void WakeUpButtonClick();
+    void DoSleep();
+    void DoWakeUp();
+    AlarmClock* Clock = nullptr;
 
     // The first command-line parameter, as the start-up reads it.
     static QString FirstParameter();
@@ -278,9 +294,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The recorder's units write radio.ini through the window's helpers.
+    // The window's units write radio.ini through its helpers.
     friend class RecorderPanel;
     friend class WaveFiles;
+    friend class AlarmClock;
+    friend class TSmallForm;
 
     void createComponents();
     void connectHandlers();
@@ -298,6 +316,7 @@ private:
     void scan(bool up, QObject* Sender);
     int sliderChannelAt(int X) const;
     void writeIni(const QString& section, const QString& entry, const QString& text);
+    void writeIniKeys(const QList<plat::ProfileKey>& keys);
     // "1" or "0", as every option flag is written.
     void writeIniFlag(const QString& section, const QString& entry, bool on);
     QString readIniText(const QString& section, const QString& entry);
@@ -312,6 +331,9 @@ private:
     std::unique_ptr<LevelMeter> mMeter;
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
     bool mClosed = false; // the close sequence has run
+    // Switching on (the start's, or the power-on button's) talks to the adapter and waits
+    // with messages processed; a close that arrives meanwhile waits for its end.
+    bool mPoweringOn = false;
 };
 
 } // namespace radio

@@ -1,20 +1,48 @@
-// The one-second tick's part in this window: the clock and the slider's frequency box.
-// The alarms and the stereo display come with the clock's own work, which replaces this
-// file.
+// The main window's clock and alarm handlers; the clock's own unit does the work.
 #include "radio/radiou.h"
 
-#include "radio/longtime.h"
-#include "ui_radiou.h"
-
-#include <QTime>
+#include "radio/clock.h"
 
 namespace radio {
 
 void TMainForm::SysTimerTimer()
 {
-    ui->CurrentTime->setText(TimeToStr(QTime::currentTime()));
-    if (ui->HintFreq->isVisible() && !ui->SliderX1->Dragging)
-        ui->HintFreq->hide();
+    Clock->SysTimerTimer();
+}
+
+void TMainForm::SleepEnabledClick()
+{
+    Clock->SleepEnabledClick();
+}
+
+void TMainForm::WakeUpEnabledClick()
+{
+    Clock->WakeUpEnabledClick();
+}
+
+void TMainForm::N24HourFormat1Click()
+{
+    Clock->N24HourFormat1Click();
+}
+
+void TMainForm::SleepButtonClick()
+{
+    Clock->SleepButtonClick();
+}
+
+void TMainForm::WakeUpButtonClick()
+{
+    Clock->WakeUpButtonClick();
+}
+
+void TMainForm::DoSleep()
+{
+    Clock->DoSleep();
+}
+
+void TMainForm::DoWakeUp()
+{
+    Clock->DoWakeUp();
 }
 
 } // namespace radio

@@ -2,13 +2,19 @@
 // and the store and edit dialogs.
 #include "radio/radiou.h"
 
+#include "platform/gdi/font.h"
 #include "platform/vcl/tags.h"
 #include "radio/editu.h"
 #include "radio/memorize.h"
 #include "radio/presetdialog.h"
 #include "ui_radiou.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
 
 namespace radio {
 
@@ -17,9 +23,42 @@ namespace {
 constexpr int kPages = 20;
 constexpr int kButtons = 10;
 
+constexpr int kCaptionPixels = 12;
+constexpr int kSmallestCaptionPixels = 5;
+
 int base()
 {
     return (Radiou.Page - 1) * kButtons;
+}
+
+// The pixels a caption has on its button: from the end of the indicator to the button's
+// right end, or to a label that stands over that end ("10." over the fifth button's).
+int captionRoom(const QRadioButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect contents = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+    const QRect place = button->geometry();
+    int right = place.right();
+    for (const QLabel* label : button->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->isHidden() && label->geometry().intersects(place) && label->x() > place.x())
+            right = std::min(right, label->x() - 1);
+    }
+    return right - (place.x() + contents.left()) + 1;
+}
+
+// A station name of eight wide letters does not fit the button at the caption's size: a
+// caption wider than its room is drawn in a smaller size, so that it shows whole.
+void setPresetCaption(QRadioButton* button, const QString& text)
+{
+    const int room = captionRoom(button);
+    int pixels = kCaptionPixels;
+    while (pixels > kSmallestCaptionPixels && QFontMetrics(plat::ArialFont(pixels)).horizontalAdvance(text) > room)
+        --pixels;
+    const QFont font = plat::ArialFont(pixels);
+    if (button->font() != font)
+        button->setFont(font);
+    button->setText(text);
 }
 
 } // namespace
@@ -47,7 +86,7 @@ void TMainForm::ShowPresetChannel()
 {
     ui->STLabel->setText(QStringLiteral("ST") + QString::number(Radiou.Page));
     for (QRadioButton* button : mPresetButtons)
-        button->setText(presetCaption(base() + plat::Tag(button)));
+        setPresetCaption(button, presetCaption(base() + plat::Tag(button)));
 }
 
 void TMainForm::RadioChannelClick(QObject* Sender)
@@ -118,11 +157,13 @@ void TMainForm::ShowStationNameClick()
 void TMainForm::writePresetPage(bool aliasAlways, int first, int last)
 {
     const QString section = QStringLiteral("Preset Channel");
+    QList<plat::ProfileKey> keys;
     for (int n = first; n <= last; ++n) {
-        writeIni(section, QStringLiteral("Channel%1").arg(n), PresetFreqText(Radiou.PresetFreq[n]));
+        keys.append({section, QStringLiteral("Channel%1").arg(n), PresetFreqText(Radiou.PresetFreq[n])});
         if (aliasAlways || !Radiou.PresetAlias[n].isEmpty())
-            writeIni(section, QStringLiteral("Alias%1").arg(n), Radiou.PresetAlias[n]);
+            keys.append({section, QStringLiteral("Alias%1").arg(n), Radiou.PresetAlias[n]});
     }
+    writeIniKeys(keys);
 }
 
 void TMainForm::StoreButtonClick()
@@ -141,7 +182,7 @@ void TMainForm::StoreButtonClick()
     Radiou.PresetAlias[n] = dialog.StoreAlias().left(kPresetAliasMax);
     Radiou.PresetFreq[n] = VarnelRadio->Freq();
     QRadioButton* button = presetButton(slot);
-    button->setText(presetCaption(n));
+    setPresetCaption(button, presetCaption(n));
     // Checking a button that was not checked is a click on it: it tunes its preset once
     // more. The slot that was already checked is not tuned again.
     if (Radiou.CurrentPresetButton != slot)

@@ -24,7 +24,8 @@ constexpr int kPresets = 200;
 
 void TMainForm::LoadSettings()
 {
-    // 1. The wave file the recorder tests the wave device with.
+    // The wave file that tests the wave device is made afresh at every start, so that a
+    // file left broken by an earlier run cannot make the device test fail.
     QFile::remove(plat::ToHostPath(kDeviceTestFile));
     Wave1->CreateWaveFile(kDeviceTestFile);
     MediaPlayer2->SetFileName(kDeviceTestFile);
@@ -41,7 +42,8 @@ void TMainForm::LoadSettings()
     Radiou.NoAdapterText = LoadStr(1);
     RadioIni->SetFileName(QStringLiteral("radio.ini"));
 
-    // 4. Recording format.
+    // The recording format: only the values the recording dialog offers are kept; any
+    // other goes back to the file as the default.
     const QString recorder = QStringLiteral("Recorder");
     int16_t channels = int16_t(readIniValue(recorder, QStringLiteral("Channel")));
     if (channels != 1 && channels != 2) {
@@ -62,7 +64,7 @@ void TMainForm::LoadSettings()
     }
     Wave1->SetVSampleBits(bits);
 
-    // 5. General settings.
+    // The About texts and the options of the menus.
     const QString basic = QStringLiteral("Basic");
     TitleText = readIniText(basic, QStringLiteral("Title"));
     VersionText = readIniText(basic, QStringLiteral("Version"));
@@ -94,7 +96,7 @@ void TMainForm::LoadSettings()
     Radiou.TurnOffRadioOnExitFlag = flag(QStringLiteral("TurnOffRadioOnExit"));
     ui->TurnOffRadioOnExit1->setChecked(Radiou.TurnOffRadioOnExitFlag);
 
-    // 6. Clock.
+    // The clock's format, written back as "1" or "0" like the options.
     const QString timeZone = QStringLiteral("TimeZone");
     Radiou.Format24Flag = readIniValue(timeZone, QStringLiteral("Format24")) != 0;
     writeIniFlag(timeZone, QStringLiteral("Format24"), Radiou.Format24Flag);
@@ -104,7 +106,8 @@ void TMainForm::LoadSettings()
     GetSleepAlarm();
     GetWakeUpAlarm();
 
-    // 8. The adapter's port.
+    // The adapter's port; a number that names no COM port becomes COM2, where the
+    // adapter is usually plugged in.
     int16_t port = int16_t(readIniValue(basic, QStringLiteral("Port")));
     if (port < 1 || port > 4) {
         port = 2;
@@ -113,7 +116,7 @@ void TMainForm::LoadSettings()
     Radiou.ConfiguredPort = port;
     VarnelRadio->SetPort(uint8_t(port));
 
-    // 9. Presets: a frequency that is no number takes its place in an even spread over the
+    // Presets: a frequency that is no number takes its place in an even spread over the
     // band; every one is held inside the band.
     const QString presets = QStringLiteral("Preset Channel");
     for (int n = 1; n <= kPresets; ++n) {
@@ -137,8 +140,8 @@ void TMainForm::LoadSettings()
     SmallY = int16_t(readIniValue(small, QStringLiteral("Y")));
     TopMostFlag = int16_t(readIniValue(small, QStringLiteral("TopMost")));
 
-    // 12, 13. Mixer lines: the numbers saved at the last close, or the sound card's own
-    // section while any of them is still unknown.
+    // Mixer lines: the numbers saved at the last close, or the sound card's own section
+    // while any of them is still unknown.
     const QString basicUpper = QStringLiteral("BASIC");
     Radiou.RadioOutLine = int16_t(readIniValue(basicUpper, QStringLiteral("RadioOut")));
     Radiou.RadioInLine = int16_t(readIniValue(basicUpper, QStringLiteral("RadioIn")));
@@ -180,6 +183,14 @@ void TMainForm::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t&
         Radiou.StartRecordFlag = readIniValue(Section, QStringLiteral("StartRecord")) != 0;
         writeIniFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
     }
+}
+
+void TMainForm::SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min)
+{
+    writeIni(Section, QStringLiteral("Hour"), QString::number(Hour));
+    writeIni(Section, QStringLiteral("Min"), QString::number(Min));
+    if (Section != QLatin1String("Sleep"))
+        writeIniFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
 }
 
 void TMainForm::GetSleepAlarm()

@@ -14,6 +14,7 @@
 #include "ui_radiou.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 
 namespace radio {
 
@@ -21,13 +22,6 @@ namespace {
 
 constexpr uint32_t kRepeatDelayMs = 800;
 
-// The hourglass goes back to the default on every way out of the power-on attempt.
-class HourglassScope
-{
-public:
-    HourglassScope() { plat::SetScreenCursor(plat::crHourGlass); }
-    ~HourglassScope() { plat::SetScreenCursor(plat::crDefault); }
-};
 
 } // namespace
 
@@ -39,25 +33,29 @@ void TMainForm::PowerOnButtonClick(QObject*)
 
 void TMainForm::TurnOn()
 {
+    const QScopedValueRollback poweringOn(mPoweringOn, true);
     const bool wasMuted = RadioOutVolumeMixer->GetMute();
     RadioOutVolumeMixer->SetMute(true);
     BeforeRadioFreqChange();
-    if (!TurnOn1()) {
+    bool on = TurnOn1();
+    if (!on) {
         VarnelRadio->ClosePort();
-        if (VarnelRadio->DetectAdapter()) {
-            TurnOn1();
-        } else {
-            plat::MessageDlg(Radiou.NoAdapterText, plat::TMsgDlgType::mtError, plat::mbOK);
-            VarnelRadio->SetPort(uint8_t(Radiou.ConfiguredPort));
-            // A port that answered nothing and then vanished before the search leaves the
-            // component believing the receiver is on, and the power-on button would do
-            // nothing from then on. Its port is closed, so nothing is sent.
-            if (VarnelRadio->Power())
-                VarnelRadio->SetPower(false);
-            Turn_Volume_Indicator(false);
-            ui->Light->SetPlay(false);
-            SmallForm->Light->SetPlay(false);
-        }
+        // An adapter that answers the search's probe but not the tune after it (a line
+        // that garbles replies, a device that went away meanwhile) is as good as none.
+        on = VarnelRadio->DetectAdapter() && TurnOn1();
+    }
+    if (!on) {
+        plat::MessageDlg(Radiou.NoAdapterText, plat::TMsgDlgType::mtError, plat::mbOK);
+        VarnelRadio->ClosePort();
+        VarnelRadio->SetPort(uint8_t(Radiou.ConfiguredPort));
+        // Marked off, so that the next click on the power-on button tries again; the port
+        // is closed, so nothing is sent.
+        if (VarnelRadio->Power())
+            VarnelRadio->SetPower(false);
+        Radiou.RadioOn = false;
+        Turn_Volume_Indicator(false);
+        ui->Light->SetPlay(false);
+        SmallForm->Light->SetPlay(false);
     }
     AfterRadioFreqChange();
     RadioOutVolumeMixer->SetMute(wasMuted);

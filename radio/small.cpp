@@ -2,109 +2,236 @@
 
 #include "controls/animate.h"
 #include "controls/lrgauge.h"
+#include "controls/qelbmp.h"
+#include "platform/core/timer.h"
+#include "platform/dos/drives.h"
+#include "platform/gdi/bevel.h"
 #include "platform/gdi/font.h"
+#include "platform/vcl/fontcolor.h"
 #include "platform/gdi/registry.h"
+#include "radio/clock.h"
+#include "radio/formtexts.h"
+#include "radio/radiou.h"
+#include "ui_radiou.h"
+#include "ui_small.h"
 
+#include <QAction>
+#include <QBitmap>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QToolButton>
+#include <QWindow>
+
+#include <array>
 
 namespace radio {
 
 int16_t SmallX;
 int16_t SmallY;
 int16_t TopMostFlag;
+uint8_t SmallColorStep;
 
 void InitSmall()
 {
     SmallX = SmallY = TopMostFlag = 0;
+    SmallColorStep = 0;
 }
 
 namespace {
 
-QLabel* area(QWidget* parent, const QRect& rect, const char* color)
+// Outside 152 x 37: the client area of 150 x 35 inside a border of one pixel. The .ui
+// holds window coordinates, every control one pixel further in than on the client area;
+// the FM mark lies on the yellow area, whose colour shows through it.
+constexpr int kBorder = 1;
+constexpr QSize kClientSize(150, 35);
+constexpr int kWindowWidth = 152;
+constexpr int kWindowHeight = 37;
+// A window saved too far right comes back this much further left than the flush place.
+constexpr int kRightEdgeRetreat = 55;
+constexpr uint32_t kColorStepMs = 5000;
+// The frequency's colours while the receiver is on, by step.
+constexpr std::array<plat::TColor, 4> kColorCycle{plat::clBlack, plat::clPurple, plat::clRed, plat::clBlue};
+
+void fillBackground(QWidget* widget, plat::TColor color)
 {
-    auto* label = new QLabel(parent);
-    label->setGeometry(rect);
-    label->setAutoFillBackground(true);
-    label->setStyleSheet(QStringLiteral("background: %1;").arg(QLatin1String(color)));
-    return label;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, plat::ColorToQColor(color));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// A speed button's glyph leaves out the colour of its bottom-left pixel.
+QIcon glyphIcon(const QString& name)
+{
+    const plat::Bitmap glyph = plat::LoadBitmap(name);
+    if (glyph.Empty())
+        return QIcon();
+    QPixmap pixmap = QPixmap::fromImage(glyph.Image());
+    const QRgb key = plat::ColorToQRgb(glyph.Pixel(0, glyph.Height() - 1));
+    pixmap.setMask(QBitmap::fromImage(glyph.Image().createMaskFromColor(key, Qt::MaskInColor)));
+    return QIcon(pixmap);
 }
 
 } // namespace
 
-TSmallForm::TSmallForm(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TSmallForm::TSmallForm(TMainForm& mainForm)
+    // Owned by the application, not by the main window, which it stands in for.
+    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , ui(std::make_unique<Ui::TSmallForm>())
+    , mMainForm(mainForm)
 {
-    setObjectName(QStringLiteral("SmallForm"));
-    setFixedSize(150, 35);
-    setStyleSheet(QStringLiteral("TSmallForm { border: 1px solid black; }"));
-    area(this, QRect(2, 1, 69, 32), "yellow");
-    area(this, QRect(71, 2, 75, 31), "black");
+    ui->setupUi(this);
+    setFixedSize(kWindowWidth, kWindowHeight);
+    setUpControls();
+    FormCreate();
+}
 
-    FreqLED = new QLabel(this);
-    FreqLED->setObjectName(QStringLiteral("FreqLED"));
+TSmallForm::~TSmallForm() = default;
+
+void TSmallForm::setUpControls()
+{
+    QelBmp1 = ui->QelBmp1;
+    SmallLogo = ui->SmallLogo;
+    FreqLED = ui->FreqLED;
+    StereoLabel = ui->StereoLabel;
+    Light = ui->Light;
+    LRGauge1 = ui->LRGauge1;
+    LRGauge2 = ui->LRGauge2;
+    RestoreBtn = ui->RestoreBtn;
+    PowerBtn = ui->PowerBtn;
+    AmpTudeBtn = ui->AmpTudeBtn;
+    StayOnTop1 = ui->StayOnTop1;
+
+    setFont(plat::ArialFont(13));
+    fillBackground(ui->Label4, plat::clYellow);
+    fillBackground(ui->Label1, plat::clBlack);
+    QelBmp1->SetBevel(bvNone);
+    QelBmp1->SetBitMap(plat::LoadBitmap(QStringLiteral("sFM")));
+    QelBmp1->SetTransparentColor(plat::clYellow);
     // Wider than the 31 pixels of its place: the label grows to its text, and "108.00" in
     // bold reaches almost to the black area.
-    FreqLED->setGeometry(34, 3, 37, 14);
     FreqLED->setFont(plat::ArialFont(11, true));
-    StereoLabel = new QLabel(this);
-    StereoLabel->setObjectName(QStringLiteral("StereoLabel"));
-    StereoLabel->setGeometry(79, 2, 57, 12);
+    plat::SetFontColor(FreqLED, plat::clBlue);
     StereoLabel->setFont(plat::ArialFont(9));
-    QPalette red = StereoLabel->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    StereoLabel->setPalette(red);
-
-    LRGauge1 = new TLRGauge(this);
-    LRGauge1->setObjectName(QStringLiteral("LRGauge1"));
+    plat::SetFontColor(StereoLabel, plat::clRed);
+    for (QLabel* channel : {ui->Label3, ui->Label2}) {
+        channel->setFont(plat::ArialFont(7));
+        plat::SetFontColor(channel, plat::clAqua);
+    }
+    SmallLogo->setScaledContents(true);
     LRGauge1->SetSmall(true);
-    LRGauge1->move(80, 16);
-    LRGauge2 = new TLRGauge(this);
-    LRGauge2->setObjectName(QStringLiteral("LRGauge2"));
     LRGauge2->SetSmall(true);
-    LRGauge2->move(80, 23);
-
-    Light = new TAnimated(this);
-    Light->setObjectName(QStringLiteral("Light"));
-    Light->SetBounds(129, 19, 8, 9);
+    Light->SetBitMap(plat::LoadBitmap(QStringLiteral("sLight")));
     Light->SetFrameCount(2);
     Light->SetInterval(300);
-    if (plat::HasBitmap(QStringLiteral("sLight")))
-        Light->SetBitMap(plat::LoadBitmap(QStringLiteral("sLight")));
     Light->SetFrame(1);
 
-    RestoreBtn = new QToolButton(this);
-    RestoreBtn->setObjectName(QStringLiteral("RestoreBtn"));
-    RestoreBtn->setGeometry(138, 3, 10, 10);
-    RestoreBtn->setArrowType(Qt::UpArrow);
-    RestoreBtn->setFocusPolicy(Qt::NoFocus);
+    // Everything but the three buttons is drawn on the window: a press there reaches the
+    // window's hit test, which makes the strip its title bar.
+    for (QWidget* drawn : std::initializer_list<QWidget*>{ui->Label4, ui->Label1, QelBmp1, SmallLogo, FreqLED,
+                                                          StereoLabel, ui->Label3, ui->Label2, LRGauge1, LRGauge2,
+                                                          Light})
+        drawn->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const std::pair<QToolButton*, const char*> glyphs[] = {
+        {RestoreBtn, "sRestore"}, {PowerBtn, "sPower"}, {AmpTudeBtn, "sAmpTude"}};
+    for (const auto& [button, glyph] : glyphs) {
+        button->setIcon(glyphIcon(QLatin1String(glyph)));
+        button->setIconSize(button->size());
+    }
     connect(RestoreBtn, &QToolButton::clicked, this, [this] { RestoreBtnClick(); });
+    connect(PowerBtn, &QToolButton::clicked, this, [this] { PowerBtnClick(PowerBtn); });
+    connect(AmpTudeBtn, &QToolButton::clicked, this, [this] { AmpTudeBtnClick(AmpTudeBtn); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(StayOnTop1);
+    connect(StayOnTop1, &QAction::triggered, this, [this] { StayOnTop1Click(); });
+
+    // It runs while the window is hidden too, so the colour has moved on when it shows.
+    Timer1 = new plat::Timer(this);
+    Timer1->SetInterval(kColorStepMs);
+    Timer1->OnTimer = [this](QObject*) { Timer1Timer(); };
+    Timer1->Start();
+}
+
+void TSmallForm::FormCreate()
+{
+    LoadFormTexts(this);
+    plat::Bitmap logo = plat::LoadBitmap(QStringLiteral("sLogo"));
+    if (logo.Width() == 0) {
+        // The main window reports a logo file that cannot be read; this one stays quiet
+        // and leaves the yellow area empty.
+        const QString name = mMainForm.readIniText(QStringLiteral("Basic"), QStringLiteral("Logo"));
+        const QString path = plat::ToHostPath(name);
+        if (!name.isEmpty() && !path.isEmpty())
+            logo.LoadFromFile(path);
+    }
+    if (!logo.Empty())
+        SmallLogo->setPixmap(QPixmap::fromImage(logo.Image()));
+    SmallLogo->resize(62, 16);
+    SmallLogo->repaint();
 }
 
 void TSmallForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A window system's own show (back from another desktop) is no new showing: the
+    // window stays where it was dragged.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TSmallForm::FormShow()
 {
     LRGauge1->SetMax(128);
     LRGauge2->SetMax(128);
+    StereoLabel->setText(mMainForm.Form()->StereoLabel->text());
+    StayOnTop1->setChecked(TopMostFlag != 0);
     // A position saved off the screen (another resolution since) is pulled back.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize size = screen->geometry().size();
         if (SmallX < 0)
             SmallX = 0;
-        else if (SmallX > size.width() - width())
-            SmallX = int16_t(size.width() - width() - 55);
-        if (SmallY < 0 || SmallY > size.height() - height())
+        else if (SmallX > size.width() - kWindowWidth)
+            SmallX = int16_t(size.width() - kWindowWidth - kRightEdgeRetreat);
+        if (SmallY < 0 || SmallY > size.height() - kWindowHeight)
             SmallY = 0;
     }
     move(SmallX, SmallY);
+    setStaysOnTop(TopMostFlag != 0);
+}
+
+void TSmallForm::setStaysOnTop(bool onTop)
+{
+    // Through the window itself: QWidget::setWindowFlags would hide the shown dialog and
+    // so end its modal showing. The widget's own copy of the flags follows quietly.
+    overrideWindowFlags(onTop ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint);
+    if (QWindow* window = windowHandle())
+        window->setFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+void TSmallForm::FormClose()
+{
+    recordPosition();
+}
+
+void TSmallForm::recordPosition()
+{
+    SmallX = int16_t(x());
+    SmallY = int16_t(y());
+}
+
+void TSmallForm::done(int result)
+{
+    // Every end of a showing records where the window stood.
+    FormClose();
+    QDialog::done(result);
 }
 
 void TSmallForm::RestoreBtnClick()
@@ -112,18 +239,124 @@ void TSmallForm::RestoreBtnClick()
     accept();
 }
 
-void TSmallForm::mouseDoubleClickEvent(QMouseEvent* event)
+void TSmallForm::PowerBtnClick(QObject* Sender)
 {
-    QDialog::mouseDoubleClickEvent(event);
+    if (!Radiou.RadioOn) {
+        mMainForm.PowerOnButtonClick(Sender);
+        return;
+    }
+    if (Radiou.MediaState != btStop) {
+        // The recording or playback ends without the receiver coming back on.
+        Radiou.RadioWasOn = false;
+        PressIgnoringErrors(*mMainForm.Form()->MediaPlayer1, btStop);
+    }
+    mMainForm.PowerOffButtonClick(Sender);
+}
+
+void TSmallForm::AmpTudeBtnClick(QObject* Sender)
+{
+    mMainForm.VolumeIndicatorClick(Sender);
+}
+
+void TSmallForm::StayOnTop1Click()
+{
+    // The checkable item has already toggled its tick when it triggers.
+    const bool onTop = StayOnTop1->isChecked();
+    TopMostFlag = onTop ? 1 : 0;
+    setStaysOnTop(onTop);
+}
+
+void TSmallForm::Timer1Timer()
+{
+    if (!mMainForm.VarnelRadio->Power()) {
+        plat::SetFontColor(FreqLED, plat::clSilver);
+        return;
+    }
+    // Not reset at power on: the cycle goes on where it stopped.
+    SmallColorStep = uint8_t((SmallColorStep + 1) % kColorCycle.size());
+    plat::SetFontColor(FreqLED, kColorCycle[SmallColorStep]);
+}
+
+TSmallForm::HitCode TSmallForm::WMNCHitTest(const QPoint& pos) const
+{
+    if (!QRect(QPoint(kBorder, kBorder), kClientSize).contains(pos))
+        return HTBORDER;
+    // The buttons' client bounds, all four edges included, against the position from the
+    // outer corner: one more column left and one more row above each button than it
+    // covers go to the window's client area, where a press does nothing.
+    for (const QToolButton* button : {RestoreBtn, AmpTudeBtn, PowerBtn}) {
+        const QRect bounds = button->geometry().translated(-kBorder, -kBorder);
+        if (bounds.left() <= pos.x() && pos.x() <= bounds.left() + bounds.width() && bounds.top() <= pos.y()
+            && pos.y() <= bounds.top() + bounds.height())
+            return HTCLIENT;
+    }
+    return HTCAPTION;
+}
+
+void TSmallForm::WMNCRButtonDown(const QPoint& globalPos)
+{
+    PopupMenu1->popup(globalPos);
+}
+
+void TSmallForm::WMNCLButtonDblClk()
+{
     accept();
 }
 
-void TSmallForm::done(int result)
+void TSmallForm::mousePressEvent(QMouseEvent* event)
 {
-    // Every end of a showing records where the window stood.
-    SmallX = int16_t(x());
-    SmallY = int16_t(y());
-    QDialog::done(result);
+    if (WMNCHitTest(event->position().toPoint()) != HTCAPTION)
+        return;
+    if (event->button() == Qt::RightButton) {
+        WMNCRButtonDown(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The window system's own move where it offers one; otherwise the window follows the
+    // pointer itself.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    mMoving = true;
+    mMoveStartCursor = event->globalPosition().toPoint();
+    mMoveStartWindow = pos();
+}
+
+void TSmallForm::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mMoving && (event->buttons() & Qt::LeftButton))
+        move(mMoveStartWindow + event->globalPosition().toPoint() - mMoveStartCursor);
+}
+
+void TSmallForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        mMoving = false;
+}
+
+void TSmallForm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && WMNCHitTest(event->position().toPoint()) == HTCAPTION)
+        WMNCLButtonDblClk();
+}
+
+void TSmallForm::keyPressEvent(QKeyEvent* event)
+{
+    // Only Restore and a double click end the showing, not the dialog's Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TSmallForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QRect client(QPoint(kBorder, kBorder), kClientSize);
+    painter.fillRect(client, plat::ColorToQColor(plat::clBtnFace));
+    plat::DrawBevel(painter, client, 1, true);
 }
 
 } // namespace radio

@@ -1,49 +1,107 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 
 #include <cstdint>
+#include <memory>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QToolButton;
 class TAnimated;
 class TLRGauge;
+class TQelBmp;
+
+namespace plat {
+class Timer;
+}
+
+namespace Ui {
+class TSmallForm;
+}
 
 namespace radio {
 
-// Where the miniature window stands and whether it stays on top; kept in radio.ini
-// [SmallForm] between runs.
+class TMainForm;
+
+// Where the miniature window stands (its outer corner) and whether it stays on top; kept
+// in radio.ini [SmallForm] between runs.
 extern int16_t SmallX;
 extern int16_t SmallY;
 extern int16_t TopMostFlag;
+// Step 0..3 of the frequency's colour cycle.
+extern uint8_t SmallColorStep;
 
 void InitSmall();
 
-// The miniature window that stands in for the minimised main window. This is the part
-// the main window's start-up, tuning and power handling need: the strip of the right
-// size and flags, shown modally, with the controls they write. Its logo, colour cycle,
-// dragging, menu and buttons other than Restore come with the miniature window's own
-// work, which replaces this file.
+// The miniature window that stands in for the minimised main window, shown modally: a
+// strip with the logo, the frequency, the stereo text, the lamp and the level bars, and
+// three tiny buttons (back to the main window, power, level meter). The rest of it is its
+// title bar: a drag there moves it, a double click returns to the main window, the right
+// button opens its menu. While it is shown the main window writes its controls.
 class TSmallForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TSmallForm(QWidget* parent = nullptr);
+    explicit TSmallForm(TMainForm& mainForm);
+    ~TSmallForm() override;
 
+    // The answers of the hit test: the form's border ring, a press that goes to the
+    // buttons' neighbourhood (to a button, or to nothing), the title bar.
+    enum HitCode { HTBORDER, HTCLIENT, HTCAPTION };
+
+    TQelBmp* QelBmp1 = nullptr;
+    QLabel* SmallLogo = nullptr;
     QLabel* FreqLED = nullptr;
     QLabel* StereoLabel = nullptr;
     TAnimated* Light = nullptr;
     TLRGauge* LRGauge1 = nullptr;
     TLRGauge* LRGauge2 = nullptr;
     QToolButton* RestoreBtn = nullptr;
+    QToolButton* PowerBtn = nullptr;
+    QToolButton* AmpTudeBtn = nullptr;
+    plat::Timer* Timer1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* StayOnTop1 = nullptr;
 
+    void FormCreate();
     void FormShow();
+    void FormClose();
     void RestoreBtnClick();
+    void PowerBtnClick(QObject* Sender);
+    void AmpTudeBtnClick(QObject* Sender);
+    void StayOnTop1Click();
+    void Timer1Timer();
+
+    // pos: relative to the window's outer corner, border included.
+    HitCode WMNCHitTest(const QPoint& pos) const;
+    void WMNCRButtonDown(const QPoint& globalPos);
+    void WMNCLButtonDblClk();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
+
+private:
+    void setUpControls();
+    void recordPosition();
+    void setStaysOnTop(bool onTop);
+
+    std::unique_ptr<Ui::TSmallForm> ui;
+    TMainForm& mMainForm;
+    // A move of our own where the window system offers none (offscreen): the press's
+    // screen position and where the window stood then.
+    bool mMoving = false;
+    QPoint mMoveStartCursor;
+    QPoint mMoveStartWindow;
 };
 
 } // namespace radio

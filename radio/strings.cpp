@@ -44,7 +44,7 @@ constexpr plat::StringEntry kStrings[] = {
     {1300, "About FM Radio"},
     {1301, "FM Radio"},
     {1302, "Version 2.0"},
-    {1303, "Copyright (C) 1996-1998. All rights reserved."},
+    {1303, "Copyright (C) the Tunora project."},
     {1304, "Radio control software of the Tunora project."},
     {1400, "Choose Wave Format"},
     {1401, "&Channels:"},

@@ -53,7 +53,9 @@ void prepareSpoolFolder(TMediaPlayer* player)
     if (folder.isEmpty())
         return;
     const bool isNew = !QFileInfo::exists(folder);
-    if (!QDir().mkpath(folder))
+    // Only inside a Windows directory that stands: the drive layer makes that one, or
+    // tells why it could not.
+    if (isNew && !QDir().mkdir(folder))
         return; // the system's temporary folder serves then
     if (isNew)
         ::chmod(QFile::encodeName(folder).constData(), 0700);

@@ -14,6 +14,11 @@ void FakeComm::setOpenError(int n, int16_t code)
     port(n).openError = code;
 }
 
+void FakeComm::setStateError(int n, int16_t code)
+{
+    port(n).stateError = code;
+}
+
 void FakeComm::failReads(uint16_t word, int count)
 {
     mReadWord = word;
@@ -65,6 +70,8 @@ int16_t FakeComm::SetCommState(const plat::TDCB& dcb)
     Port* p = openPort(dcb.Id);
     if (!p)
         return plat::IE_NOPEN;
+    if (p->stateError < 0)
+        return p->stateError;
     p->dcb = dcb;
     return 0;
 }
@@ -97,6 +104,16 @@ int16_t FakeComm::ReadComm(int16_t id, uint8_t* bytes, int16_t count)
     std::memcpy(bytes, p->input.constData(), static_cast<size_t>(n));
     p->input.remove(0, n);
     return n;
+}
+
+int16_t FakeComm::FlushComm(int16_t id, int16_t queue)
+{
+    Port* p = openPort(id);
+    if (!p)
+        return plat::IE_NOPEN;
+    if (queue == plat::kReceiveQueue)
+        p->input.clear();
+    return 0;
 }
 
 uint16_t FakeComm::GetCommError(int16_t id, plat::TComStat* stat)

@@ -16,6 +16,8 @@ public:
     // OpenComm of COMn gives code (< 0) until cleared with 0; a port never attached
     // gives IE_BADID.
     void setOpenError(int n, int16_t code);
+    // SetCommState of COMn gives code (< 0) until cleared with 0.
+    void setStateError(int n, int16_t code);
     // The next count reads fail, GetCommError then returning word.
     void failReads(uint16_t word, int count = 1);
     // Bytes that arrive for the host on COMn, after what is already waiting.
@@ -23,12 +25,14 @@ public:
 
     // Everything the host wrote to COMn.
     QByteArray written(int n) const { return port(n).written; }
+    bool isOpen(int n) const { return port(n).open; }
 
     int16_t OpenComm(const QString& name, uint16_t inQueue, uint16_t outQueue) override;
     int16_t GetCommState(int16_t id, plat::TDCB& dcb) override;
     int16_t SetCommState(const plat::TDCB& dcb) override;
     int16_t WriteComm(int16_t id, const uint8_t* bytes, int16_t count) override;
     int16_t ReadComm(int16_t id, uint8_t* bytes, int16_t count) override;
+    int16_t FlushComm(int16_t id, int16_t queue) override;
     uint16_t GetCommError(int16_t id, plat::TComStat* stat) override;
     int16_t CloseComm(int16_t id) override;
 
@@ -37,6 +41,7 @@ private:
         bool attached = false;
         AdapterModel* model = nullptr;
         int16_t openError = 0;
+        int16_t stateError = 0;
         bool open = false;
         plat::TDCB dcb;
         QByteArray input;

@@ -20,11 +20,23 @@ std::unique_ptr<AlsaCapture> AlsaCapture::Open(const PcmWaveFormat& format, Alsa
     snd_pcm_t* pcm = OpenAlsaPcm(true, format, failure);
     if (!pcm)
         return nullptr;
-    return std::unique_ptr<AlsaCapture>(new AlsaCapture(pcm, format.nBlockAlign));
+    // Without its descriptors the capture would never hear of a buffer: it would open and
+    // then deliver nothing, silently.
+    const int count = snd_pcm_poll_descriptors_count(pcm);
+    std::vector<pollfd> fds(size_t(std::max(count, 0)));
+    const int got = count > 0 ? snd_pcm_poll_descriptors(pcm, fds.data(), unsigned(count)) : count;
+    if (count <= 0 || got != count) {
+        const int error = count < 0 ? count : got < 0 ? got : -EIO;
+        failure = {WaveResultForAlsaError(error),
+                   QStringLiteral("snd_pcm_poll_descriptors: %1").arg(QString::fromLocal8Bit(snd_strerror(error)))};
+        snd_pcm_close(pcm);
+        return nullptr;
+    }
+    return std::unique_ptr<AlsaCapture>(new AlsaCapture(pcm, format.nBlockAlign, std::move(fds)));
 }
 
-AlsaCapture::AlsaCapture(snd_pcm_t* pcm, unsigned frameBytes)
-    : mPcm(pcm), mFrameBytes(frameBytes), mChunk(kChunkBytes)
+AlsaCapture::AlsaCapture(snd_pcm_t* pcm, unsigned frameBytes, std::vector<pollfd> fds)
+    : mPcm(pcm), mFrameBytes(frameBytes), mPollFds(std::move(fds)), mChunk(kChunkBytes)
 {
     mRestTimer.setSingleShot(true);
     mRestTimer.setInterval(kRestMs);
@@ -32,14 +44,9 @@ AlsaCapture::AlsaCapture(snd_pcm_t* pcm, unsigned frameBytes)
         if (mRunning)
             setWatching(true);
     });
-    const int count = snd_pcm_poll_descriptors_count(mPcm);
-    std::vector<pollfd> fds(size_t(std::max(count, 0)));
-    if (count > 0)
-        snd_pcm_poll_descriptors(mPcm, fds.data(), unsigned(count));
-    mPollFds = fds;
-    for (size_t i = 0; i < fds.size(); ++i) {
-        const auto type = (fds[i].events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read;
-        auto notifier = std::make_unique<QSocketNotifier>(fds[i].fd, type);
+    for (size_t i = 0; i < mPollFds.size(); ++i) {
+        const auto type = (mPollFds[i].events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read;
+        auto notifier = std::make_unique<QSocketNotifier>(mPollFds[i].fd, type);
         notifier->setEnabled(false);
         QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this, i] { wokeUp(i); });
         mNotifiers.push_back(std::move(notifier));

@@ -37,7 +37,7 @@ public:
     std::function<void(const QString& failure)> OnFailure;
 
 private:
-    AlsaCapture(_snd_pcm* pcm, unsigned frameBytes);
+    AlsaCapture(_snd_pcm* pcm, unsigned frameBytes, std::vector<pollfd> fds);
     void wokeUp(size_t index);
     // True when something was read or reading has ended.
     bool readAvailable();

@@ -1,5 +1,7 @@
 #include "platform/audio/mmio.h"
 
+#include "platform/core/hostfile.h"
+
 #include <QFile>
 
 #include <cctype>
@@ -41,10 +43,15 @@ std::unique_ptr<MmioWriter> MmioWriter::Create(const QString& hostPath)
 {
     if (hostPath.isEmpty())
         return nullptr;
-    const QByteArray name = QFile::encodeName(hostPath);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Emptied only once it is known to be a regular file of its own name.
+    int error = 0;
+    const int fd = OpenRegularFile(hostPath, O_WRONLY | O_CREAT, LinkRule::Refuse, error);
     if (fd < 0)
         return nullptr;
+    if (::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
     return std::unique_ptr<MmioWriter>(new MmioWriter(fd));
 }
 

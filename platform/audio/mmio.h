@@ -25,7 +25,8 @@ struct MmioChunk
 class MmioWriter
 {
 public:
-    // Creates or empties the file, never through a symbolic link; nullptr when it fails.
+    // Creates or empties the file, never through a symbolic link and never anything but a
+    // regular file (a FIFO in its place is refused without waiting); nullptr when it fails.
     static std::unique_ptr<MmioWriter> Create(const QString& hostPath);
     ~MmioWriter();
 

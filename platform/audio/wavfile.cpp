@@ -1,5 +1,7 @@
 #include "platform/audio/wavfile.h"
 
+#include "platform/core/hostfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -249,13 +251,13 @@ QString ReadWavFile(const QString& hostPath, PcmWaveFormat& format, const WavDat
 {
     if (hostPath.isEmpty())
         return QStringLiteral("No file name was given.");
-    const QByteArray name = QFile::encodeName(hostPath);
-    Fd fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    int error = 0;
+    Fd fd(OpenRegularFile(hostPath, O_RDONLY, LinkRule::Follow, error));
     if (fd.get() < 0)
-        return QStringLiteral("%1: %2").arg(hostPath, systemError(errno));
+        return QStringLiteral("%1: %2").arg(hostPath, FileErrorText(error));
     struct stat st{};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return QStringLiteral("%1: not a regular file").arg(hostPath);
+    if (::fstat(fd.get(), &st) != 0)
+        return QStringLiteral("%1: %2").arg(hostPath, systemError(errno));
     FileSource source(fd.get(), st.st_size);
     return ReadWav(source, format, sink);
 }
@@ -266,7 +268,12 @@ QString WriteWavFile(const QString& hostPath, const PcmWaveFormat& format, int f
         return QStringLiteral("The sound's format cannot be saved.");
     if (size > kWavDataLimitBytes)
         return QStringLiteral("%1: the sound is too long for a wave file").arg(hostPath);
-    const QFileInfo target(hostPath);
+    // Saved through a symbolic link into the file it points at, in that file's folder: the
+    // link stays a link.
+    const QString resolved = FollowLinks(QFileInfo(hostPath).absoluteFilePath());
+    if (resolved.isEmpty())
+        return QStringLiteral("%1: %2").arg(hostPath, systemError(ELOOP));
+    const QFileInfo target(resolved);
     const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
     QByteArray tempName = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()
                                             + QStringLiteral(".XXXXXX"));
@@ -280,7 +287,10 @@ QString WriteWavFile(const QString& hostPath, const PcmWaveFormat& format, int f
     };
 
     struct stat old{};
-    ::fchmod(out.get(), ::stat(finalName.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    const bool exists = ::stat(finalName.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return failed(FileErrorText(S_ISDIR(old.st_mode) ? EISDIR : kNotRegularFile));
+    ::fchmod(out.get(), exists ? (old.st_mode & 07777) : NewFileMode());
 
     SF_INFO info{};
     info.samplerate = int(format.nSamplesPerSec);

@@ -83,6 +83,12 @@ int16_t applyDcb(const TDCB& dcb, termios& tio)
     return 0;
 }
 
+// The errors of a port whose device has gone: a hung-up terminal, an unplugged adapter.
+bool isGoneError(int error)
+{
+    return error == EIO || error == ENXIO || error == ENODEV;
+}
+
 bool isTableCode(int code)
 {
     switch (code) {
@@ -102,6 +108,7 @@ struct TermiosComm::Port {
     serial_icounter_struct counted{};
     bool countsKnown = false;
     bool failed = false;
+    bool gone = false;
     uint16_t pending = 0;
 };
 
@@ -210,7 +217,7 @@ int16_t TermiosComm::GetCommState(int16_t id, TDCB& dcb)
         return IE_NOPEN;
     termios tio{};
     if (::tcgetattr(entry->fd, &tio) != 0)
-        return IE_HARDWARE;
+        return OpenErrorCode(errno);
     dcb.Id = id;
     dcb.BaudRate = rateOf(cfgetospeed(&tio));
     switch (tio.c_cflag & CSIZE) {
@@ -233,10 +240,10 @@ int16_t TermiosComm::SetCommState(const TDCB& dcb)
         return IE_NOPEN;
     termios tio{};
     if (::tcgetattr(entry->fd, &tio) != 0)
-        return IE_HARDWARE;
+        return OpenErrorCode(errno);
     if (const int16_t error = applyDcb(dcb, tio))
         return error;
-    return ::tcsetattr(entry->fd, TCSANOW, &tio) == 0 ? 0 : IE_HARDWARE;
+    return ::tcsetattr(entry->fd, TCSANOW, &tio) == 0 ? 0 : OpenErrorCode(errno);
 }
 
 int16_t TermiosComm::WriteComm(int16_t id, const uint8_t* bytes, int16_t count)
@@ -255,6 +262,7 @@ int16_t TermiosComm::WriteComm(int16_t id, const uint8_t* bytes, int16_t count)
     // A full output queue loses the command as surely as a broken line.
     if (errno == EAGAIN)
         entry->pending |= CE_TXFULL;
+    entry->gone = entry->gone || isGoneError(errno);
     entry->failed = true;
     return -1;
 }
@@ -274,8 +282,19 @@ int16_t TermiosComm::ReadComm(int16_t id, uint8_t* bytes, int16_t count)
         return static_cast<int16_t>(got);
     if (errno == EAGAIN)
         return 0;
+    entry->gone = entry->gone || isGoneError(errno);
     entry->failed = true;
     return -1;
+}
+
+int16_t TermiosComm::FlushComm(int16_t id, int16_t queue)
+{
+    Port* entry = port(id);
+    if (!entry)
+        return IE_NOPEN;
+    if (queue != kReceiveQueue && queue != kTransmitQueue)
+        return IE_DEFAULT;
+    return ::tcflush(entry->fd, queue == kReceiveQueue ? TCIFLUSH : TCOFLUSH) == 0 ? 0 : OpenErrorCode(errno);
 }
 
 uint16_t TermiosComm::GetCommError(int16_t id, TComStat* stat)
@@ -299,9 +318,12 @@ uint16_t TermiosComm::GetCommError(int16_t id, TComStat* stat)
             flags |= CE_BREAK;
         entry->counted = now;
     }
-    if (entry->failed && flags == 0)
+    if (entry->gone)
+        flags |= kCommDeviceGone;
+    else if (entry->failed && flags == 0)
         flags = kCommFailed;
     entry->failed = false;
+    entry->gone = false;
     entry->pending = 0;
     if (stat) {
         int queued = 0;
@@ -356,6 +378,7 @@ int16_t ReadComm(int16_t id, uint8_t* bytes, int16_t count)
     return SystemComm().ReadComm(id, bytes, count);
 }
 
+int16_t FlushComm(int16_t id, int16_t queue) { return SystemComm().FlushComm(id, queue); }
 uint16_t GetCommError(int16_t id, TComStat* stat) { return SystemComm().GetCommError(id, stat); }
 int16_t CloseComm(int16_t id) { return SystemComm().CloseComm(id); }
 

@@ -38,6 +38,13 @@ constexpr uint16_t CE_MODE = 0x8000;
 // A read or write failed and the line reported no error of its own: the failure is
 // never silent.
 constexpr uint16_t kCommFailed = 0x4000;
+// The device has gone (a hang-up, an unplugged adapter): every later read and write on
+// the port fails too, until it is closed and opened again.
+constexpr uint16_t kCommDeviceGone = 0x2000;
+
+// Queues of FlushComm.
+constexpr int16_t kTransmitQueue = 0;
+constexpr int16_t kReceiveQueue = 1;
 
 // Parity values of TDCB.
 constexpr uint8_t NOPARITY = 0;
@@ -80,8 +87,11 @@ public:
     // Bytes read (0 when none is waiting, which is no error), or a negative value when
     // the read failed (see GetCommError).
     virtual int16_t ReadComm(int16_t id, uint8_t* bytes, int16_t count) = 0;
-    // The CE_ flags since the last call, kCommFailed after a failure without flags;
-    // clears them. stat may be null.
+    // Drops what waits in the receive or transmit queue (kReceiveQueue, kTransmitQueue);
+    // 0 or an IE_ code.
+    virtual int16_t FlushComm(int16_t id, int16_t queue) = 0;
+    // The CE_ flags since the last call, kCommDeviceGone once the device has gone,
+    // kCommFailed after another failure without flags; clears them. stat may be null.
     virtual uint16_t GetCommError(int16_t id, TComStat* stat) = 0;
     virtual int16_t CloseComm(int16_t id) = 0;
 };
@@ -100,6 +110,7 @@ public:
     int16_t SetCommState(const TDCB& dcb) override;
     int16_t WriteComm(int16_t id, const uint8_t* bytes, int16_t count) override;
     int16_t ReadComm(int16_t id, uint8_t* bytes, int16_t count) override;
+    int16_t FlushComm(int16_t id, int16_t queue) override;
     uint16_t GetCommError(int16_t id, TComStat* stat) override;
     int16_t CloseComm(int16_t id) override;
 
@@ -127,6 +138,7 @@ int16_t GetCommState(int16_t id, TDCB& dcb);
 int16_t SetCommState(const TDCB& dcb);
 int16_t WriteComm(int16_t id, const uint8_t* bytes, int16_t count);
 int16_t ReadComm(int16_t id, uint8_t* bytes, int16_t count);
+int16_t FlushComm(int16_t id, int16_t queue);
 uint16_t GetCommError(int16_t id, TComStat* stat);
 int16_t CloseComm(int16_t id);
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/messages.h"
+#include "platform/vcl/groupframe.h"
 
 namespace plat {
 
@@ -19,6 +20,7 @@ void ShowException(const std::exception& e)
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setQuitOnLastWindowClosed(false);
+    UseGroupFrames();
 }
 
 namespace {

@@ -27,6 +27,12 @@ std::optional<IntlSettings>& settings()
     return values;
 }
 
+// A separator is one character: the first of the setting, the default when it is empty.
+QChar firstOr(const QString& setting, char fallback)
+{
+    return setting.isEmpty() ? QLatin1Char(fallback) : setting.at(0);
+}
+
 } // namespace
 
 const IntlSettings& Intl()
@@ -43,8 +49,12 @@ void ReloadIntl()
 
 QChar DecimalSeparator()
 {
-    const QString& s = Intl().sDecimal;
-    return s.isEmpty() ? QLatin1Char('.') : s.at(0);
+    return firstOr(Intl().sDecimal, '.');
+}
+
+QChar TimeSeparator()
+{
+    return firstOr(Intl().sTime, ':');
 }
 
 } // namespace plat

@@ -19,5 +19,7 @@ void ReloadIntl();
 
 // The decimal separator as one character ('.' when sDecimal is empty).
 QChar DecimalSeparator();
+// The time separator as one character (':' when sTime is empty).
+QChar TimeSeparator();
 
 } // namespace plat

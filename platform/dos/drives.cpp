@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
+#include <QMutex>
 #include <QStringList>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -30,16 +34,72 @@ QString defaultDriveC()
     return XdgDataHome() + QStringLiteral("/tunora/drive_c");
 }
 
-// The private drive is made on first use, readable by its user only, with the folders a
-// Windows installation always has.
-void ensurePrivateDrive(const QString& root)
+QString& driveSetupProblem()
 {
-    if (QFileInfo::exists(root + QStringLiteral("/WINDOWS/SYSTEM")))
+    static QString problem;
+    return problem;
+}
+
+// The entry of folder named name, found without regard to case; an exact match wins.
+QString findEntry(const QString& folder, const QString& name);
+
+// Makes folder/name unless an entry of that name in any case is there; the path of the
+// folder, or empty with the problem noted.
+QString ensureFolder(const QString& folder, const QString& name, mode_t mode)
+{
+    const QString found = findEntry(folder, name);
+    const QString path = folder + QLatin1Char('/') + (found.isEmpty() ? name : found);
+    if (!found.isEmpty() && QFileInfo(path).isDir())
+        return path;
+    // A folder without any write permission bit is read-only for the superuser too, as
+    // the profile writer treats it.
+    struct stat st {};
+    int error = 0;
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        error = EACCES;
+    else if (::mkdir(QFile::encodeName(path).constData(), mode) != 0 && !(errno == EEXIST && QFileInfo(path).isDir()))
+        error = errno;
+    if (error != 0) {
+        driveSetupProblem() = QStringLiteral("The folder %1 cannot be created: %2")
+                                  .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        return {};
+    }
+    return path;
+}
+
+// Drive C: always holds the Windows directory and the system directory in it, as on
+// every Windows installation: without them no setting could be written. The private
+// default drive is made too, readable by its user only.
+void ensureDriveC(const QString& root, bool isPrivate)
+{
+    // Every file access maps a path: once the folders stand, one stat is all it costs.
+    static QMutex mutex;
+    static QString ensuredRoot;
+    static QString ensuredSystem;
+    QMutexLocker lock(&mutex);
+    if (root == ensuredRoot && QFileInfo::exists(ensuredSystem))
         return;
-    const bool isNew = !QFileInfo::exists(root);
-    QDir().mkpath(root + QStringLiteral("/WINDOWS/SYSTEM"));
-    if (isNew)
-        ::chmod(QFile::encodeName(root).constData(), 0700);
+    driveSetupProblem().clear();
+    if (!QFileInfo(root).isDir()) {
+        const QFileInfo parent(QFileInfo(root).absolutePath());
+        if (!QDir().mkpath(parent.absoluteFilePath())
+            || ensureFolder(parent.absoluteFilePath(), QFileInfo(root).fileName(), 0700).isEmpty())
+            return;
+        if (isPrivate) {
+            struct stat st {};
+            if (::chmod(QFile::encodeName(root).constData(), 0700) != 0
+                || ::stat(QFile::encodeName(root).constData(), &st) != 0 || (st.st_mode & 077) != 0) {
+                driveSetupProblem() = QStringLiteral("The folder %1 cannot be made private to its user.").arg(root);
+                return;
+            }
+        }
+    }
+    const QString windows = ensureFolder(root, QStringLiteral("WINDOWS"), 0777);
+    const QString system = windows.isEmpty() ? QString() : ensureFolder(windows, QStringLiteral("SYSTEM"), 0777);
+    if (!system.isEmpty()) {
+        ensuredRoot = root;
+        ensuredSystem = system;
+    }
 }
 
 // The drive's folder from TUNORA_DRIVE_<letter>, or its built-in default (C: and Z:).
@@ -47,13 +107,15 @@ QString mappedRoot(QChar letter)
 {
     const QByteArray name = "TUNORA_DRIVE_" + QByteArray(1, char(letter.unicode()));
     QString root = AbsoluteFolderFromEnv(name.constData());
-    if (!root.isEmpty())
-        return root;
+    const bool isMapped = !root.isEmpty();
     if (letter == kPrivateDrive) {
-        root = defaultDriveC();
-        ensurePrivateDrive(root);
+        if (!isMapped)
+            root = defaultDriveC();
+        ensureDriveC(root, !isMapped);
         return root;
     }
+    if (isMapped)
+        return root;
     if (letter == kHostRootDrive)
         return QStringLiteral("/");
     return {};
@@ -91,7 +153,6 @@ QString programDriveRoot()
     return folder;
 }
 
-// The entry of folder named name, found without regard to case; an exact match wins.
 QString findEntry(const QString& folder, const QString& name)
 {
     if (QFileInfo::exists(folder + QLatin1Char('/') + name))
@@ -116,6 +177,12 @@ QString DriveRoot(QChar letter)
     if (root.isEmpty() && letter == kProgramDrive)
         return programDriveRoot();
     return root;
+}
+
+QString DriveSetupProblem()
+{
+    DriveRoot(kPrivateDrive);
+    return driveSetupProblem();
 }
 
 QString WindowsDirectory()

@@ -9,9 +9,10 @@
 // DOS drive letters over host folders. The programs keep DOS paths ("C:\WINDOWS\radio.ini")
 // in their state and texts; a path becomes a host path only when a file is opened.
 //
-// Drive C: is a private per-user folder, $XDG_DATA_HOME/tunora/drive_c (created 0700 with
-// WINDOWS and WINDOWS\SYSTEM in it on first use); TUNORA_DRIVE_A .. TUNORA_DRIVE_Z map a
-// letter to another folder (an absolute path; anything else is ignored). Drive A: is the
+// Drive C: is a private per-user folder, $XDG_DATA_HOME/tunora/drive_c (created 0700 on
+// first use); TUNORA_DRIVE_A .. TUNORA_DRIVE_Z map a letter to another folder (an absolute
+// path; anything else is ignored). Whatever folder drive C: is, WINDOWS and WINDOWS\SYSTEM
+// are created in it when missing. Drive A: is the
 // program's own folder unless that lies inside another mapped drive, and drive Z: is the
 // host's root, so that any file a user picks in a file dialog has a DOS path.
 namespace plat {
@@ -19,6 +20,10 @@ namespace plat {
 // Host folder of a drive (no trailing slash except for "/"); empty when the letter is
 // not mapped.
 QString DriveRoot(QChar letter);
+
+// Why drive C: or its Windows directory could not be made, naming the folder; empty when
+// they stand. A program tells its user at start, since no setting can be kept without.
+QString DriveSetupProblem();
 
 // "C:\WINDOWS" and "C:\WINDOWS\SYSTEM", without a trailing backslash.
 QString WindowsDirectory();

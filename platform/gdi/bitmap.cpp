@@ -1,9 +1,14 @@
 #include "platform/gdi/bitmap.h"
 
+#include "platform/core/hostfile.h"
+
 #include <QFile>
 #include <QImageReader>
 
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -23,12 +28,9 @@ uint32_t littleEndian32(const QByteArray& bytes, int at)
 
 // Qt's reader fills in the rows an uncompressed bitmap file lacks; such a file is cut off
 // and is refused here.
-bool isCutOffBitmapFile(const QString& path)
+bool isCutOffBitmapFile(QFile& file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(34);
+    const QByteArray header = file.peek(34);
     if (header.size() < 34 || !header.startsWith("BM"))
         return false;
     const uint32_t pixelsAt = littleEndian32(header, 10);
@@ -57,9 +59,18 @@ Bitmap::Bitmap(const QImage& image)
 
 bool Bitmap::LoadFromFile(const QString& path)
 {
-    if (isCutOffBitmapFile(path))
+    int error = 0;
+    const int fd = OpenRegularFile(path, O_RDONLY, LinkRule::Follow, error);
+    if (fd < 0)
         return false;
-    QImageReader reader(path);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    if (isCutOffBitmapFile(file))
+        return false;
+    QImageReader reader(&file);
     reader.setAllocationLimit(kMaxPictureMegabytes);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)

@@ -23,7 +23,8 @@ public:
     // Gives the bitmap a new size; the contents become white.
     void SetSize(int width, int height);
     // Reads a picture file (a user's or an installed bitmap). A file that is missing, not a
-    // picture, cut off or unreasonably large leaves the bitmap as it was and returns false.
+    // regular file (a FIFO, a device, a folder), not a picture, cut off or unreasonably
+    // large leaves the bitmap as it was and returns false.
     bool LoadFromFile(const QString& path);
 
     // Outside the bitmap a pixel reads as -1 and writing it does nothing.

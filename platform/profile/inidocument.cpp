@@ -143,8 +143,10 @@ QByteArray IniDocument::lineEnd() const
     return QByteArrayLiteral("\n");
 }
 
-bool IniDocument::SetValue(const QString& section, const QString& key, const QString& value)
+bool IniDocument::SetValue(const QString& section, const QString& key, const QString& value, bool* changed)
 {
+    if (changed)
+        *changed = false;
     const QString sectionName = cleanName(section);
     const QString keyName = cleanName(key);
     if (sectionName.isEmpty() || keyName.isEmpty() || sectionName.contains(QLatin1Char(']'))
@@ -160,9 +162,15 @@ bool IniDocument::SetValue(const QString& section, const QString& key, const QSt
     const qsizetype existing = findKey(sectionName, keyName);
     if (existing >= 0) {
         Line& line = mLines[existing];
+        if (QByteArrayView(line.text).sliced(line.valueStart) == valueBytes)
+            return true;
         line.text = line.text.left(line.valueStart) + valueBytes;
+        if (changed)
+            *changed = true;
         return true;
     }
+    if (changed)
+        *changed = true;
 
     const QByteArray end = lineEnd();
     const qsizetype header = findSection(sectionName);

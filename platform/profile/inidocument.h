@@ -37,8 +37,9 @@ public:
     // adds the section at the end of the file. CR, LF and NUL in the value become blanks,
     // so that a value can never start a key or a section of its own. False (and nothing
     // changed) for a name that is empty or cannot be written as one: a section name with
-    // "]", a key name with "=" or starting with "[" or ";".
-    bool SetValue(const QString& section, const QString& key, const QString& value);
+    // "]", a key name with "=" or starting with "[" or ";". changed, when given, tells
+    // whether the lines are different now.
+    bool SetValue(const QString& section, const QString& key, const QString& value, bool* changed = nullptr);
 
     QByteArray ToBytes() const;
 

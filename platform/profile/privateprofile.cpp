@@ -1,12 +1,17 @@
 #include "platform/profile/privateprofile.h"
 
 #include "platform/core/fdio.h"
+#include "platform/core/hostfile.h"
 #include "platform/dos/drives.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,8 +29,11 @@ namespace {
 constexpr qsizetype kMaxValueChars = 255;
 // INI files here hold a few hundred short lines; anything far larger is not one of ours
 // and is neither read nor rewritten.
-constexpr off_t kMaxFileBytes = 4 * 1024 * 1024;
-constexpr int kMaxLinkHops = 32;
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+// Another process holding the folder lock longer than this (a stuck writer, a hostile
+// one) makes a write fail instead of freezing the program.
+constexpr int kLockWaitMs = 2000;
+constexpr int kLockPollMs = 10;
 const QString kWinIni = QStringLiteral("WIN.INI");
 
 QString cut(const QString& text)
@@ -43,60 +51,139 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
+QString systemText(int error)
+{
+    return FileErrorText(error);
+}
+
+// What identifies one state of a file: a rename puts another inode in its place, an
+// edit changes its size or times (ctime also when mtime is set back).
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static FileIdentity Of(const struct stat& st)
+    {
+        return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    }
+    bool operator==(const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+// The last parse of each file read or written, so that a read of an unchanged file costs
+// one stat instead of a read and a parse: the main window reads a few hundred keys at
+// start. Every read still compares the file as it is now with the parse it holds.
+class ParseCache
+{
+public:
+    std::optional<IniDocument> find(const QString& path, const FileIdentity& identity)
+    {
+        QMutexLocker lock(&mMutex);
+        const auto it = mEntries.constFind(path);
+        if (it == mEntries.constEnd() || !(it->identity == identity))
+            return std::nullopt;
+        return it->document;
+    }
+    void keep(const QString& path, const FileIdentity& identity, const IniDocument& document)
+    {
+        QMutexLocker lock(&mMutex);
+        if (mEntries.size() >= kMaxEntries && !mEntries.contains(path))
+            mEntries.clear();
+        mEntries.insert(path, {identity, document});
+    }
+    void forget(const QString& path)
+    {
+        QMutexLocker lock(&mMutex);
+        mEntries.remove(path);
+    }
+
+private:
+    static constexpr qsizetype kMaxEntries = 8;
+    struct Entry
+    {
+        FileIdentity identity;
+        IniDocument document;
+    };
+    QMutex mMutex;
+    QHash<QString, Entry> mEntries;
+};
+
+ParseCache& parseCache()
+{
+    static ParseCache cache;
+    return cache;
+}
+
 enum class ReadStatus { Ok, Missing, Failed };
 
-ReadStatus readFile(const QString& path, QByteArray& bytes)
+// The file's lines, from the held parse when the file has not changed since.
+ReadStatus readDocumentAt(const QString& path, IniDocument& document, int& error)
 {
-    bytes.clear();
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
     struct stat st {};
-    ReadStatus status = ReadStatus::Ok;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
-        status = ReadStatus::Failed;
-    } else {
-        char buffer[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 || bytes.size() + n > kMaxFileBytes) {
-                status = ReadStatus::Failed;
-                break;
-            }
-            if (n == 0)
-                break;
+    error = 0;
+    if (::stat(native(path).constData(), &st) != 0) {
+        error = errno;
+        parseCache().forget(path);
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    }
+    if (S_ISREG(st.st_mode)) {
+        if (auto held = parseCache().find(path, FileIdentity::Of(st))) {
+            document = std::move(*held);
+            return ReadStatus::Ok;
+        }
+    }
+    const int fd = OpenRegularFile(path, O_RDONLY, LinkRule::Follow, error);
+    if (fd < 0)
+        return error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    QByteArray bytes;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok)
+        error = errno;
+    else if (st.st_size > kMaxFileBytes)
+        error = EFBIG;
+    ok = ok && error == 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            break;
+        if (n < 0 || bytes.size() + n > kMaxFileBytes) {
+            error = n < 0 ? errno : EFBIG;
+            ok = false;
+        } else {
             bytes.append(buffer, n);
         }
     }
+    // Taken after the read: a change during it makes the next read parse again.
+    struct stat after {};
+    const bool unchanged = ok && ::fstat(fd, &after) == 0 && FileIdentity::Of(after) == FileIdentity::Of(st);
     ::close(fd);
-    return status;
+    if (!ok)
+        return ReadStatus::Failed;
+    document = IniDocument::Parse(bytes);
+    if (unchanged)
+        parseCache().keep(path, FileIdentity::Of(after), document);
+    return ReadStatus::Ok;
 }
 
 std::optional<IniDocument> readDocument(const QString& fileName)
 {
     const QString path = ProfileHostPath(fileName);
-    QByteArray bytes;
-    if (path.isEmpty() || readFile(path, bytes) == ReadStatus::Failed)
+    IniDocument document;
+    int error = 0;
+    if (path.isEmpty() || readDocumentAt(path, document, error) == ReadStatus::Failed)
         return std::nullopt;
-    return IniDocument::Parse(bytes);
-}
-
-// The file a write must replace: symbolic links followed to their final target, which
-// need not exist yet. Empty for a loop of links.
-QString followLinks(QString path)
-{
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        const QFileInfo info(path);
-        if (!info.isSymLink())
-            return path;
-        QString target = QFile::symLinkTarget(path);
-        if (target.isEmpty())
-            return {};
-        path = QDir::cleanPath(target);
-    }
-    return {};
+    return document;
 }
 
 bool hasWriteBit(const struct stat& st)
@@ -104,29 +191,29 @@ bool hasWriteBit(const struct stat& st)
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-mode_t currentUmask()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 // An exclusive advisory lock on a folder for one read-modify-write of a file in it. The
-// folder, not the file, is locked because the rename puts a new file in the old one's place.
+// folder, not the file, is locked because the rename puts a new file in the old one's
+// place. It is waited for until the deadline at most.
 class FolderLock
 {
 public:
-    explicit FolderLock(const QString& folder)
+    FolderLock(const QString& folder, const QDeadlineTimer& deadline)
         : mFd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        if (mFd < 0)
+        if (mFd < 0) {
+            mError = errno;
             return;
-        while (::flock(mFd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        }
+        while (::flock(mFd, LOCK_EX | LOCK_NB) != 0) {
+            const bool busy = errno == EWOULDBLOCK;
+            if ((busy && deadline.hasExpired()) || (!busy && errno != EINTR)) {
+                mError = busy ? EWOULDBLOCK : errno;
                 ::close(mFd);
                 mFd = -1;
                 return;
             }
+            if (busy)
+                QThread::msleep(kLockPollMs);
         }
     }
     ~FolderLock()
@@ -139,10 +226,18 @@ public:
 
     bool isLocked() const { return mFd >= 0; }
     int fd() const { return mFd; }
+    int error() const { return mError; }
 
 private:
     int mFd;
+    int mError = 0;
 };
+
+QString lockFailure(const FolderLock& lock)
+{
+    return lock.error() == EWOULDBLOCK ? QStringLiteral("Another program keeps it locked")
+                                       : systemText(lock.error());
+}
 
 QString tempPrefix(const QString& fileName)
 {
@@ -161,8 +256,10 @@ void removeStaleTemps(const QString& folder, const QString& fileName)
     }
 }
 
-// Writes bytes to a new temporary file beside target and renames it over target.
-bool replaceFile(const QString& target, const QByteArray& bytes, const struct stat* old, int folderFd)
+// Writes bytes to a new temporary file beside target and renames it over target; the
+// identity of the new file on success.
+std::optional<FileIdentity> replaceFile(const QString& target, const QByteArray& bytes, const struct stat* old,
+                                        int folderFd, int& error)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -171,13 +268,17 @@ bool replaceFile(const QString& target, const QByteArray& bytes, const struct st
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = folder + QLatin1Char('/') + tempPrefix(info.fileName())
             + QString::number(QRandomGenerator::global()->generate(), 16);
-        fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+        fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            error = errno;
+            return std::nullopt;
+        }
     }
-    if (fd < 0)
-        return false;
-    const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentUmask());
+    if (fd < 0) {
+        error = EEXIST;
+        return std::nullopt;
+    }
+    const mode_t mode = old ? (old->st_mode & 07777) : NewFileMode();
     bool ok = WriteAll(fd, bytes.constData(), size_t(bytes.size())) && ::fchmod(fd, mode) == 0;
     if (ok && old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
         // Keeps the owner where we may (a superuser editing a user's file); elsewhere the
@@ -185,14 +286,28 @@ bool replaceFile(const QString& target, const QByteArray& bytes, const struct st
         [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
     }
     ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(native(temp).constData(), native(target).constData()) == 0;
+    if (!ok)
+        error = errno;
+    // After the rename, which changes the file's ctime.
+    struct stat st {};
+    const bool known = ok && ::fstat(fd, &st) == 0;
+    ok = ::close(fd) == 0 && ok;
     if (!ok) {
+        if (error == 0)
+            error = errno;
         ::unlink(native(temp).constData());
-        return false;
+        return std::nullopt;
     }
     ::fsync(folderFd);
-    return true;
+    return known ? std::optional(FileIdentity::Of(st)) : std::optional(FileIdentity{});
+}
+
+bool fail(QString* reason, const QString& text)
+{
+    if (reason)
+        *reason = text;
+    return false;
 }
 
 } // namespace
@@ -244,46 +359,74 @@ QList<ProfileEntry> GetPrivateProfileSection(const QString& section, const QStri
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& fileName)
+                               const QString& fileName, QString* reason)
+{
+    return WritePrivateProfileKeys({{section, key, value}}, fileName, reason);
+}
+
+bool WritePrivateProfileKeys(const QList<ProfileKey>& keys, const QString& fileName, QString* reason)
 {
     const QString before = ProfileHostPath(fileName);
     if (before.isEmpty())
-        return false;
+        return fail(reason, QStringLiteral("The name has no drive"));
+    const QDeadlineTimer deadline(kLockWaitMs);
     const QString linkFolder = QFileInfo(before).absolutePath();
-    FolderLock linkLock(linkFolder);
+    FolderLock linkLock(linkFolder, deadline);
     if (!linkLock.isLocked())
-        return false;
+        return fail(reason, lockFailure(linkLock));
     // Found again under the lock: another writer may just have created the file under
     // another spelling of its name.
-    const QString target = followLinks(ProfileHostPath(fileName));
+    const QString path = ProfileHostPath(fileName);
+    const QString target = FollowLinks(path);
     if (target.isEmpty())
-        return false;
+        return fail(reason, systemText(ELOOP));
     const QString folder = QFileInfo(target).absolutePath();
     std::optional<FolderLock> targetLock;
     if (folder != linkFolder) {
-        targetLock.emplace(folder);
+        targetLock.emplace(folder, deadline);
         if (!targetLock->isLocked())
-            return false;
+            return fail(reason, lockFailure(*targetLock));
     }
     const int folderFd = targetLock ? targetLock->fd() : linkLock.fd();
 
     struct stat folderStat {};
-    if (::fstat(folderFd, &folderStat) != 0 || !hasWriteBit(folderStat)
-        || ::access(native(folder).constData(), W_OK | X_OK) != 0)
-        return false;
+    if (::fstat(folderFd, &folderStat) != 0 || !hasWriteBit(folderStat))
+        return fail(reason, systemText(EACCES));
+    if (::access(native(folder).constData(), W_OK | X_OK) != 0)
+        return fail(reason, systemText(errno));
     struct stat fileStat {};
     const bool exists = ::stat(native(target).constData(), &fileStat) == 0;
-    if (exists && (!hasWriteBit(fileStat) || ::access(native(target).constData(), W_OK) != 0))
-        return false;
+    if (exists && !hasWriteBit(fileStat))
+        return fail(reason, systemText(EACCES));
+    if (exists && ::access(native(target).constData(), W_OK) != 0)
+        return fail(reason, systemText(errno));
 
-    QByteArray bytes;
-    if (readFile(target, bytes) == ReadStatus::Failed)
-        return false;
-    IniDocument document = IniDocument::Parse(bytes);
-    if (!document.SetValue(section, key, value))
-        return false;
+    IniDocument document;
+    int error = 0;
+    if (readDocumentAt(target, document, error) == ReadStatus::Failed)
+        return fail(reason, systemText(error));
+    bool changed = false;
+    for (const ProfileKey& entry : keys) {
+        bool keyChanged = false;
+        if (!document.SetValue(entry.section, entry.key, entry.value, &keyChanged))
+            return fail(reason, QStringLiteral("A section or key name cannot be written"));
+        changed = changed || keyChanged;
+    }
+    // The file already says it all: nothing to replace.
+    if (!changed && exists)
+        return true;
     removeStaleTemps(folder, QFileInfo(target).fileName());
-    return replaceFile(target, document.ToBytes(), exists ? &fileStat : nullptr, folderFd);
+    const QByteArray bytes = document.ToBytes();
+    if (bytes.size() > kMaxFileBytes)
+        return fail(reason, systemText(EFBIG));
+    const auto written = replaceFile(target, bytes, exists ? &fileStat : nullptr, folderFd, error);
+    if (!written)
+        return fail(reason, systemText(error));
+    // Our own write keeps the held parse current: the next read costs only a stat.
+    parseCache().keep(target, *written, document);
+    if (path != target)
+        parseCache().keep(path, *written, document);
+    return true;
 }
 
 QString GetProfileString(const QString& section, const QString& key, const QString& def)

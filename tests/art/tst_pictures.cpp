@@ -1,3 +1,4 @@
+// Every registered picture's size, and the pixels of the strips the controls draw with.
 #include "art/pictures.h"
 #include "platform/gdi/registry.h"
 
@@ -25,6 +26,19 @@ void TestPictures::sizes_data()
     QTest::newRow("DIGIT") << "digit" << QSize(187, 30);
     QTest::newRow("LR") << "lr" << QSize(81, 154);
     QTest::newRow("sLR") << "SLR" << QSize(49, 102);
+    QTest::newRow("scale") << "Rule" << QSize(160, 25);
+    QTest::newRow("small logo") << "sLogo" << QSize(66, 16);
+    QTest::newRow("lamp, two frames of 16 x 17") << "Light" << QSize(32, 17);
+    QTest::newRow("small lamp, two frames of 8 x 9") << "sLight" << QSize(16, 9);
+    QTest::newRow("About box animation, eight frames of 84 x 72") << "WavePlay" << QSize(672, 72);
+    QTest::newRow("start-up picture") << "StartUp" << QSize(240, 180);
+    QTest::newRow("recorder icon") << "Recorder" << QSize(29, 32);
+    QTest::newRow("cassette door, four frames of 129 x 50 stacked") << "Door" << QSize(129, 200);
+    QTest::newRow("reels, thirteen frames of 23 x 23") << "Reels" << QSize(299, 23);
+    QTest::newRow("miniature window's FM mark") << "sFM" << QSize(28, 15);
+    QTest::newRow("Restore glyph") << "sRestore" << QSize(10, 10);
+    QTest::newRow("power glyph") << "sPower" << QSize(10, 10);
+    QTest::newRow("meter glyph") << "sAmpTude" << QSize(10, 10);
 }
 
 void TestPictures::sizes()
@@ -41,6 +55,11 @@ void TestPictures::pixels_data()
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<TColor>("color");
     QTest::newRow("LED corner is the silver key") << "LED" << QPoint(0, 0) << clSilver;
+    QTest::newRow("FM mark's corner is the yellow key") << "sFM" << QPoint(0, 0) << clYellow;
+    // A speed button leaves out the colour of its glyph's bottom-left pixel.
+    QTest::newRow("Restore glyph's key is the button face") << "sRestore" << QPoint(0, 9) << clSilver;
+    QTest::newRow("power glyph's key is the button face") << "sPower" << QPoint(0, 9) << clSilver;
+    QTest::newRow("meter glyph's key is the button face") << "sAmpTude" << QPoint(0, 9) << clSilver;
     QTest::newRow("LED rim beside the corner") << "LED" << QPoint(1, 0) << clGray;
     QTest::newRow("LED highlight") << "LED" << QPoint(2, 1) << clWhite;
     QTest::newRow("bright red body") << "LED" << QPoint(3, 3) << TColor(0x0000FF);

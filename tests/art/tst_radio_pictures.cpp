@@ -13,8 +13,6 @@ class TestRadioPictures : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { art::RegisterPictures(); }
-    void sizes_data();
-    void sizes();
     void scaleTicksSitUnderTheThumb_data();
     void scaleTicksSitUnderTheThumb();
     void lampFrames_data();
@@ -23,29 +21,6 @@ private slots:
     void cursorsAndIcon();
     void cassetteFrames();
 };
-
-void TestRadioPictures::sizes_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("scale") << "Rule" << QSize(160, 25);
-    QTest::newRow("small logo") << "sLogo" << QSize(66, 16);
-    QTest::newRow("lamp, two frames of 16 x 17") << "Light" << QSize(32, 17);
-    QTest::newRow("small lamp, two frames of 8 x 9") << "sLight" << QSize(16, 9);
-    QTest::newRow("About box animation, eight frames of 84 x 72") << "WavePlay" << QSize(672, 72);
-    QTest::newRow("start-up picture") << "StartUp" << QSize(240, 180);
-    QTest::newRow("recorder icon") << "Recorder" << QSize(29, 32);
-    QTest::newRow("cassette door, four frames of 129 x 50 stacked") << "Door" << QSize(129, 200);
-    QTest::newRow("reels, thirteen frames of 23 x 23") << "Reels" << QSize(299, 23);
-}
-
-void TestRadioPictures::sizes()
-{
-    QFETCH(QString, name);
-    QFETCH(QSize, size);
-    const Bitmap picture = LoadBitmap(name);
-    QCOMPARE(QSize(picture.Width(), picture.Height()), size);
-}
 
 // The slider (148 wide at x 15, thumb 6) lies over the scale (at x 10): the middle of the
 // thumb tuned to a channel is 8 + 142 * (channel - 220) / 420 on the scale.

@@ -23,7 +23,7 @@ struct Probe
     TColor color;
 };
 
-void checkPixels(const QImage& image, std::initializer_list<Probe> probes)
+void checkPixels(const QImage& image, const QList<Probe>& probes)
 {
     for (const Probe& p : probes)
         QVERIFY2(pixel(image, p.x, p.y) == p.color,
@@ -32,6 +32,8 @@ void checkPixels(const QImage& image, std::initializer_list<Probe> probes)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Probe)
+
 class TestQelBmp : public QObject
 {
     Q_OBJECT
@@ -39,13 +41,10 @@ private slots:
     void initTestCase() { art::RegisterPictures(); }
     void setBitMapTakesKeyAndSize_data();
     void setBitMapTakesKeyAndSize();
-    void keyShowsParentBackground();
+    void drawnPixels_data();
+    void drawnPixels();
     void noKeyDrawsOpaqueInOwnSize();
     void stretchIncludesMargin();
-    void raisedBevel();
-    void loweredBevel();
-    void blackKeyFillsSilhouettes();
-    void colorShowsInsideBevel();
     void emptyPicture();
     void equalValuesDoNotRepaint();
 };
@@ -76,15 +75,6 @@ void TestQelBmp::setBitMapTakesKeyAndSize()
     QCOMPARE(image->size(), size);
 }
 
-void TestQelBmp::keyShowsParentBackground()
-{
-    Host host(kBackground);
-    auto* image = new TQelBmp(&host);
-    image->SetBevel(bvNone);
-    image->SetBitMap(picture(3, 2, clSilver));
-    checkPixels(image->renderToImage(), {{0, 0, kBackground}, {1, 0, clRed}, {2, 1, clRed}});
-}
-
 void TestQelBmp::noKeyDrawsOpaqueInOwnSize()
 {
     Host host(kBackground);
@@ -112,69 +102,53 @@ void TestQelBmp::stretchIncludesMargin()
                 {{0, 0, kBackground}, {2, 0, clRed}, {7, 3, clRed}, {8, 0, kBackground}, {7, 4, kBackground}});
 }
 
-void TestQelBmp::raisedBevel()
+void TestQelBmp::drawnPixels_data()
 {
-    Host host(kBackground);
-    auto* image = new TQelBmp(&host);
-    image->SetBitMap(picture(3, 3, clSilver));
-    QCOMPARE(image->size(), QSize(7, 7));
+    QTest::addColumn<int>("bevel");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<TColor>("key");
+    QTest::addColumn<TColor>("color"); // -1: the one SetBitMap gives
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<Probe>>("probes");
+    QTest::newRow("key shows the parent's background")
+        << int(bvNone) << QSize(3, 2) << clSilver << TColor(-1) << QSize(3, 2)
+        << QList<Probe>{{0, 0, kBackground}, {1, 0, clRed}, {2, 1, clRed}};
     // Highlight up and left, the picture one pixel in, dark and shadow down and right.
-    checkPixels(image->renderToImage(), {
-                                            {0, 0, kBackground},
-                                            {1, 0, clWhite},
-                                            {1, 1, clWhite},
-                                            {2, 2, clRed},
-                                            {3, 3, clRed},
-                                            {4, 4, clBlack},
-                                            {5, 5, clGray},
-                                            {6, 6, clGray},
-                                            {6, 4, clGray},
-                                            {4, 1, kBackground},
-                                            {3, 0, kBackground},
-                                        });
-}
-
-void TestQelBmp::loweredBevel()
-{
-    Host host(kBackground);
-    auto* image = new TQelBmp(&host);
-    image->SetBevel(bvLowered);
-    image->SetBitMap(picture(3, 3, clSilver));
-    checkPixels(image->renderToImage(), {
-                                            {0, 0, kBackground},
-                                            {1, 0, clBlack},
-                                            {1, 1, clBlack},
-                                            {2, 2, clRed},
-                                            {4, 4, clWhite},
-                                            {4, 2, clWhite},
-                                            {5, 5, kBackground},
-                                        });
-}
-
-void TestQelBmp::blackKeyFillsSilhouettes()
-{
-    Host host(kBackground);
-    auto* image = new TQelBmp(&host);
-    image->SetBitMap(picture(3, 3, clBlack));
+    QTest::newRow("raised bevel")
+        << int(bvRaised) << QSize(3, 3) << clSilver << TColor(-1) << QSize(7, 7)
+        << QList<Probe>{{0, 0, kBackground}, {1, 0, clWhite}, {1, 1, clWhite}, {2, 2, clRed},
+                        {3, 3, clRed},       {4, 4, clBlack}, {5, 5, clGray},  {6, 6, clGray},
+                        {6, 4, clGray},      {4, 1, kBackground}, {3, 0, kBackground}};
+    QTest::newRow("lowered bevel")
+        << int(bvLowered) << QSize(3, 3) << clSilver << TColor(-1) << QSize(7, 7)
+        << QList<Probe>{{0, 0, kBackground}, {1, 0, clBlack}, {1, 1, clBlack}, {2, 2, clRed},
+                        {4, 4, clWhite},     {4, 2, clWhite}, {5, 5, kBackground}};
     // The dark silhouette is all key colour and leaves no trace.
-    checkPixels(image->renderToImage(), {
-                                            {0, 0, clWhite},
-                                            {1, 1, clWhite},
-                                            {2, 2, clRed},
-                                            {4, 4, clGray},
-                                            {4, 6, clGray},
-                                            {6, 6, clGray},
-                                            {4, 1, kBackground},
-                                        });
+    QTest::newRow("black key fills the silhouettes")
+        << int(bvRaised) << QSize(3, 3) << clBlack << TColor(-1) << QSize(7, 7)
+        << QList<Probe>{{0, 0, clWhite}, {1, 1, clWhite}, {2, 2, clRed}, {4, 4, clGray},
+                        {4, 6, clGray},  {6, 6, clGray},  {4, 1, kBackground}};
+    QTest::newRow("colour shows inside the bevel")
+        << int(bvRaised) << QSize(3, 3) << clSilver << clYellow << QSize(7, 7)
+        << QList<Probe>{{1, 1, clYellow}, {0, 0, kBackground}, {2, 2, clRed}};
 }
 
-void TestQelBmp::colorShowsInsideBevel()
+void TestQelBmp::drawnPixels()
 {
+    QFETCH(int, bevel);
+    QFETCH(QSize, pictureSize);
+    QFETCH(TColor, key);
+    QFETCH(TColor, color);
+    QFETCH(QSize, size);
+    QFETCH(QList<Probe>, probes);
     Host host(kBackground);
     auto* image = new TQelBmp(&host);
-    image->SetBitMap(picture(3, 3, clSilver));
-    image->SetColor(clYellow);
-    checkPixels(image->renderToImage(), {{1, 1, clYellow}, {0, 0, kBackground}, {2, 2, clRed}});
+    image->SetBevel(static_cast<TPanelBevel>(bevel));
+    image->SetBitMap(picture(pictureSize.width(), pictureSize.height(), key));
+    if (color != -1)
+        image->SetColor(color);
+    QCOMPARE(image->size(), size);
+    checkPixels(image->renderToImage(), probes);
 }
 
 void TestQelBmp::emptyPicture()

@@ -228,12 +228,18 @@ void TestProfile::failedWriteKeepsFile()
     QCOMPARE(::chmod(target.constData(), folderReadOnly ? 0555 : 0444), 0);
     TProfile profile;
     aim(profile);
+    QStringList failures;
+    profile.OnWriteError = [&](QObject* sender, const QString& fileName, const QString& reason) {
+        QCOMPARE(sender, &profile);
+        failures.append(fileName + QLatin1String(": ") + reason);
+    };
     profile.SetText(QStringLiteral("2"));
     profile.SetState(true);
     const QByteArray after = readBytes(radioIni());
     ::chmod(target.constData(), folderReadOnly ? 0755 : 0644);
     QCOMPARE(after, before);
     QCOMPARE(profile.GetText(), QStringLiteral("1"));
+    QCOMPARE(failures, QStringList(2, QStringLiteral("radio.ini: Permission denied")));
 }
 
 void TestProfile::valueCannotAddSection()

@@ -8,6 +8,7 @@
 
 #include "sandbox.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -113,12 +114,15 @@ private slots:
 
     void replies_data();
     void replies();
-    void lateByteLeadsTheNextReply();
-    void garbageShiftsTheGroups();
+    void lateBytesAreDroppedBeforeTheNextExchange();
+    void lateStereoReplyIsNotTakenByTheNextTune();
+    void garbageShiftsOnlyItsOwnReply();
     void statusQueryWaitsForTheRunningExchange();
 
     void heldPortIsReported();
     void missingPortAndNoPort();
+    void lineSettingsThatCannotBeSet_data();
+    void lineSettingsThatCannotBeSet();
     void openErrorTexts_data();
     void openErrorTexts();
     void lineErrorTexts_data();
@@ -275,22 +279,44 @@ void TestRadiocom::replies()
     QCOMPARE(rig.radio.TakeLastError(), QStringLiteral("Device identifier is invalid or unsupported"));
 }
 
-void TestRadiocom::lateByteLeadsTheNextReply()
+void TestRadiocom::lateBytesAreDroppedBeforeTheNextExchange()
 {
     PtyRig rig;
     QVERIFY(rig.open());
-    // The fourth byte is held back until the host has judged the first three, however
-    // slowly the machine runs.
+    // Three bytes in time; a fourth comes after the query has been judged.
     rig.sim.model().setFixedReply(QByteArray("\x1D\x23\x04", 3));
-    QCOMPARE(rig.radio.GetStereo(), NONE); // 1D 23 04 alone
-    rig.sim.sendRaw(QByteArray("\x23", 1));
-    // The late 23 and the first three bytes of this reply make a stereo group; had the
-    // late byte been thrown away, 1D 23 04 99 would make none.
-    rig.sim.model().setFixedReply(QByteArray("\x1D\x23\x04\x99", 4));
+    QCOMPARE(rig.radio.GetStereo(), NONE);
+    rig.sim.sendRaw(QByteArray("\x99", 1));
+    QTest::qWait(20); // across the pseudo-terminal into the port's queue
+    // Read as the first byte of the next reply, the late 99 would make 99 1D 23 04: no
+    // group. The next query judges its own reply alone.
+    rig.sim.model().setFixedReply(QByteArray("\x1D\x23\x04\x23", 4));
     QCOMPARE(rig.radio.GetStereo(), STEREO_MODE);
 }
 
-void TestRadiocom::garbageShiftsTheGroups()
+void TestRadiocom::lateStereoReplyIsNotTakenByTheNextTune()
+{
+    PtyRig rig;
+    QVERIFY(rig.open());
+    rig.radio.SetPower(true);
+    rig.sim.model().setStereo(489, 495);
+    rig.radio.SetChannel(492);
+    // The stereo poll's whole reply comes after the poll has been judged.
+    rig.sim.setLateBytes(4, 100);
+    QCOMPARE(rig.radio.GetStereo(), NONE);
+    QTest::qWait(150);
+    rig.sim.setLateBytes(0, 0);
+    rig.sim.clearLog();
+    // Read first, 1D 23 04 23 would say stereo and no lock for the mono channel 480, and
+    // the tune would go out twice.
+    rig.radio.SetChannel(480);
+    QCOMPARE(rig.radio.Lock(), LOCK_MODE);
+    QCOMPARE(rig.radio.LastStereo(), MONO_MODE);
+    QTest::qWait(10);
+    QCOMPARE(rig.sim.received(), tuneOf(480));
+}
+
+void TestRadiocom::garbageShiftsOnlyItsOwnReply()
 {
     PtyRig rig;
     QVERIFY(rig.open());
@@ -300,8 +326,7 @@ void TestRadiocom::garbageShiftsTheGroups()
     rig.radio.SetChannel(300);
     QCOMPARE(rig.radio.Lock(), NONE);
     rig.sim.setGarbage(QByteArray());
-    // What was left of the last reply leads the next one.
-    QCOMPARE(rig.radio.GetStereo(), NONE);
+    // What was left of the tune's reply is dropped: the query reads its own.
     QCOMPARE(rig.radio.GetStereo(), STEREO_MODE);
 }
 
@@ -350,6 +375,35 @@ void TestRadiocom::missingPortAndNoPort()
     QVERIFY(!rig.radio.OpenPort());
     QCOMPARE(events, 1);
     QCOMPARE(rig.radio.TakeLastError(), QStringLiteral("Device identifier is invalid or unsupported"));
+}
+
+void TestRadiocom::lineSettingsThatCannotBeSet_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hardware") << int(plat::IE_HARDWARE)
+                              << QStringLiteral("Hardware not available (locked by another device).");
+    QTest::newRow("errno") << -22 << QStringLiteral("Open error -22");
+}
+
+void TestRadiocom::lineSettingsThatCannotBeSet()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    FakeRig rig;
+    rig.comm.setStateError(1, int16_t(code));
+    QList<ErrorEvent> events;
+    rig.radio->OnError = [&](QObject*, uint16_t c, const QString& t) { events.append({c, t}); };
+    QVERIFY(!rig.radio->OpenPort());
+    QVERIFY(!rig.comm.isOpen(1));
+    QCOMPARE(events.size(), 1);
+    QCOMPARE(events[0].code, uint16_t(code));
+    QCOMPARE(rig.radio->TakeLastError(), text);
+    // Closed, the link sends nothing.
+    rig.radio->SetPower(true);
+    QVERIFY(rig.comm.written(1).isEmpty());
+    rig.comm.setStateError(1, 0);
+    QVERIFY(rig.radio->OpenPort());
 }
 
 void TestRadiocom::openErrorTexts_data()
@@ -464,21 +518,32 @@ void TestRadiocom::hangUpDuringScan()
     QVERIFY(rig.open());
     rig.radio.SetPower(true);
     rig.radio.SetChannel(478);
-    int errors = 0;
-    rig.radio.OnError = [&](QObject*, uint16_t, const QString&) { ++errors; };
+    QList<QString> errors;
+    rig.radio.OnError = [&](QObject*, uint16_t, const QString& text) { errors.append(text); };
     QList<int> shown;
     rig.radio.OnFreqChange = [&](QObject*, float) {
         shown.append(rig.radio.Channel());
         if (shown.size() == 3)
             rig.sim.hangUp();
-        if (shown.size() == 6)
-            rig.radio.StopScan();
     };
-    // Without replies no stereo is found: the scan goes on, reporting each failed send.
+    // Without replies no stereo is ever found; the gone device ends the scan instead.
+    QElapsedTimer scanning;
+    scanning.start();
     rig.radio.Scan(true);
-    QCOMPARE(shown, (QList<int>{480, 481, 482, 483, 484, 485}));
-    QCOMPARE(errors, 8);
+    QVERIFY(scanning.elapsed() < 1000);
+    QCOMPARE(shown, (QList<int>{480, 481, 482}));
+    QVERIFY(!errors.isEmpty());
+    QCOMPARE(rig.radio.TakeLastError(), errors.last());
     QCOMPARE(plat::ScreenCursor(), plat::crDefault);
+
+    // The adapter back on a new line: the next opening scans again.
+    QVERIFY(rig.sim.restart());
+    rig.sandbox.setComPort(1, rig.sim.slavePath());
+    rig.sim.model().setStereo(489, 495);
+    QVERIFY(rig.open());
+    rig.radio.SetPower(true);
+    rig.radio.Scan(true);
+    QCOMPARE(int(rig.radio.Channel()), 492);
 }
 
 void TestRadiocom::wrapAndRounding_data()

@@ -3,6 +3,7 @@
 #include "platform/dos/drives.h"
 #include "../platform/audio/alsatestconfig.h"
 #include "sandbox.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -123,6 +124,7 @@ void TestWave::createWaveFileFails_data()
     QTest::newRow("name is a folder") << "c:\\folder" << "folder";
     QTest::newRow("fixed name is a symbolic link") << "c:\\temp.~av" << "link";
     QTest::newRow("no such drive") << "q:\\x.wav" << "";
+    QTest::newRow("fixed name is a FIFO") << "c:\\tolmar.~av" << "fifo";
 }
 
 void TestWave::createWaveFileFails()
@@ -139,6 +141,9 @@ void TestWave::createWaveFileFails()
         QDir(mSandbox.driveC()).mkpath(QStringLiteral("folder"));
     if (setup == QLatin1String("link"))
         QVERIFY(QFile::link(target, mSandbox.driveC() + QStringLiteral("/temp.~av")));
+    // Nobody reads it: opening it for writing would wait for ever.
+    if (setup == QLatin1String("fifo"))
+        QVERIFY(MakeOddFile(mSandbox.driveC() + QStringLiteral("/tolmar.~av"), setup));
 
     const int descriptorsBefore = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
     TWave wave;

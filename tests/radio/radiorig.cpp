@@ -4,8 +4,11 @@
 #include "platform/audio/wavebackend.h"
 #include "platform/core/hooks.h"
 #include "platform/core/intl.h"
+#include "platform/core/timer.h"
 #include "platform/dos/drives.h"
+#include "platform/vcl/groupframe.h"
 #include "radio/ledmsg.h"
+#include "radio/small.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -29,6 +32,7 @@ RadioRig::RadioRig()
     static bool registered = false;
     if (!registered) {
         art::RegisterPictures();
+        plat::UseGroupFrames();
         registered = true;
     }
     // A card with the radio on the line input, as the main window looks for it by name.
@@ -65,6 +69,8 @@ RadioRig::RadioRig()
     // wants sound chooses it after making the rig (AlsaTestConfig).
     qputenv("TUNORA_PCM", "tunora_no_such_device");
     SetClock(&clock);
+    timeOfDay.Set(QTime(12, 0));
+    SetTimeOfDay(&timeOfDay);
     SetMessageService(&messages);
     SetFileDialogService(&fileDialogs);
     SetSystemMixer(&mixer);
@@ -87,6 +93,7 @@ RadioRig::~RadioRig()
     ClearHooks();
     SetSystemMixer(nullptr);
     SetMessageService(nullptr);
+    SetTimeOfDay(nullptr);
     SetClock(nullptr);
 }
 
@@ -153,7 +160,10 @@ radio::TMainForm& RadioRig::start(const QStringList& arguments)
     radio::CommandLine = QStringList{QStringLiteral("radio")} + arguments;
     mForm = new radio::TMainForm();
     radio::LEDMsgForm = new radio::TLEDMsgForm(mForm->RadioIni);
-    mForm->SysTimer->stop(); // the clock's tick is no part of these tests
+    // The clock's tick and the miniature window's colour cycle are no part of these tests;
+    // the clock's tests start them.
+    mForm->SysTimer->Stop();
+    mForm->SmallForm->Timer1->Stop();
     mForm->show();
     return *mForm;
 }
@@ -207,6 +217,11 @@ QByteArray PowerOnBytes()
 QByteArray PowerOffBytes()
 {
     return QByteArray::fromHex("1D230223");
+}
+
+QByteArray StatusQueryBytes()
+{
+    return QByteArray::fromHex("1D230823");
 }
 
 QByteArray TuneBytes(int channel)

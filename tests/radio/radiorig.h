@@ -10,6 +10,7 @@
 #include "platform/core/filedialog.h"
 #include "platform/core/messages.h"
 #include "platform/core/ticks.h"
+#include "platform/core/timeofday.h"
 #include "ptyclock.h"
 #include "radio/radiou.h"
 #include "sandbox.h"
@@ -86,6 +87,8 @@ public:
 
     TestSandbox box;
     PtyClock clock;
+    // The time of day: noon when the rig starts, running on with the virtual clock.
+    plat::TickedTimeOfDay timeOfDay;
     plat::ScriptedMessageService messages;
     plat::ScriptedFileDialogService fileDialogs;
     RecordingMixer mixer;
@@ -134,4 +137,5 @@ bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // The bytes of the adapter's commands.
 QByteArray PowerOnBytes();
 QByteArray PowerOffBytes();
+QByteArray StatusQueryBytes();
 QByteArray TuneBytes(int channel);

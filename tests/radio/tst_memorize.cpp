@@ -1,6 +1,8 @@
 #include "platform/core/messages.h"
 #include "radio/memorize.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +45,7 @@ private slots:
     void pasteIsCutToFit();
     void cancelGivesNothing();
     void slotStaysInRange();
+    void captionFitsTheTitleBar();
 };
 
 void TestMemorize::showsSlotNameAndFrequency_data()
@@ -211,6 +214,21 @@ void TestMemorize::slotStaysInRange()
     QTest::keyClicks(zeroSpin, "0");
     QTest::mouseClick(part<QPushButton>(zero, "BitBtn1"), Qt::LeftButton);
     QCOMPARE(zero.StoreChannel(), int16_t(5));
+}
+
+// A common window manager's title font is its desktop font in bold, 10 points or so; the
+// caption's text and the frame's icon and three buttons must fit the width.
+void TestMemorize::captionFitsTheTitleBar()
+{
+    TFreqForm form;
+    QFont title = QApplication::font();
+    title.setBold(true);
+    title.setPointSizeF(std::max<qreal>(title.pointSizeF(), 10));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Store Preset Frequency and Station Name"));
+    QVERIFY(form.width() >= QFontMetrics(title).horizontalAdvance(form.windowTitle()) + 4 * 20);
+    // The controls moved along: still as far from the right edge as from the left.
+    const QRect buttons = part<QPushButton>(form, "BitBtn1")->geometry().united(part<QPushButton>(form, "BitBtn2")->geometry());
+    QVERIFY(qAbs(buttons.left() - (form.width() - 1 - buttons.right())) <= 2);
 }
 
 QTEST_MAIN(TestMemorize)

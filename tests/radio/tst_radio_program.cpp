@@ -1,20 +1,43 @@
 // The radio program itself: it starts against the adapter simulator, switches the
-// receiver on, and a second copy hands over to it and ends with exit code 0.
+// receiver on, a second copy hands over to it and ends with exit code 0, and a signal
+// closes it as its user would.
 #include "processes.h"
 #include "sandbox.h"
+#include "testfiles.h"
 #include "tools/adaptersim.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
 QString radioProgram()
 {
     return QStringLiteral(TUNORA_BIN_DIR "/radio");
+}
+
+const QByteArray kPowerOn = QByteArray::fromHex("1D230123");
+const QByteArray kPowerOff = QByteArray::fromHex("1D230223");
+
+QByteArray tuneOf(int channel)
+{
+    return QByteArray::fromHex("1D230523") + QByteArray::number(channel);
+}
+
+// A drive C: with a logo that loads (so that no message box waits for an answer) and
+// radio.ini holding ini.
+void prepareDrive(TestSandbox& box, const QByteArray& ini)
+{
+    QImage logo(124, 29, QImage::Format_RGB32);
+    logo.fill(Qt::yellow);
+    QVERIFY(logo.save(box.driveC() + QStringLiteral("/logo.bmp"), "BMP"));
+    QVERIFY(WriteFileBytes(box.inWindowsDir(QStringLiteral("radio.ini")), "[Basic]\r\nLogo=c:\\LOGO.BMP\r\n" + ini));
 }
 
 } // namespace
@@ -24,6 +47,9 @@ class TestRadioProgram : public QObject
     Q_OBJECT
 private slots:
     void startsAndASecondCopyHandsOver();
+    void signalRunsTheCloseSequence_data();
+    void signalRunsTheCloseSequence();
+    void secondSignalEndsAtOnce();
 };
 
 void TestRadioProgram::startsAndASecondCopyHandsOver()
@@ -32,22 +58,17 @@ void TestRadioProgram::startsAndASecondCopyHandsOver()
     AdapterSimulator adapter;
     QVERIFY2(adapter.isOpen(), qPrintable(adapter.errorString()));
     box.setComPort(2, adapter.slavePath());
-    // A logo that loads, so that no message box waits for an answer.
-    QImage logo(124, 29, QImage::Format_RGB32);
-    logo.fill(Qt::yellow);
-    QVERIFY(logo.save(box.driveC() + QStringLiteral("/logo.bmp"), "BMP"));
-    QFile ini(box.inWindowsDir(QStringLiteral("radio.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Basic]\r\nLogo=c:\\LOGO.BMP\r\nInit=450\r\n");
-    ini.close();
+    prepareDrive(box, "Init=450\r\n");
 
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start(radioProgram(), {});
     QVERIFY(first.waitForStarted());
-    const QByteArray expected = QByteArray::fromHex("1D230123") + QByteArray::fromHex("1D230523") + "450";
+    const QByteArray expected = kPowerOn + tuneOf(450);
     QVERIFY2(WaitFor([&] { return adapter.received() == expected; }, 15000), adapter.received().toHex().constData());
-    QVERIFY(WaitFor([&] { return QFile::exists(box.inWindowsDir(QStringLiteral("radio.ini"))); }, 1000));
+    // The program has read its settings and written back the ones it normalises.
+    QVERIFY(WaitFor([&] { return ReadFileBytes(box.inWindowsDir(QStringLiteral("radio.ini"))).contains("SampleRate=11025"); },
+                    1000));
 
     QProcess second;
     second.start(radioProgram(), {});
@@ -58,6 +79,78 @@ void TestRadioProgram::startsAndASecondCopyHandsOver()
     QCOMPARE(adapter.received(), expected); // the second copy never touched the port
 
     EndProcess(first);
+}
+
+void TestRadioProgram::signalRunsTheCloseSequence_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestRadioProgram::signalRunsTheCloseSequence()
+{
+    QFETCH(int, signal);
+    TestSandbox box;
+    AdapterSimulator adapter;
+    QVERIFY2(adapter.isOpen(), qPrintable(adapter.errorString()));
+    box.setComPort(2, adapter.slavePath());
+    prepareDrive(box, "Init=450\r\nPageNO=4\r\nTurnOffRadioOnExit=1\r\n[Preset Channel]\r\nChannel31=100.60\r\n"
+                      "Alias31=MORNING\r\n");
+    const QString ini = box.inWindowsDir(QStringLiteral("radio.ini"));
+    QVERIFY(WriteFileBytes(box.driveC() + QStringLiteral("/tolmar.~av"), "old take"));
+
+    QProcess radio;
+    radio.setProcessChannelMode(QProcess::ForwardedChannels);
+    radio.start(radioProgram(), {});
+    QVERIFY(radio.waitForStarted());
+    QVERIFY(WaitFor([&] { return adapter.received() == kPowerOn + tuneOf(450); }, 15000));
+    // Init is written at the close only: take it out to see that the close ran.
+    QVERIFY(WaitFor([&] { return ReadFileBytes(ini).contains("SampleRate=11025"); }, 1000));
+    QByteArray before = ReadFileBytes(ini);
+    before.replace("Init=450\r\n", "");
+    QVERIFY(WriteFileBytes(ini, before));
+
+    ::kill(pid_t(radio.processId()), signal);
+    // Not a blocking wait: the simulator answers from this process's event loop.
+    QVERIFY2(WaitFor([&] { return radio.state() == QProcess::NotRunning; }, 10000), adapter.received().toHex().constData());
+    QCOMPARE(radio.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(radio.exitCode(), 0);
+    const QByteArray after = ReadFileBytes(ini);
+    for (const char* key : {"Init=450", "PageNO=4", "Channel31=100.60", "Alias31=MORNING", "Port=2"})
+        QVERIFY2(after.contains(key), key);
+    QVERIFY(WaitFor([&] { return adapter.received().endsWith(kPowerOff + kPowerOff); }, 1000));
+    QVERIFY(!QFile::exists(box.driveC() + QStringLiteral("/tolmar.~av")));
+}
+
+void TestRadioProgram::secondSignalEndsAtOnce()
+{
+    TestSandbox box;
+    AdapterSimulator adapter;
+    box.setComPort(2, adapter.slavePath());
+    prepareDrive(box, "Init=450\r\n");
+    QProcess radio;
+    radio.setProcessChannelMode(QProcess::ForwardedChannels);
+    radio.start(radioProgram(), {});
+    QVERIFY(radio.waitForStarted());
+    QVERIFY(WaitFor([&] { return adapter.received() == kPowerOn + tuneOf(450); }, 15000));
+    // Another program holds the settings folder's lock: every write of the close sequence
+    // waits for it in vain, two seconds each.
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {box.windowsDir(), QStringLiteral("-c"), QStringLiteral("echo locked; sleep 8")});
+    QVERIFY(holder.waitForReadyRead(5000));
+
+    ::kill(pid_t(radio.processId()), SIGTERM);
+    QTest::qWait(300);
+    QCOMPARE(radio.state(), QProcess::Running);
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid_t(radio.processId()), SIGTERM);
+    QVERIFY(WaitFor([&] { return radio.state() == QProcess::NotRunning; }, 1000));
+    QVERIFY(ending.elapsed() < 1000);
+    QCOMPARE(radio.exitCode(), 128 + SIGTERM);
+    QVERIFY(holder.waitForFinished(15000));
 }
 
 QTEST_MAIN(TestRadioProgram)

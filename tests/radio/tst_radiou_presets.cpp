@@ -1,6 +1,7 @@
 // The preset buttons, pages, station names and the store and edit dialogs as the main
 // window uses them.
 #include "radiorig.h"
+#include "renamewatch.h"
 
 #include "radio/editu.h"
 #include "radio/memorize.h"
@@ -199,7 +200,10 @@ void TestRadiouPresets::editWritesThePageAndRetunesTheCheckedPreset()
         dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("120"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
     });
+    RenameWatch renames(rig.box.windowsDir());
     QTest::mouseClick(form.Form()->EditButton, Qt::LeftButton);
+    // The twenty keys in one rewrite of the file.
+    QCOMPARE(renames.take(), 1);
 
     const QMap<QString, QString> ini = rig.radioIni();
     for (int n = 21; n <= 30; ++n) {

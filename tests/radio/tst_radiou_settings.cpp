@@ -318,6 +318,11 @@ void TestRadiouSettings::longTimeFormat_data()
     QTest::newRow("afternoon, 12-hour") << QString() << false << QTime(23, 59, 59) << "11:59:59 pm";
     QTest::newRow("WIN.INI separator and designators")
         << "[intl]\nsTime=.\ns1159=morning!!\ns2359=PM\n" << false << QTime(9, 8, 7) << "09.08.07 morning";
+    QTest::newRow("empty separator") << "[intl]\nsTime=\n" << true << QTime(13, 5, 9) << "13:05:09";
+    QTest::newRow("separator of three characters is its first")
+        << "[intl]\nsTime=.:x\n" << true << QTime(13, 5, 9) << "13.05.09";
+    QTest::newRow("designator of 10 characters") << "[intl]\ns2359=afternoon!\n" << false << QTime(13, 5, 9)
+                                                  << "01:05:09 afterno";
 }
 
 void TestRadiouSettings::longTimeFormat()

@@ -8,12 +8,17 @@
 #include "platform/core/cursor.h"
 #include "platform/dos/drives.h"
 #include "radio/small.h"
+#include "radio/strings.h"
 #include "ui_radiou.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -41,11 +46,17 @@ private slots:
     void firstStartWritesOnlyTheNormalisedKeys();
     void logoPathIsShownAsData();
     void picturesAndTextsFitTheirPlaces();
+    void groupFrameRunsAboveItsControls_data();
+    void groupFrameRunsAboveItsControls();
+    void stationNameShowsWhole_data();
+    void stationNameShowsWhole();
     void powerOnTunesTheSavedChannel_data();
     void powerOnTunesTheSavedChannel();
     void silentAdapterSearchesEveryPort();
     void adapterFoundOnAnotherPortIsKept();
     void adapterGoneDuringTheSearchCanBeSwitchedOnLater();
+    void failedPowerOnEndsSwitchedOff_data();
+    void failedPowerOnEndsSwitchedOff();
     void powerOffSavesTheChannelFirst();
     void powerOffWhilePlayingKeepsPowerOnDisabled();
     void closeWritesTheSessionAndKeepsTheTestFile();
@@ -110,6 +121,81 @@ void TestRadiouStart::picturesAndTextsFitTheirPlaces()
     // The widest frequency fits the miniature window's frequency text.
     const QLabel* small = form.SmallForm->FreqLED;
     QVERIFY(small->fontMetrics().horizontalAdvance(QStringLiteral("108.00")) <= small->width());
+}
+
+void TestRadiouStart::groupFrameRunsAboveItsControls_data()
+{
+    QTest::addColumn<QString>("group");
+    for (const char* group : {"PresetGroup", "StepBox", "ScanBox", "PowerBox", "SoundRecorder", "FreeResource"})
+        QTest::newRow(group) << group;
+}
+
+void TestRadiouStart::groupFrameRunsAboveItsControls()
+{
+    QFETCH(QString, group);
+    RadioRig rig;
+    rig.adapter(2);
+    TMainForm& form = rig.start();
+    auto* box = form.findChild<QGroupBox*>(group);
+    QVERIFY(box);
+    const QImage drawn = box->grab().toImage();
+    // The frame's top line, looked for at the right end, where no caption or control is.
+    const int x = box->width() - 4;
+    int top = -1;
+    for (int y = 0; y < drawn.height() && top < 0; ++y) {
+        if (drawn.pixelColor(x, y) == plat::ColorToQColor(plat::clBtnShadow))
+            top = y;
+    }
+    QVERIFY(top >= 0);
+    QVERIFY2(top <= box->fontMetrics().height() / 2, qPrintable(QString::number(top)));
+    // The page buttons stand on the line by design; every other control lies below it.
+    for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->objectName() == QLatin1String("PPage") || child->objectName() == QLatin1String("NPage"))
+            continue;
+        QVERIFY2(child->y() > top, qPrintable(child->objectName()));
+    }
+    // The caption stands on the line, hiding it: no shadow pixel right behind its first letter.
+    const int captionRow = top;
+    bool lineUnderCaption = false;
+    for (int cx = 9; cx < 14; ++cx)
+        lineUnderCaption = lineUnderCaption || drawn.pixelColor(cx, captionRow) == plat::ColorToQColor(plat::clBtnShadow);
+    QVERIFY(!lineUnderCaption);
+}
+
+void TestRadiouStart::stationNameShowsWhole_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("first column") << 1 << "ABCDEFGH";
+    QTest::newRow("under the 10. label") << 5 << "ABCDEFGH";
+    QTest::newRow("wide letters") << 5 << "WWWWWWWW";
+    QTest::newRow("second column") << 10 << "MMMMMMMM";
+}
+
+void TestRadiouStart::stationNameShowsWhole()
+{
+    QFETCH(int, button);
+    QFETCH(QString, name);
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nShowAlias=1\n[Preset Channel]\nAlias%1=%2\nAlias1=FM\n").arg(button).arg(name));
+    TMainForm& form = rig.start();
+    auto* radio = form.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(button));
+    QCOMPARE(radio->text(), name);
+    // The caption's right end, in the group, is left of the button's end and of any label
+    // that stands over it.
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    const QRect contents = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+    const int captionEnd = radio->x() + contents.left() + radio->fontMetrics().horizontalAdvance(name);
+    int limit = radio->geometry().right() + 1;
+    for (const QLabel* label : radio->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->geometry().intersects(radio->geometry()) && label->x() > radio->x())
+            limit = std::min(limit, label->x());
+    }
+    QVERIFY2(captionEnd <= limit, qPrintable(QStringLiteral("%1 > %2").arg(captionEnd).arg(limit)));
+    // A short name keeps the caption's own size.
+    QCOMPARE(form.Form()->RadioButton1->font().pixelSize(), button == 1 ? radio->font().pixelSize() : 12);
 }
 
 void TestRadiouStart::powerOnTunesTheSavedChannel_data()
@@ -237,6 +323,46 @@ void TestRadiouStart::adapterGoneDuringTheSearchCanBeSwitchedOnLater()
     QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
     QVERIFY(Radiou.RadioOn);
     QVERIFY(com2.received().endsWith(PowerOnBytes() + TuneBytes(300)));
+}
+
+void TestRadiouStart::failedPowerOnEndsSwitchedOff_data()
+{
+    QTest::addColumn<QString>("fault");
+    // Bytes in front of every reply shift its groups: no tune reports lock.
+    QTest::newRow("garbled replies") << "garbage";
+    // The search's probe is answered, the saved channel's tune after it is not.
+    QTest::newRow("probe answered, tune not") << "probe only";
+}
+
+void TestRadiouStart::failedPowerOnEndsSwitchedOff()
+{
+    QFETCH(QString, fault);
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    if (fault == QLatin1String("garbage"))
+        com2.setGarbage(QByteArray::fromHex("55AA"));
+    else
+        rig.onTune = [&](int16_t channel) { com2.setSilent(channel != 250); };
+    rig.writeRadioIni(QStringLiteral("[Basic]\nPort=2\nInit=300\n"));
+    TMainForm& form = rig.start();
+
+    QCOMPARE(rig.messages.shown.size(), 2); // the logo, then no adapter
+    QCOMPARE(rig.messages.shown[1].text, LoadStr(1));
+    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.VarnelRadio->Power());
+    QCOMPARE(form.VarnelRadio->Port(), uint8_t(2));
+    QVERIFY(form.Form()->PowerOnButton->isEnabled());
+    QVERIFY(!form.Form()->PowerOffButton->isEnabled());
+
+    // The adapter working again: one click switches it on.
+    rig.onTune = nullptr;
+    com2.setGarbage(QByteArray());
+    com2.setSilent(false);
+    com2.clearLog();
+    QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
+    QVERIFY(Radiou.RadioOn);
+    QCOMPARE(com2.received(), PowerOnBytes() + TuneBytes(300));
+    QVERIFY(form.Form()->PowerOffButton->isEnabled());
 }
 
 void TestRadiouStart::powerOffSavesTheChannelFirst()

@@ -47,6 +47,8 @@ private slots:
     void commandsDuringAScan();
     void sliderDuringAScanMovesTheScan();
     void closeDuringAScanWaitsForItsEnd();
+    void closeWhileSwitchingOnWaitsForItsEnd();
+    void adapterGoneDuringAScan();
     void inputIsDroppedWhileAPresetIsTuned();
 };
 
@@ -352,11 +354,16 @@ void TestRadiouTuning::sliderDuringAScanMovesTheScan()
 
     QTest::mouseClick(form.Form()->ForwardScanButton, Qt::LeftButton);
 
-    const QList<int16_t> tunes = rig.tunes(2);
+    // The slider's tune takes the line in the middle of one of the scan's exchanges, whose
+    // reply it drops, so that exchange sends its retry for 220 too; the scan goes on from
+    // there.
+    QList<int16_t> tunes = rig.tunes(2);
     const int at = int(tunes.indexOf(220));
     QVERIFY(at > 0);
-    QVERIFY(at + 1 < tunes.size());
-    QCOMPARE(tunes[at + 1], int16_t(221));
+    tunes.remove(0, at);
+    tunes.removeAll(int16_t(220));
+    QVERIFY(!tunes.isEmpty());
+    QCOMPARE(tunes.first(), int16_t(221));
 }
 
 void TestRadiouTuning::closeDuringAScanWaitsForItsEnd()
@@ -374,6 +381,58 @@ void TestRadiouTuning::closeDuringAScanWaitsForItsEnd()
     const QString channel = QString::number(form.VarnelRadio->Channel());
     QVERIFY(spinUntil([&] { return !form.isVisible(); }));
     QCOMPARE(rig.radioIniValue("Basic", "Init"), channel);
+}
+
+void TestRadiouTuning::closeWhileSwitchingOnWaitsForItsEnd()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    com2.setSilent(true); // the search of every port follows the unanswered tunes
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    bool refused = false;
+    rig.onTune = [&](int16_t) {
+        if (rig.tunes(2).size() == 1)
+            refused = !rig.form().close();
+    };
+    TMainForm& form = rig.start();
+    rig.onTune = nullptr;
+    QVERIFY(refused);
+    // The switching on ran to its end on an open port: the search, then its message.
+    QCOMPARE(com2.received().left(4), PowerOnBytes());
+    QVERIFY(com2.received().contains(TuneBytes(250)));
+    QCOMPARE(rig.messages.shown.size(), 2);
+    QVERIFY(spinUntil([&] { return !form.isVisible(); }));
+    QCOMPARE(rig.radioIniValue("Basic", "Init"), QStringLiteral("300"));
+}
+
+void TestRadiouTuning::adapterGoneDuringAScan()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    com2.model().setStereo(0, 0); // nothing to find: only the hang-up can end the scan
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    rig.onTune = [&](int16_t) {
+        if (rig.tunes(2).size() == 5)
+            QTimer::singleShot(0, &com2, [&] { com2.hangUp(); });
+    };
+    const uint32_t started = rig.clock.Ticks();
+    QTest::mouseClick(form.Form()->ForwardScanButton, Qt::LeftButton);
+    rig.onTune = nullptr;
+    QVERIFY(rig.clock.Ticks() - started < 1000);
+    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QVERIFY(!form.Form()->ForwardScanButton->isChecked());
+    QVERIFY(!form.VarnelRadio->TakeLastError().isEmpty());
+
+    // Still usable: switched off, and on again once the adapter is back.
+    QTest::mouseClick(form.Form()->PowerOffButton, Qt::LeftButton);
+    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(com2.restart());
+    com2.clearLog();
+    rig.box.setComPort(2, com2.slavePath());
+    QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
+    QVERIFY(Radiou.RadioOn);
+    QCOMPARE(com2.received(), PowerOnBytes() + TuneBytes(form.VarnelRadio->Channel()));
 }
 
 void TestRadiouTuning::inputIsDroppedWhileAPresetIsTuned()

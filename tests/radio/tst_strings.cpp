@@ -157,7 +157,8 @@ void TestStrings::ownTextsAreFilledIn()
         QVERIFY2(!text.trimmed().isEmpty(), qPrintable(QString::number(id)));
         QVERIFY(text.size() <= 253);
     }
-    QVERIFY(LoadStr(1303).contains(QRegularExpression(QStringLiteral("\\b(19|20)\\d\\d\\b"))));
+    // Ours: no years of someone else's.
+    QVERIFY(!LoadStr(1303).contains(QRegularExpression(QStringLiteral("\\d"))));
 }
 
 QTEST_APPLESS_MAIN(TestStrings)

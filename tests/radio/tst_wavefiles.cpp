@@ -5,6 +5,7 @@
 
 #include "platform/dos/drives.h"
 #include "radio/wavedlg.h"
+#include "testfiles.h"
 #include "tests/platform/audio/filesizecap.h"
 #include "ui_wavedlg.h"
 
@@ -238,16 +239,25 @@ void TestWaveFiles::questionBeforeARecordingIsLost()
 void TestWaveFiles::openLoadsAFileAndShutsTheDoor_data()
 {
     QTest::addColumn<bool>("chosen");
-    QTest::newRow("a good file") << true;
-    QTest::newRow("the dialog cancelled") << false;
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("a good file") << true << false;
+    // Users keep sounds in linked folders.
+    QTest::newRow("a good file through a symbolic link") << true << true;
+    QTest::newRow("the dialog cancelled") << false << false;
 }
 
 void TestWaveFiles::openLoadsAFileAndShutsTheDoor()
 {
     QFETCH(bool, chosen);
+    QFETCH(bool, linked);
     RadioRig rig;
     TMainForm& form = startRig(rig);
-    const QString file = writeWave(rig.box.root() + QStringLiteral("/two.wav"), 2000, 2, 22050, 16);
+    QString file = writeWave(rig.box.root() + QStringLiteral("/two.wav"), 2000, 2, 22050, 16);
+    if (linked) {
+        const QString link = rig.box.root() + QStringLiteral("/linked.wav");
+        QVERIFY(QFile::link(file, link));
+        file = link;
+    }
     QCOMPARE(Radiou.CassetteState, uint8_t(0));
     if (chosen)
         rig.fileDialogs.answers << file;
@@ -275,7 +285,7 @@ void TestWaveFiles::openRefusesBrokenFiles_data()
         QTest::newRow(file) << corpus + QLatin1String(file);
     QTest::newRow("an empty file") << "empty";
     QTest::newRow("a folder") << "folder";
-    QTest::newRow("a symbolic link to a good file") << "link";
+    QTest::newRow("a FIFO") << "fifo";
 }
 
 void TestWaveFiles::openRefusesBrokenFiles()
@@ -290,9 +300,9 @@ void TestWaveFiles::openRefusesBrokenFiles()
     } else if (name == QLatin1String("folder")) {
         path = rig.box.root() + QStringLiteral("/folder.wav");
         QDir().mkpath(path);
-    } else if (name == QLatin1String("link")) {
-        path = rig.box.root() + QStringLiteral("/link.wav");
-        QFile::link(writeWave(rig.box.root() + QStringLiteral("/good.wav"), 1000), path);
+    } else if (name == QLatin1String("fifo")) {
+        path = rig.box.root() + QStringLiteral("/fifo.wav");
+        QVERIFY(MakeOddFile(path, name));
     }
     const QByteArray ini = fileBytes(rig.box.inWindowsDir(QStringLiteral("radio.ini")));
     plat::PcmWaveFormat format;

@@ -11,3 +11,8 @@ QByteArray ReadFileBytes(const QString& path);
 
 // Writes the file, replacing it and making its folder; false when that fails.
 bool WriteFileBytes(const QString& path, const QByteArray& bytes);
+
+// Puts something that is no regular file at path, by kind: "fifo" (nobody at its other
+// end), "folder", or "device" (a symbolic link to /dev/zero, endless bytes); false when
+// that fails.
+bool MakeOddFile(const QString& path, const QString& kind);

@@ -1,5 +1,7 @@
 #include "xserver.h"
 
+#include "processes.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -8,17 +10,6 @@ namespace {
 constexpr int kStartMs = 10000;
 constexpr int kPollMs = 50;
 constexpr int kKeyPauseMs = 300;
-
-void end(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
 
 } // namespace
 
@@ -78,8 +69,10 @@ bool XServer::start()
 
 void XServer::stop()
 {
-    end(mOpenbox);
-    end(mXvfb);
+    for (QProcess* process : {&mOpenbox, &mXvfb}) {
+        if (process->state() != QProcess::NotRunning)
+            EndProcess(*process);
+    }
     mDisplay.clear();
 }
 
@@ -146,4 +139,14 @@ bool XServer::sendKeysWhenShown(const QString& pattern, const QStringList& keys,
 {
     const QString window = waitForWindow(pattern, ms);
     return !window.isEmpty() && sendKeys(window, keys);
+}
+
+QImage XServer::screenshot() const
+{
+    QProcess import;
+    import.start(QStringLiteral("import"), {QStringLiteral("-display"), mDisplay, QStringLiteral("-window"),
+                                            QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!import.waitForFinished(10000) || import.exitCode() != 0)
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QProcess>
 #include <QString>
 
@@ -41,6 +42,8 @@ public:
     bool sendKeys(const QString& window, const QStringList& keys) const;
     // Both: waits for the window named by pattern and sends it the keys.
     bool sendKeysWhenShown(const QString& pattern, const QStringList& keys, int ms = 10000) const;
+    // The whole screen now, through ImageMagick's import; null when that fails.
+    QImage screenshot() const;
 
 private:
     QProcess mXvfb;

@@ -90,8 +90,9 @@ void TestAdapterSim::faults_data()
     // (1D 23 04) long before the late ones come.
     QTest::newRow("late") << QStringList{"--late", "1,2000"} << LOCK_MODE << NONE << NONE << false;
     // 00 1D 23 06 | 23 1D 23 04: the lock group is shifted away, the stereo one is not.
-    // The second send reads 23 00 1D 23 | 06 23 1D 23, the query 04 23 00 1D: no group.
-    QTest::newRow("garbage") << QStringList{"--garbage", "00"} << NONE << NONE << NONE << false;
+    // The 23 left over is dropped before each exchange, so the second send reads the same
+    // and the query 00 1D 23 04: no group.
+    QTest::newRow("garbage") << QStringList{"--garbage", "00"} << NONE << STEREO_MODE << NONE << false;
     // Power on and the tune are answered; the query finds the line dead.
     QTest::newRow("hang-up") << QStringList{"--hang-up-after", "2"} << LOCK_MODE << STEREO_MODE
                              << NONE << true;

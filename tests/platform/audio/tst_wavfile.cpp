@@ -1,9 +1,12 @@
 #include "platform/audio/wavfile.h"
 
+#include "testfiles.h"
 #include "wavbytes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -13,6 +16,7 @@
 #include <cstring>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace wavbytes;
 
@@ -78,7 +82,11 @@ private slots:
     void refusesBadFiles();
     void readsStoredBytes_data();
     void readsStoredBytes();
-    void refusesSymbolicLink();
+    void readAndSavedThroughALink();
+    void oddFileRefusedAtOnce_data();
+    void oddFileRefusedAtOnce();
+    void savedFileFollowsTheUmask_data();
+    void savedFileFollowsTheUmask();
     void savedFileIsReadByOthers();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
@@ -157,20 +165,86 @@ void TestWavFile::readsStoredBytes()
     QCOMPARE(data.toHex(), expected.toHex());
 }
 
-void TestWavFile::refusesSymbolicLink()
+void TestWavFile::readAndSavedThroughALink()
 {
     QTemporaryDir dir;
-    const QString real = dir.filePath(QStringLiteral("real.wav"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("sounds"))));
+    const QString real = dir.filePath(QStringLiteral("sounds/real.wav"));
     QFile file(real);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(riff(pcm(2, 11025, 8) + chunk("data", QByteArray(4, '\x80'))));
     file.close();
     const QString link = dir.filePath(QStringLiteral("link.wav"));
-    QVERIFY(QFile::link(real, link));
+    QVERIFY(QFile::link(QStringLiteral("sounds/real.wav"), link));
     plat::PcmWaveFormat format;
-    auto ignore = [](const uint8_t*, size_t) { return true; };
-    QVERIFY(plat::ReadWavFile(real, format, ignore).isEmpty());
-    QVERIFY(!plat::ReadWavFile(link, format, ignore).isEmpty());
+    QByteArray data;
+    const QString error = plat::ReadWavFile(link, format, [&](const uint8_t* d, size_t n) {
+        data.append(reinterpret_cast<const char*>(d), qsizetype(n));
+        return true;
+    });
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(data, QByteArray(4, '\x80'));
+
+    QTemporaryFile spool;
+    QVERIFY(spool.open());
+    const QByteArray samples = pattern(400);
+    spool.write(samples);
+    spool.flush();
+    QCOMPARE(plat::WriteWavFile(link, plat::MakePcmFormat(1, 11025, 8), int(spool.handle()), 0, samples.size()), QString());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(soxRaw(real).toHex(), samples.toHex());
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("sounds"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("real.wav")});
+}
+
+void TestWavFile::oddFileRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link to /dev/zero") << "device";
+}
+
+void TestWavFile::oddFileRefusedAtOnce()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sound.wav"));
+    QVERIFY(MakeOddFile(path, kind));
+    QElapsedTimer timer;
+    timer.start();
+    plat::PcmWaveFormat format;
+    QVERIFY(!plat::ReadWavFile(path, format, [](const uint8_t*, size_t) { return true; }).isEmpty());
+    QTemporaryFile spool;
+    QVERIFY(spool.open());
+    QVERIFY(!plat::WriteWavFile(path, plat::MakePcmFormat(1, 11025, 8), int(spool.handle()), 0, 0).isEmpty());
+    QVERIFY(timer.elapsed() < 1000);
+}
+
+void TestWavFile::savedFileFollowsTheUmask_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("077") << 077 << 0600;
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("002") << 002 << 0664;
+}
+
+void TestWavFile::savedFileFollowsTheUmask()
+{
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    QTemporaryFile spool;
+    QVERIFY(spool.open());
+    const QString path = dir.filePath(QStringLiteral("new.wav"));
+    const mode_t saved = ::umask(mode_t(umask));
+    const QString error = plat::WriteWavFile(path, plat::MakePcmFormat(1, 11025, 8), int(spool.handle()), 0, 0);
+    ::umask(saved);
+    QCOMPARE(error, QString());
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
 }
 
 void TestWavFile::savedFileIsReadByOthers()

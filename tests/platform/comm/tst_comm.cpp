@@ -36,6 +36,7 @@ private slots:
     void lineSettingsReachTheFarEnd();
     void readsWhatArrivesAndNothingIsNoError();
     void hangUpMakesWritesFailLoudly();
+    void flushDropsOnlyWhatWaits();
     void fullOutputQueueIsReported();
 
 private:
@@ -256,10 +257,27 @@ void TestComm::hangUpMakesWritesFailLoudly()
     // The end of the line is no error of its own: the read just finds nothing.
     QCOMPARE(mComm->ReadComm(id, bytes, 4), int16_t(0));
     QVERIFY(mComm->WriteComm(id, bytes, 4) < 0);
-    // A pseudo-terminal counts no line errors, so the failure has its own flag.
-    QCOMPARE(mComm->GetCommError(id, nullptr), kCommFailed);
+    // A pseudo-terminal counts no line errors; the hang-up has a flag of its own.
+    QCOMPARE(mComm->GetCommError(id, nullptr), kCommDeviceGone);
     QCOMPARE(mComm->GetCommError(id, nullptr), uint16_t(0));
     QCOMPARE(mComm->CloseComm(id), int16_t(0));
+}
+
+void TestComm::flushDropsOnlyWhatWaits()
+{
+    const int16_t id = mComm->OpenComm(QStringLiteral("COM1:"), 512, 512);
+    mSim->sendRaw(QByteArray("\x1D\x23\x04", 3));
+    TComStat stat;
+    QTRY_COMPARE((mComm->GetCommError(id, &stat), stat.cbInQue), uint16_t(3));
+    QCOMPARE(mComm->FlushComm(id, kReceiveQueue), int16_t(0));
+    uint8_t bytes[8] = {};
+    QCOMPARE(mComm->ReadComm(id, bytes, 8), int16_t(0));
+    mSim->sendRaw(QByteArray("\x23", 1));
+    QTRY_COMPARE((mComm->GetCommError(id, &stat), stat.cbInQue), uint16_t(1));
+    QCOMPARE(mComm->ReadComm(id, bytes, 8), int16_t(1));
+    QCOMPARE(bytes[0], uint8_t(0x23));
+    QCOMPARE(mComm->FlushComm(id, 7), IE_DEFAULT);
+    QCOMPARE(mComm->FlushComm(5, kReceiveQueue), IE_NOPEN);
 }
 
 void TestComm::fullOutputQueueIsReported()

@@ -414,19 +414,33 @@ void TestCore::idleHookWaitsForEmptyQueueAndNoWait()
 
 void TestCore::messageHookDropsEvents()
 {
-    int dropped = 0;
-    QObject target;
-    SetMessageHook([&](QObject* receiver, QEvent* event) {
-        if (receiver == &target && event->type() == QEvent::User) {
-            ++dropped;
-            return true;
+    // Counts what reaches it: a dropped event must not.
+    class Target : public QObject
+    {
+    public:
+        QList<QEvent::Type> received;
+        bool event(QEvent* e) override
+        {
+            received.append(e->type());
+            return QObject::event(e);
         }
-        return false;
+    };
+    const auto dropped = QEvent::Type(QEvent::User);
+    const auto passed = QEvent::Type(QEvent::User + 1);
+    Target target;
+    int seen = 0;
+    SetMessageHook([&](QObject* receiver, QEvent* event) {
+        if (receiver != &target)
+            return false;
+        ++seen;
+        return event->type() == dropped;
     });
-    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&target, new QEvent(dropped));
+    QCoreApplication::postEvent(&target, new QEvent(passed));
     QCoreApplication::processEvents();
-    QCOMPARE(dropped, 1);
     ClearHooks();
+    QCOMPARE(seen, 2);
+    QCOMPARE(target.received, QList<QEvent::Type>{passed});
 }
 
 void TestCore::scriptedMessagesAnswer()

@@ -22,6 +22,8 @@ private slots:
     void toHostPath();
     void driveMapping();
     void defaultDriveCIsPrivate();
+    void windowsDirectoryInAnyDriveC_data();
+    void windowsDirectoryInAnyDriveC();
     void toDosPath_data();
     void toDosPath();
     void diskFree();
@@ -107,6 +109,44 @@ void TestDrives::defaultDriveCIsPrivate()
 
     qputenv("TUNORA_DRIVE_C", savedC);
     qputenv("HOME", savedHome);
+}
+
+void TestDrives::windowsDirectoryInAnyDriveC_data()
+{
+    QTest::addColumn<QString>("existing"); // folders in the mapped drive before the start
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("windows");  // the Windows directory afterwards, or the problem
+    QTest::newRow("empty folder") << "" << false << "/WINDOWS/SYSTEM";
+    QTest::newRow("only WINDOWS") << "WINDOWS" << false << "/WINDOWS/SYSTEM";
+    QTest::newRow("in another case") << "windows/system" << false << "/windows/system";
+    QTest::newRow("read-only folder") << "" << true << "The folder <C>/WINDOWS cannot be created: Permission denied";
+}
+
+void TestDrives::windowsDirectoryInAnyDriveC()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, windows);
+    const QByteArray savedC = qgetenv("TUNORA_DRIVE_C");
+    const QString root = mSandbox.root() + QStringLiteral("/mapped-") + QString::number(qHash(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(root + QLatin1Char('/') + existing));
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner));
+    qputenv("TUNORA_DRIVE_C", root.toLocal8Bit());
+    const QString host = ToHostPath(QStringLiteral("C:\\WINDOWS\\SYSTEM"));
+    const QString problem = DriveSetupProblem();
+    const QStringList entries = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TUNORA_DRIVE_C", savedC);
+    if (readOnly) {
+        QCOMPARE(problem, QString(windows).replace(QStringLiteral("<C>"), root));
+        QVERIFY(entries.isEmpty());
+    } else {
+        QCOMPARE(problem, QString());
+        QCOMPARE(host, root + windows);
+        QVERIFY(QFileInfo(host).isDir());
+        QCOMPARE(entries.size(), 1);
+    }
 }
 
 void TestDrives::toDosPath_data()

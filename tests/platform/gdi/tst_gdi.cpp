@@ -5,7 +5,9 @@
 #include "platform/gdi/region.h"
 #include "platform/gdi/registry.h"
 #include "platform/gdi/transparent.h"
+#include "testfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
@@ -387,6 +389,9 @@ void TestGdi::loadFromFile_data()
     QTest::newRow("a text file") << "text" << false;
     QTest::newRow("missing") << "missing" << false;
     QTest::newRow("claims a huge size") << "huge" << false;
+    QTest::newRow("a FIFO") << "fifo" << false;
+    QTest::newRow("a folder") << "folder" << false;
+    QTest::newRow("a link to a bitmap") << "link" << true;
 }
 
 void TestGdi::loadFromFile()
@@ -414,11 +419,16 @@ void TestGdi::loadFromFile()
     file.resize(0);
     file.write(bytes);
     file.close();
-    if (kind == "missing")
+    if (kind == "missing" || kind == "fifo" || kind == "folder")
         QFile::remove(path);
+    if (kind == "fifo" || kind == "folder")
+        QVERIFY(MakeOddFile(path, kind));
+    const QString opened = kind == "link" ? dir.filePath(QStringLiteral("linked.bmp")) : path;
+    if (kind == "link")
+        QVERIFY(QFile::link(path, opened));
 
     Bitmap bitmap(2, 2);
-    QCOMPARE(bitmap.LoadFromFile(path), loads);
+    QCOMPARE(bitmap.LoadFromFile(opened), loads);
     if (loads) {
         QCOMPARE(bitmap.Width(), 5);
         QCOMPARE(bitmap.Pixel(4, 2), clRed);

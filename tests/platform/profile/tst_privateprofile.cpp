@@ -1,9 +1,12 @@
 #include "platform/profile/inidocument.h"
 #include "platform/profile/privateprofile.h"
 
+#include "renamewatch.h"
 #include "sandbox.h"
+#include "testfiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -62,6 +65,12 @@ private slots:
     void readOnlyPlaceRefusesWrite();
     void killedWriterLeavesWholeFile();
     void twoWritersLoseNoUpdate();
+    void oddFileInItsPlace_data();
+    void oddFileInItsPlace();
+    void oversizedFileIsNeitherReadNorWritten();
+    void lockHeldElsewhereFailsTheWriteOnly();
+    void changeByAnotherProcessIsSeen();
+    void severalKeysInOneRewrite();
 
 private:
     std::unique_ptr<TestSandbox> mSandbox;
@@ -321,13 +330,15 @@ void TestPrivateProfile::readOnlyPlaceRefusesWrite()
     QVERIFY(writeBytes(path, before));
     const QByteArray target = QFile::encodeName(folderReadOnly ? folder : path);
     QCOMPARE(::chmod(target.constData(), folderReadOnly ? 0555 : 0444), 0);
+    QString reason;
     const bool written = WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"),
-                                                   QStringLiteral("2"), QStringLiteral("radio.ini"));
+                                                   QStringLiteral("2"), QStringLiteral("radio.ini"), &reason);
     const bool created = WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"),
                                                    QStringLiteral("2"), QStringLiteral("other.ini"));
     const QStringList files = filesIn(folder);
     ::chmod(target.constData(), folderReadOnly ? 0755 : 0644);
     QVERIFY(!written);
+    QCOMPARE(reason, QStringLiteral("Permission denied"));
     QCOMPARE(readBytes(path), before);
     QCOMPARE(created, !folderReadOnly);
     QCOMPARE(files.contains(QStringLiteral("other.ini")), !folderReadOnly);
@@ -390,6 +401,143 @@ void TestPrivateProfile::twoWritersLoseNoUpdate()
                      QString::number(i));
         }
     }
+}
+
+void TestPrivateProfile::oddFileInItsPlace_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("kind");
+    for (const char* name : {"radio.ini", "WIN.INI"}) {
+        QTest::addRow("%s as a FIFO", name) << name << "fifo";
+        QTest::addRow("%s as a folder", name) << name << "folder";
+        QTest::addRow("%s linked to /dev/zero", name) << name << "device";
+    }
+}
+
+void TestPrivateProfile::oddFileInItsPlace()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, kind);
+    const QString path = mSandbox->inWindowsDir(fileName);
+    QVERIFY(MakeOddFile(path, kind));
+    // Nothing may wait for a writer or read endless bytes: the default comes at once.
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("intl"), QStringLiteral("sTime"), QStringLiteral("def"), fileName),
+             QStringLiteral("def"));
+    QCOMPARE(GetPrivateProfileInt(QStringLiteral("intl"), QStringLiteral("n"), 7, fileName), 7);
+    QString reason;
+    QVERIFY(!WritePrivateProfileString(QStringLiteral("intl"), QStringLiteral("sTime"), QStringLiteral(":"), fileName,
+                                       &reason));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(timer.elapsed() < 1000);
+    QFileInfo info(path);
+    QCOMPARE(info.isSymLink() || info.isDir() || !info.isFile(), true);
+}
+
+void TestPrivateProfile::oversizedFileIsNeitherReadNorWritten()
+{
+    const QString path = mSandbox->inWindowsDir(QStringLiteral("radio.ini"));
+    QByteArray bytes("[Basic]\nPort=1\n");
+    bytes += QByteArray(4 * 1024 * 1024, ';');
+    QVERIFY(writeBytes(path, bytes));
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), QStringLiteral("-"),
+                                     QStringLiteral("radio.ini")),
+             QStringLiteral("-"));
+    QString reason;
+    QVERIFY(!WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), QStringLiteral("2"),
+                                       QStringLiteral("radio.ini"), &reason));
+    QCOMPARE(reason, QStringLiteral("File too large"));
+    QCOMPARE(QFileInfo(path).size(), qint64(bytes.size()));
+}
+
+void TestPrivateProfile::lockHeldElsewhereFailsTheWriteOnly()
+{
+    const QString path = mSandbox->inWindowsDir(QStringLiteral("radio.ini"));
+    const QByteArray before("[Basic]\nPort=3\n");
+    QVERIFY(writeBytes(path, before));
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {mSandbox->windowsDir(), QStringLiteral("-c"),
+                                           QStringLiteral("echo locked; sleep 5")});
+    QVERIFY(holder.waitForReadyRead(5000));
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), {}, QStringLiteral("radio.ini")),
+             QStringLiteral("3"));
+    QVERIFY(timer.elapsed() < 200);
+    QString reason;
+    QVERIFY(!WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), QStringLiteral("4"),
+                                       QStringLiteral("radio.ini"), &reason));
+    const qint64 waited = timer.elapsed();
+    QVERIFY2(waited >= 1900 && waited < 3500, qPrintable(QString::number(waited)));
+    QCOMPARE(reason, QStringLiteral("Another program keeps it locked"));
+    QCOMPARE(readBytes(path), before);
+    // Free again once the other process is done.
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), QStringLiteral("4"),
+                                      QStringLiteral("radio.ini")));
+}
+
+void TestPrivateProfile::changeByAnotherProcessIsSeen()
+{
+    const QString path = mSandbox->inWindowsDir(QStringLiteral("radio.ini"));
+    QVERIFY(WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), QStringLiteral("1"),
+                                      QStringLiteral("radio.ini")));
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), {}, QStringLiteral("radio.ini")),
+             QStringLiteral("1"));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    // Rewritten in place by another program: same inode, same size, and the modification
+    // time set back to what it was (touch -d); only the change time tells.
+    QProcess editor;
+    editor.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                        QStringLiteral("printf '[Basic]\\nPort=2\\n' > \"$1\" && touch -d @%1.%2 \"$1\"")
+                                            .arg(st.st_mtim.tv_sec)
+                                            .arg(st.st_mtim.tv_nsec, 9, 10, QLatin1Char('0')),
+                                        QStringLiteral("sh"), path});
+    QVERIFY(editor.waitForFinished());
+    QCOMPARE(editor.exitCode(), 0);
+    struct stat now {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &now), 0);
+    QCOMPARE(now.st_ino, st.st_ino);
+    QCOMPARE(now.st_size, st.st_size);
+    QCOMPARE(now.st_mtim.tv_nsec, st.st_mtim.tv_nsec);
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), {}, QStringLiteral("radio.ini")),
+             QStringLiteral("2"));
+}
+
+void TestPrivateProfile::severalKeysInOneRewrite()
+{
+    const QString path = mSandbox->inWindowsDir(QStringLiteral("radio.ini"));
+    QVERIFY(writeBytes(path, "[Preset Channel]\nChannel1=87.50\n"));
+    QList<ProfileKey> keys;
+    for (int n = 1; n <= 10; ++n) {
+        keys.append({QStringLiteral("Preset Channel"), QStringLiteral("Channel%1").arg(n), QStringLiteral("9%1.00").arg(n)});
+        keys.append({QStringLiteral("Preset Channel"), QStringLiteral("Alias%1").arg(n), QStringLiteral("S%1").arg(n)});
+    }
+    RenameWatch renames(mSandbox->windowsDir());
+    QVERIFY(renames.isValid());
+    QVERIFY(WritePrivateProfileKeys(keys, QStringLiteral("radio.ini")));
+    QCOMPARE(renames.take(), 1);
+    for (const ProfileKey& key : keys)
+        QCOMPARE(GetPrivateProfileString(key.section, key.key, {}, QStringLiteral("radio.ini")), key.value);
+
+    // Writing what the file already says replaces nothing.
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    QVERIFY(WritePrivateProfileKeys(keys, QStringLiteral("radio.ini")));
+    QCOMPARE(renames.take(), 0);
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+
+    // A name that cannot be written spoils the whole set.
+    keys.append({QStringLiteral("Bad]"), QStringLiteral("k"), QStringLiteral("v")});
+    keys[0].value = QStringLiteral("100.00");
+    QVERIFY(!WritePrivateProfileKeys(keys, QStringLiteral("radio.ini")));
+    QCOMPARE(GetPrivateProfileString(keys[0].section, keys[0].key, {}, QStringLiteral("radio.ini")),
+             QStringLiteral("91.00"));
 }
 
 QTEST_GUILESS_MAIN(TestPrivateProfile)

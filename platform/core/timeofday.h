@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QTime>
+
+#include <cstdint>
+
+// The time of day that the clock shows and the alarms compare with. Everything asks the
+// current TimeOfDaySource, so that tests can set the hour and let the virtual clock's
+// ticks move it on.
+namespace plat {
+
+class TimeOfDaySource
+{
+public:
+    virtual ~TimeOfDaySource() = default;
+    virtual QTime Now() = 0;
+};
+
+// The machine's local time.
+class RealTimeOfDay : public TimeOfDaySource
+{
+public:
+    QTime Now() override;
+};
+
+// A set time that runs on with the installed tick source: the time given to Set, plus
+// the ticks counted since, wrapping at midnight.
+class TickedTimeOfDay : public TimeOfDaySource
+{
+public:
+    explicit TickedTimeOfDay(const QTime& time = QTime(0, 0));
+    void Set(const QTime& time);
+    QTime Now() override;
+
+private:
+    QTime mTime;
+    uint32_t mSetTick = 0;
+};
+
+TimeOfDaySource& TimeOfDay();
+// Installs source (not owned); nullptr restores the real time.
+void SetTimeOfDay(TimeOfDaySource* source);
+
+// The class library's Time: the current time of day.
+inline QTime Time() { return TimeOfDay().Now(); }
+
+} // namespace plat

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TSetAlarmForm;
+}
+
+namespace radio {
+
+// The dialog in which the user sets the sleep or the wake-up time. The clock fills it
+// (range and AM/PM buttons by the clock setting, the stored time) and reads it back on
+// OK. Its spin boxes wrap by their own rules: hours past either end, minutes past either
+// end with a step of the hour, AM and PM swapped where a 12-hour hour wraps.
+class TSetAlarmForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TSetAlarmForm(QWidget* parent = nullptr);
+    ~TSetAlarmForm() override;
+
+    void FormCreate();
+    void FormActivate();
+    void SpinEdit1Change();
+    void SpinEdit2Change();
+
+    Ui::TSetAlarmForm* Form() const { return ui.get(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TSetAlarmForm> ui;
+};
+
+} // namespace radio
