@@ -307,6 +307,9 @@ void WaveFiles::ShowFreeSpace()
         ui.FreeGauge->setValue(int(units));
     ui.FreeDisk->setText(QStringLiteral("Free System Disk: ") + QString::number(free / 1024 / 1024)
                          + QStringLiteral(" MB"));
+    // The label sizes itself to its text, as a caption label does, so that five or more
+    // digits are not cut; the group box clips it at its edge.
+    ui.FreeDisk->resize(ui.FreeDisk->sizeHint().width(), ui.FreeDisk->height());
 }
 
 } // namespace radio

@@ -556,6 +556,8 @@ void TestWaveFiles::freeDiskFigures()
     TMainForm& form = startRig(rig);
     Ui::TMainForm* ui = form.Form();
     QCOMPARE(ui->FreeDisk->text(), label);
+    // The whole text is shown, not cut at the label's design width.
+    QVERIFY(ui->FreeDisk->width() >= ui->FreeDisk->fontMetrics().horizontalAdvance(label));
     QVERIFY(ui->FreeGauge->maximum() <= INT_MAX);
     if (free > 0)
         QCOMPARE(ui->FreeGauge->value(), ui->FreeGauge->maximum());
