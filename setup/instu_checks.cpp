@@ -90,9 +90,9 @@ bool TMainForm::ViewErrorLog(int16_t Step)
 {
     DetectFormScope scope;
     LoadFormStrings(DetectForm, 100);
-    LoadMemoLines(*DetectForm->Memo1, kLogFile, TextLinks::Refuse);
+    LoadMemoLines(*DetectForm->Memo1, kLogFile, plat::LinkRule::Refuse);
     if (Step >= 1 && Step <= 3)
-        LoadMemoLines(*DetectForm->Memo2, SetupDir + QStringLiteral("SUGGEST%1.TXT").arg(Step), TextLinks::Follow);
+        LoadMemoLines(*DetectForm->Memo2, SetupDir + QStringLiteral("SUGGEST%1.TXT").arg(Step), plat::LinkRule::Follow);
     return DetectForm->exec() == plat::mrYes;
 }
 

@@ -123,7 +123,7 @@ void TMainForm::searchSteps()
                              : Opened                                                ? "COMERR2.TXT"
                                                                                      : "COMERR1.TXT";
     // A missing or unreadable file leaves the memo as the form gives it.
-    LoadMemoLines(*DetectForm->Memo2, SetupDir + QLatin1String(situations), TextLinks::Follow);
+    LoadMemoLines(*DetectForm->Memo2, SetupDir + QLatin1String(situations), plat::LinkRule::Follow);
     if (DetectForm->exec() == plat::mrYes) {
         FoundPort = 0;
         ++PageNo;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/hostfile.h"
+
 #include <QString>
 
 class QPlainTextEdit;
@@ -16,13 +18,10 @@ extern const QString kLogFile; // c:\radio.log
 // the disk before the next risky step. Raises plat::EInOutError with the system's text.
 void AppendLogLine(const QString& dosPath, const QString& Line);
 
-// Whether the report texts are read through a symbolic link standing at the path: the
-// product's files may be links, the program's own log never is.
-enum class TextLinks { Follow, Refuse };
-
 // Shows the file's lines in the memo as plain text: its first MiB, as UTF-8 or else as
 // Latin-1, cut into lines at CR LF, LF or CR. False, with the memo as it was, when the
 // file is missing or is no regular file that can be read.
-bool LoadMemoLines(QPlainTextEdit& memo, const QString& dosPath, TextLinks links);
+// The product's files may be reached through a symbolic link; the program's own log never is.
+bool LoadMemoLines(QPlainTextEdit& memo, const QString& dosPath, plat::LinkRule links);
 
 } // namespace setup

@@ -76,7 +76,7 @@ void TestSetupLog::refusesWhatIsNoPlainFile()
     // Nor is it read as a report's text; the memo keeps what it had.
     QPlainTextEdit memo;
     memo.setPlainText(QStringLiteral("as designed"));
-    QVERIFY(!setup::LoadMemoLines(memo, QStringLiteral("c:\\radio.log"), setup::TextLinks::Refuse));
+    QVERIFY(!setup::LoadMemoLines(memo, QStringLiteral("c:\\radio.log"), plat::LinkRule::Refuse));
     QCOMPARE(memo.toPlainText(), QStringLiteral("as designed"));
 }
 
@@ -100,7 +100,7 @@ void TestSetupLog::memoLines()
     TestSandbox box;
     QVERIFY(WriteFileBytes(hostPath(box, "TEXT.TXT"), bytes));
     QPlainTextEdit memo;
-    QVERIFY(setup::LoadMemoLines(memo, QStringLiteral("c:\\text.txt"), setup::TextLinks::Follow));
+    QVERIFY(setup::LoadMemoLines(memo, QStringLiteral("c:\\text.txt"), plat::LinkRule::Follow));
     QCOMPARE(memo.toPlainText(), text);
 }
 
