@@ -1,5 +1,6 @@
 #include "platform/audio/mmio.h"
 
+#include "platform/core/fdio.h"
 #include "platform/core/hostfile.h"
 
 #include <QFile>
@@ -62,17 +63,9 @@ MmioWriter::~MmioWriter()
 
 bool MmioWriter::writeAll(const void* data, size_t count)
 {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    while (count > 0) {
-        const ssize_t n = ::write(mFd, bytes, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= size_t(n);
-        mOffset += n;
-    }
+    if (!plat::WriteAll(mFd, data, count))
+        return false;
+    mOffset += int64_t(count);
     return true;
 }
 
