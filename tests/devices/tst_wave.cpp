@@ -1,7 +1,7 @@
 #include "devices/wave.h"
 
 #include "platform/dos/drives.h"
-#include "../platform/audio/alsatestconfig.h"
+#include "alsatestconfig.h"
 #include "sandbox.h"
 #include "testfiles.h"
 

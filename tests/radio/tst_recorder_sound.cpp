@@ -3,7 +3,7 @@
 // monitor; the saved file judged by soxi and sox.
 #include "recordertest.h"
 
-#include "tests/platform/audio/alsatestconfig.h"
+#include "alsatestconfig.h"
 
 #include <QProcess>
 #include <QRegularExpression>

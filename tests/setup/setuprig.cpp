@@ -1,6 +1,6 @@
 #include "setuprig.h"
 
-#include "../platform/audio/alsatestconfig.h"
+#include "alsatestconfig.h"
 #include "art/pictures.h"
 #include "platform/audio/wavebackend.h"
 #include "setup/detectu.h"

@@ -214,4 +214,4 @@ void TestFormTextWalk::childWindowsKeepTheirTexts()
 }
 
 QTEST_MAIN(TestFormTextWalk)
-#include "formtexts_walk.moc"
+#include "tst_vcl_formtexts.moc"

@@ -415,4 +415,4 @@ void TestMixerCard::brokenDescriptorIsLeftAlone()
 }
 
 QTEST_GUILESS_MAIN(TestMixerCard)
-#include "mixer_card.moc"
+#include "tst_mixer_card.moc"

@@ -377,4 +377,4 @@ void TestMixerAlsa::noCard()
 }
 
 QTEST_GUILESS_MAIN(TestMixerAlsa)
-#include "mixer_alsa.moc"
+#include "tst_mixer_alsa.moc"

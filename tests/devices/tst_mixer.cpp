@@ -556,4 +556,4 @@ void TestMixerBinding::installedSystemMixer()
 }
 
 QTEST_GUILESS_MAIN(TestMixerBinding)
-#include "mixer_binding.moc"
+#include "tst_mixer.moc"
