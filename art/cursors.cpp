@@ -115,9 +115,4 @@ QCursor HandCursor()
     return cursorOf(HandCursorPicture());
 }
 
-QCursor MoveCursor()
-{
-    return cursorOf(MoveCursorPicture());
-}
-
 } // namespace art

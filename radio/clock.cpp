@@ -117,11 +117,6 @@ private:
 
 AlarmClock::AlarmClock(TMainForm& form) : QObject(&form), mForm(form) {}
 
-TSetAlarmForm* AlarmClock::SetAlarmForm() const
-{
-    return mSetAlarmForm;
-}
-
 TSplashForm* AlarmClock::SplashForm() const
 {
     return mSplashForm;

@@ -44,8 +44,7 @@ public:
     void DoWakeUp();
     void SetAlarmForm24Format();
 
-    // The dialog while it is open and the banner while an action runs; otherwise null.
-    TSetAlarmForm* SetAlarmForm() const;
+    // The banner while an action runs; otherwise null.
     TSplashForm* SplashForm() const;
 
 private:

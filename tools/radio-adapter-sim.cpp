@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -97,6 +98,151 @@ QString describe(const AdapterModel::Exchange& exchange, const AdapterModel& mod
     return {};
 }
 
+// The command line: the stations and the faults to play.
+struct Options
+{
+    QCommandLineOption stereo{QStringLiteral("stereo"),
+                              QStringLiteral("Stations heard in stereo, in MHz (e.g. 100.6,104.4)."),
+                              QStringLiteral("list")};
+    QCommandLineOption mono{QStringLiteral("mono"), QStringLiteral("Stations heard in mono, in MHz."),
+                            QStringLiteral("list")};
+    QCommandLineOption delay{QStringLiteral("delay"), QStringLiteral("Answer each command after ms milliseconds."),
+                             QStringLiteral("ms"), QStringLiteral("0")};
+    QCommandLineOption silent{QStringLiteral("silent"), QStringLiteral("Never answer.")};
+    QCommandLineOption partial{QStringLiteral("partial"),
+                               QStringLiteral("Send only the first n bytes of each reply."), QStringLiteral("n")};
+    QCommandLineOption late{QStringLiteral("late"),
+                            QStringLiteral("Send the last n bytes of each reply ms milliseconds after the rest."),
+                            QStringLiteral("n,ms")};
+    QCommandLineOption garbage{QStringLiteral("garbage"),
+                               QStringLiteral("Send these bytes in front of every reply (hexadecimal, e.g. 55AA)."),
+                               QStringLiteral("hex")};
+    QCommandLineOption hangUp{QStringLiteral("hang-up-after"),
+                              QStringLiteral("Answer n commands, then hang up as the next one comes."),
+                              QStringLiteral("n")};
+    QCommandLineOption link{QStringLiteral("link"), QStringLiteral("Also make path a symbolic link to the terminal."),
+                            QStringLiteral("path")};
+    QCommandLineOption quiet{QStringLiteral("quiet"), QStringLiteral("Do not show the commands on stderr.")};
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.addOptions({stereo, mono, delay, silent, partial, late, garbage, hangUp, link, quiet});
+    }
+};
+
+// The stations and the reply faults from the command line; false with the reason when an
+// option cannot be followed. hangUpAfter is 0 when the adapter never goes away.
+bool configure(AdapterSimulator& sim, const QCommandLineParser& parser, const Options& options,
+               int& hangUpAfter, QString& error)
+{
+    // Channels of no station: the tuner finds no lock.
+    sim.model().setDefaultStation(AdapterModel::Station{false, false});
+    if (!addStations(sim.model(), parser.value(options.mono), false, error)
+        || !addStations(sim.model(), parser.value(options.stereo), true, error))
+        return false;
+    int delayMs = 0;
+    if (!parseCount(parser.value(options.delay), 0, 10000, delayMs)) {
+        error = QStringLiteral("--delay takes 0 to 10000 ms");
+        return false;
+    }
+    sim.setReplyDelay(delayMs);
+    sim.setSilent(parser.isSet(options.silent));
+    if (parser.isSet(options.partial)) {
+        int length = 0;
+        if (!parseCount(parser.value(options.partial), 0, 8, length)) {
+            error = QStringLiteral("--partial takes 0 to 8 bytes");
+            return false;
+        }
+        sim.setReplyLength(length);
+    }
+    if (parser.isSet(options.late)) {
+        const QStringList parts = parser.value(options.late).split(QLatin1Char(','));
+        int count = 0;
+        int lateMs = 0;
+        if (parts.size() != 2 || !parseCount(parts[0], 1, 8, count) || !parseCount(parts[1], 1, 10000, lateMs)) {
+            error = QStringLiteral("--late takes 1 to 8 bytes and 1 to 10000 ms, as n,ms");
+            return false;
+        }
+        sim.setLateBytes(count, lateMs);
+    }
+    if (parser.isSet(options.garbage)) {
+        const QByteArray hex = parser.value(options.garbage).toLatin1();
+        const auto decoded = QByteArray::fromHex(hex);
+        // fromHex skips what is no hexadecimal digit; a typo must not pass unnoticed.
+        if (hex.isEmpty() || hex.size() % 2 != 0 || decoded.toHex().toUpper() != hex.toUpper()) {
+            error = QStringLiteral("--garbage takes bytes in hexadecimal, e.g. 55AA");
+            return false;
+        }
+        sim.setGarbage(decoded);
+    }
+    hangUpAfter = 0;
+    if (parser.isSet(options.hangUp) && !parseCount(parser.value(options.hangUp), 1, 1000000, hangUpAfter)) {
+        error = QStringLiteral("--hang-up-after takes a number of commands");
+        return false;
+    }
+    return true;
+}
+
+// A link at linkPath to the terminal, replacing only an old link; exit code 0 when made,
+// else the program's exit code with the reason on stderr.
+int makeLink(const AdapterSimulator& sim, const QString& linkPath)
+{
+    const QFileInfo existing(linkPath);
+    if (existing.exists() && !existing.isSymLink())
+        return refuse(linkPath + QStringLiteral(" exists and is no link"));
+    QFile::remove(linkPath);
+    if (!QFile::link(sim.slavePath(), linkPath)) {
+        std::fprintf(stderr, "radio-adapter-sim: cannot make the link %s\n", qPrintable(linkPath));
+        return 1;
+    }
+    return 0;
+}
+
+// Shows every byte received and every command on stderr (when showTraffic), and hangs up
+// as command hangUpAfter + 1 comes (when hangUpAfter > 0).
+void watchExchanges(AdapterSimulator& sim, bool showTraffic, int hangUpAfter)
+{
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    const auto elapsed = [started] { return static_cast<long long>(started->elapsed()); };
+    if (showTraffic) {
+        sim.onReceived = [elapsed](const QByteArray& bytes) {
+            std::fprintf(stderr, "%8lld ms  < %s\n", elapsed(), qPrintable(hexBytes(bytes)));
+        };
+    }
+    auto commands = std::make_shared<int>(0);
+    sim.onExchange = [&sim, showTraffic, hangUpAfter, elapsed, commands](const AdapterModel::Exchange& exchange) {
+        if (showTraffic)
+            std::fprintf(stderr, "%8lld ms  %s\n", elapsed(), qPrintable(describe(exchange, sim.model())));
+        // The command after the last one answered finds the line dead: it gets no reply,
+        // and the notifier that tells us about it is not deleted under its own feet.
+        if (hangUpAfter > 0 && ++*commands == hangUpAfter + 1) {
+            sim.setSilent(true);
+            QTimer::singleShot(0, &sim, [&sim, showTraffic, elapsed] {
+                sim.hangUp();
+                if (showTraffic)
+                    std::fprintf(stderr, "%8lld ms  hung up\n", elapsed());
+            });
+        }
+    };
+}
+
+// SIGINT, SIGTERM and SIGHUP end the event loop, so that the link is removed; false when
+// the signal pipe cannot be made.
+bool quitOnSignals(QCoreApplication& app, std::unique_ptr<QSocketNotifier>& notifier)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) {
+        std::perror("radio-adapter-sim: socketpair");
+        return false;
+    }
+    notifier = std::make_unique<QSocketNotifier>(gSignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGHUP, onSignal);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,34 +254,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(
         QStringLiteral("Plays the radio adapter on a pseudo-terminal and prints its path."));
     parser.addHelpOption();
-    const QCommandLineOption stereo(QStringLiteral("stereo"),
-                                    QStringLiteral("Stations heard in stereo, in MHz (e.g. 100.6,104.4)."),
-                                    QStringLiteral("list"));
-    const QCommandLineOption mono(QStringLiteral("mono"),
-                                  QStringLiteral("Stations heard in mono, in MHz."),
-                                  QStringLiteral("list"));
-    const QCommandLineOption delay(QStringLiteral("delay"),
-                                   QStringLiteral("Answer each command after ms milliseconds."),
-                                   QStringLiteral("ms"), QStringLiteral("0"));
-    const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
-    const QCommandLineOption partial(QStringLiteral("partial"),
-                                     QStringLiteral("Send only the first n bytes of each reply."),
-                                     QStringLiteral("n"));
-    const QCommandLineOption late(QStringLiteral("late"),
-                                  QStringLiteral("Send the last n bytes of each reply ms milliseconds after the rest."),
-                                  QStringLiteral("n,ms"));
-    const QCommandLineOption garbage(QStringLiteral("garbage"),
-                                     QStringLiteral("Send these bytes in front of every reply (hexadecimal, e.g. 55AA)."),
-                                     QStringLiteral("hex"));
-    const QCommandLineOption hangUp(QStringLiteral("hang-up-after"),
-                                    QStringLiteral("Answer n commands, then hang up as the next one comes."),
-                                    QStringLiteral("n"));
-    const QCommandLineOption link(QStringLiteral("link"),
-                                  QStringLiteral("Also make path a symbolic link to the terminal."),
-                                  QStringLiteral("path"));
-    const QCommandLineOption quiet(QStringLiteral("quiet"),
-                                   QStringLiteral("Do not show the commands on stderr."));
-    parser.addOptions({stereo, mono, delay, silent, partial, late, garbage, hangUp, link, quiet});
+    const Options options;
+    options.addTo(parser);
     parser.process(app);
 
     AdapterSimulator sim;
@@ -143,91 +263,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "radio-adapter-sim: no pseudo-terminal: %s\n", qPrintable(sim.errorString()));
         return 1;
     }
-    // Channels of no station: the tuner finds no lock.
-    sim.model().setDefaultStation(AdapterModel::Station{false, false});
     QString error;
-    if (!addStations(sim.model(), parser.value(mono), false, error)
-        || !addStations(sim.model(), parser.value(stereo), true, error))
-        return refuse(error);
-    int delayMs = 0;
-    if (!parseCount(parser.value(delay), 0, 10000, delayMs))
-        return refuse(QStringLiteral("--delay takes 0 to 10000 ms"));
-    sim.setReplyDelay(delayMs);
-    sim.setSilent(parser.isSet(silent));
-    if (parser.isSet(partial)) {
-        int length = 0;
-        if (!parseCount(parser.value(partial), 0, 8, length))
-            return refuse(QStringLiteral("--partial takes 0 to 8 bytes"));
-        sim.setReplyLength(length);
-    }
-    if (parser.isSet(late)) {
-        const QStringList parts = parser.value(late).split(QLatin1Char(','));
-        int count = 0;
-        int lateMs = 0;
-        if (parts.size() != 2 || !parseCount(parts[0], 1, 8, count)
-            || !parseCount(parts[1], 1, 10000, lateMs))
-            return refuse(QStringLiteral("--late takes 1 to 8 bytes and 1 to 10000 ms, as n,ms"));
-        sim.setLateBytes(count, lateMs);
-    }
-    if (parser.isSet(garbage)) {
-        const QByteArray hex = parser.value(garbage).toLatin1();
-        const auto decoded = QByteArray::fromHex(hex);
-        // fromHex skips what is no hexadecimal digit; a typo must not pass unnoticed.
-        if (hex.isEmpty() || hex.size() % 2 != 0 || decoded.toHex().toUpper() != hex.toUpper())
-            return refuse(QStringLiteral("--garbage takes bytes in hexadecimal, e.g. 55AA"));
-        sim.setGarbage(decoded);
-    }
     int hangUpAfter = 0;
-    if (parser.isSet(hangUp) && !parseCount(parser.value(hangUp), 1, 1000000, hangUpAfter))
-        return refuse(QStringLiteral("--hang-up-after takes a number of commands"));
-
-    const QString linkPath = parser.value(link);
+    if (!configure(sim, parser, options, hangUpAfter, error))
+        return refuse(error);
+    const QString linkPath = parser.value(options.link);
     if (!linkPath.isEmpty()) {
-        const QFileInfo existing(linkPath);
-        if (existing.exists() && !existing.isSymLink())
-            return refuse(linkPath + QStringLiteral(" exists and is no link"));
-        QFile::remove(linkPath);
-        if (!QFile::link(sim.slavePath(), linkPath)) {
-            std::fprintf(stderr, "radio-adapter-sim: cannot make the link %s\n", qPrintable(linkPath));
-            return 1;
-        }
+        if (const int failed = makeLink(sim, linkPath))
+            return failed;
     }
-
-    const bool showTraffic = !parser.isSet(quiet);
-    QElapsedTimer started;
-    started.start();
-    if (showTraffic) {
-        sim.onReceived = [&started](const QByteArray& bytes) {
-            std::fprintf(stderr, "%8lld ms  < %s\n", static_cast<long long>(started.elapsed()),
-                         qPrintable(hexBytes(bytes)));
-        };
-    }
-    int commands = 0;
-    sim.onExchange = [&](const AdapterModel::Exchange& exchange) {
-        if (showTraffic)
-            std::fprintf(stderr, "%8lld ms  %s\n", static_cast<long long>(started.elapsed()),
-                         qPrintable(describe(exchange, sim.model())));
-        // The command after the last one answered finds the line dead: it gets no reply,
-        // and the notifier that tells us about it is not deleted under its own feet.
-        if (hangUpAfter > 0 && ++commands == hangUpAfter + 1) {
-            sim.setSilent(true);
-            QTimer::singleShot(0, &sim, [&] {
-                sim.hangUp();
-                if (showTraffic)
-                    std::fprintf(stderr, "%8lld ms  hung up\n", static_cast<long long>(started.elapsed()));
-            });
-        }
-    };
-
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) {
-        std::perror("radio-adapter-sim: socketpair");
+    watchExchanges(sim, !parser.isSet(options.quiet), hangUpAfter);
+    std::unique_ptr<QSocketNotifier> signalNotifier;
+    if (!quitOnSignals(app, signalNotifier))
         return 1;
-    }
-    QSocketNotifier signalNotifier(gSignalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGHUP, onSignal);
 
     std::printf("%s\n", qPrintable(sim.slavePath()));
     std::fflush(stdout);

@@ -217,59 +217,75 @@ MMRESULT AlsaMixer::openMixer(const QString& card, Opened& opened, QString& erro
     return MMSYSERR_NOERROR;
 }
 
-void AlsaMixer::buildTopology(const Opened& opened, MixerTopology& t, std::vector<Binding>* bindings)
+// The model of one card in three steps: the elements sorted into the speakers, the wave
+// input and their sources; the speakers with their sources; the wave input with its
+// selector and sources. Each control gets its binding in the same order.
+struct AlsaMixer::TopologyBuilder
 {
-    t = MixerTopology();
-    t.caps.szPname = opened.productName;
-    if (bindings)
-        bindings->clear();
-    auto addControl = [&](uint32_t lineID, uint32_t type, uint32_t flags, uint32_t items,
-                          const QString& name, Binding binding) {
-        t.addControl(lineID, type, flags, items, name);
-        if (bindings)
-            bindings->push_back(std::move(binding));
-    };
-
+    MixerTopology& t;
+    std::vector<Binding>* bindings;
     std::vector<snd_mixer_elem_t*> playback;
     std::vector<snd_mixer_elem_t*> recording;
     snd_mixer_elem_t* master = nullptr;
     snd_mixer_elem_t* capture = nullptr;
-    for (snd_mixer_elem_t* e = snd_mixer_first_elem(opened.mixer); e; e = snd_mixer_elem_next(e)) {
-        const bool first = snd_mixer_selem_get_index(e) == 0;
-        const QString name = QString::fromUtf8(snd_mixer_selem_get_name(e));
-        if (CanPlay(e)) {
-            if (!master && first && name == u"Master")
-                master = e;
-            else
-                playback.push_back(e);
-        }
-        if (CanRecord(e)) {
-            if (!capture && first && name == u"Capture")
-                capture = e;
-            else
-                recording.push_back(e);
-        }
-    }
-    if (!master && !playback.empty()) {
-        master = playback.front();
-        playback.erase(playback.begin());
+
+    // A control whose channels move together when the line has one or ALSA joins them.
+    static uint32_t uniformFlag(const std::vector<int>& channels, bool joined)
+    {
+        return channels.size() == 1 || joined ? MIXERCONTROL_CONTROLF_UNIFORM : 0;
     }
 
-    auto addPlaybackControls = [&](uint32_t lineID, snd_mixer_elem_t* e, const std::vector<int>& channels) {
+    void addControl(uint32_t lineID, uint32_t type, uint32_t flags, uint32_t items, const QString& name,
+                    Binding binding)
+    {
+        t.addControl(lineID, type, flags, items, name);
+        if (bindings)
+            bindings->push_back(std::move(binding));
+    }
+
+    // "Master" and "Capture" (index 0) are the destinations, the other elements that can
+    // play or record their sources; without "Master" the first playback element stands in.
+    void sortElements(snd_mixer_t* mixer)
+    {
+        for (snd_mixer_elem_t* e = snd_mixer_first_elem(mixer); e; e = snd_mixer_elem_next(e)) {
+            const bool first = snd_mixer_selem_get_index(e) == 0;
+            const QString name = QString::fromUtf8(snd_mixer_selem_get_name(e));
+            if (CanPlay(e)) {
+                if (!master && first && name == u"Master")
+                    master = e;
+                else
+                    playback.push_back(e);
+            }
+            if (CanRecord(e)) {
+                if (!capture && first && name == u"Capture")
+                    capture = e;
+                else
+                    recording.push_back(e);
+            }
+        }
+        if (!master && !playback.empty()) {
+            master = playback.front();
+            playback.erase(playback.begin());
+        }
+    }
+
+    void addPlaybackControls(uint32_t lineID, snd_mixer_elem_t* e, const std::vector<int>& channels)
+    {
         const QString name = ElementName(e);
         if (snd_mixer_selem_has_playback_volume(e))
             addControl(lineID, MIXERCONTROL_CONTROLTYPE_VOLUME,
-                       channels.size() == 1 || snd_mixer_selem_has_playback_volume_joined(e)
-                           ? MIXERCONTROL_CONTROLF_UNIFORM : 0,
-                       0, name + QStringLiteral(" Volume"), Binding{Kind::PlaybackVolume, e, channels});
+                       uniformFlag(channels, snd_mixer_selem_has_playback_volume_joined(e)), 0,
+                       name + QStringLiteral(" Volume"), Binding{Kind::PlaybackVolume, e, channels});
         if (snd_mixer_selem_has_playback_switch(e))
             addControl(lineID, MIXERCONTROL_CONTROLTYPE_MUTE,
-                       channels.size() == 1 || snd_mixer_selem_has_playback_switch_joined(e)
-                           ? MIXERCONTROL_CONTROLF_UNIFORM : 0,
-                       0, name + QStringLiteral(" Mute"), Binding{Kind::PlaybackMute, e, channels});
-    };
+                       uniformFlag(channels, snd_mixer_selem_has_playback_switch_joined(e)), 0,
+                       name + QStringLiteral(" Mute"), Binding{Kind::PlaybackMute, e, channels});
+    }
 
-    if (master) {
+    void addSpeakers()
+    {
+        if (!master)
+            return;
         const std::vector<int> channels = Channels(master, false);
         const uint32_t d = t.addDestination(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, ElementName(master),
                                             uint32_t(channels.size()));
@@ -282,58 +298,81 @@ void AlsaMixer::buildTopology(const Opened& opened, MixerTopology& t, std::vecto
         }
     }
 
-    if (!capture && recording.empty())
-        return;
     // The card's capture-source list decides the order; elements it does not name follow.
-    const QStringList order = CaptureSourceOrder(opened.mixer, opened.card);
-    std::stable_sort(recording.begin(), recording.end(), [&](snd_mixer_elem_t* a, snd_mixer_elem_t* b) {
-        auto rank = [&](snd_mixer_elem_t* e) {
-            const qsizetype i = order.indexOf(ElementName(e));
-            return i < 0 ? order.size() : i;
-        };
-        return rank(a) < rank(b);
-    });
-    const std::vector<int> channels = Channels(capture, true);
-    const uint32_t d = t.addDestination(MIXERLINE_COMPONENTTYPE_DST_WAVEIN,
-                                        capture ? ElementName(capture) : QStringLiteral("Capture"),
-                                        uint32_t(channels.size()));
-    const uint32_t waveIn = MixerTopology::destinationLineID(d);
-    if (capture && snd_mixer_selem_has_capture_volume(capture))
-        addControl(waveIn, MIXERCONTROL_CONTROLTYPE_VOLUME,
-                   channels.size() == 1 || snd_mixer_selem_has_capture_volume_joined(capture)
-                       ? MIXERCONTROL_CONTROLF_UNIFORM : 0,
-                   0, QStringLiteral("Recording Volume"), Binding{Kind::CaptureVolume, capture, channels});
-    if (capture && snd_mixer_selem_has_capture_switch(capture))
-        addControl(waveIn, MIXERCONTROL_CONTROLTYPE_ONOFF,
-                   channels.size() == 1 || snd_mixer_selem_has_capture_switch_joined(capture)
-                       ? MIXERCONTROL_CONTROLF_UNIFORM : 0,
-                   0, QStringLiteral("Recording Switch"), Binding{Kind::CaptureSwitch, capture, channels});
-
-    Binding selector{Kind::Selector, nullptr, channels};
-    for (snd_mixer_elem_t* e : recording) {
-        const bool hasSwitch = snd_mixer_selem_has_capture_switch(e);
-        selector.items.push_back(hasSwitch ? e : nullptr);
-        selector.exclusive = selector.exclusive || (hasSwitch && snd_mixer_selem_has_capture_switch_exclusive(e));
+    void orderRecordingSources(snd_mixer_t* mixer, const QString& card)
+    {
+        const QStringList order = CaptureSourceOrder(mixer, card);
+        std::stable_sort(recording.begin(), recording.end(), [&](snd_mixer_elem_t* a, snd_mixer_elem_t* b) {
+            auto rank = [&](snd_mixer_elem_t* e) {
+                const qsizetype i = order.indexOf(ElementName(e));
+                return i < 0 ? order.size() : i;
+            };
+            return rank(a) < rank(b);
+        });
     }
-    const bool anySwitch = std::any_of(selector.items.begin(), selector.items.end(),
-                                       [](snd_mixer_elem_t* e) { return e != nullptr; });
-    if (anySwitch) {
+
+    // The sources' capture switches as one selector: a multiplexer when any is exclusive,
+    // else a mixer; none when no source has a switch.
+    void addRecordingSelector(uint32_t waveIn, const std::vector<int>& channels)
+    {
+        Binding selector{Kind::Selector, nullptr, channels};
+        for (snd_mixer_elem_t* e : recording) {
+            const bool hasSwitch = snd_mixer_selem_has_capture_switch(e);
+            selector.items.push_back(hasSwitch ? e : nullptr);
+            selector.exclusive = selector.exclusive || (hasSwitch && snd_mixer_selem_has_capture_switch_exclusive(e));
+        }
+        const bool anySwitch = std::any_of(selector.items.begin(), selector.items.end(),
+                                           [](snd_mixer_elem_t* e) { return e != nullptr; });
+        if (!anySwitch)
+            return;
         const uint32_t type = selector.exclusive ? MIXERCONTROL_CONTROLTYPE_MUX : MIXERCONTROL_CONTROLTYPE_MIXER;
         const uint32_t items = uint32_t(selector.items.size());
         addControl(waveIn, type, MIXERCONTROL_CONTROLF_UNIFORM | MIXERCONTROL_CONTROLF_MULTIPLE, items,
                    QStringLiteral("Recording Source"), std::move(selector));
     }
-    for (snd_mixer_elem_t* e : recording) {
-        const std::vector<int> sourceChannels = Channels(e, true);
-        const uint32_t s = t.addSource(d, ComponentTypeOf(QString::fromUtf8(snd_mixer_selem_get_name(e))),
-                                       ElementName(e), uint32_t(sourceChannels.size()));
-        if (snd_mixer_selem_has_capture_volume(e))
-            addControl(MixerTopology::sourceLineID(d, s), MIXERCONTROL_CONTROLTYPE_VOLUME,
-                       sourceChannels.size() == 1 || snd_mixer_selem_has_capture_volume_joined(e)
-                           ? MIXERCONTROL_CONTROLF_UNIFORM : 0,
-                       0, ElementName(e) + QStringLiteral(" Recording Volume"),
-                       Binding{Kind::CaptureVolume, e, sourceChannels});
+
+    void addWaveIn(snd_mixer_t* mixer, const QString& card)
+    {
+        if (!capture && recording.empty())
+            return;
+        orderRecordingSources(mixer, card);
+        const std::vector<int> channels = Channels(capture, true);
+        const uint32_t d = t.addDestination(MIXERLINE_COMPONENTTYPE_DST_WAVEIN,
+                                            capture ? ElementName(capture) : QStringLiteral("Capture"),
+                                            uint32_t(channels.size()));
+        const uint32_t waveIn = MixerTopology::destinationLineID(d);
+        if (capture && snd_mixer_selem_has_capture_volume(capture))
+            addControl(waveIn, MIXERCONTROL_CONTROLTYPE_VOLUME,
+                       uniformFlag(channels, snd_mixer_selem_has_capture_volume_joined(capture)), 0,
+                       QStringLiteral("Recording Volume"), Binding{Kind::CaptureVolume, capture, channels});
+        if (capture && snd_mixer_selem_has_capture_switch(capture))
+            addControl(waveIn, MIXERCONTROL_CONTROLTYPE_ONOFF,
+                       uniformFlag(channels, snd_mixer_selem_has_capture_switch_joined(capture)), 0,
+                       QStringLiteral("Recording Switch"), Binding{Kind::CaptureSwitch, capture, channels});
+        addRecordingSelector(waveIn, channels);
+        for (snd_mixer_elem_t* e : recording) {
+            const std::vector<int> sourceChannels = Channels(e, true);
+            const uint32_t s = t.addSource(d, ComponentTypeOf(QString::fromUtf8(snd_mixer_selem_get_name(e))),
+                                           ElementName(e), uint32_t(sourceChannels.size()));
+            if (snd_mixer_selem_has_capture_volume(e))
+                addControl(MixerTopology::sourceLineID(d, s), MIXERCONTROL_CONTROLTYPE_VOLUME,
+                           uniformFlag(sourceChannels, snd_mixer_selem_has_capture_volume_joined(e)), 0,
+                           ElementName(e) + QStringLiteral(" Recording Volume"),
+                           Binding{Kind::CaptureVolume, e, sourceChannels});
+        }
     }
+};
+
+void AlsaMixer::buildTopology(const Opened& opened, MixerTopology& t, std::vector<Binding>* bindings)
+{
+    t = MixerTopology();
+    t.caps.szPname = opened.productName;
+    if (bindings)
+        bindings->clear();
+    TopologyBuilder builder{t, bindings};
+    builder.sortElements(opened.mixer);
+    builder.addSpeakers();
+    builder.addWaveIn(opened.mixer, opened.card);
 }
 
 bool AlsaMixer::probeDevice(MIXERCAPS& caps)

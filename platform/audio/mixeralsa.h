@@ -53,6 +53,7 @@ private:
         bool exclusive = false;
     };
     struct Opened;
+    struct TopologyBuilder;
 
     static MMRESULT openMixer(const QString& card, Opened& opened, QString& error);
     static void buildTopology(const Opened& opened, MixerTopology& topology, std::vector<Binding>* bindings);

@@ -52,44 +52,6 @@ int OpenRegularFile(const QString& path, int flags, LinkRule links, int& error, 
     return fd;
 }
 
-bool ReadRegularFile(const QString& path, qint64 maxBytes, LinkRule links, QByteArray& bytes, int& error)
-{
-    bytes.clear();
-    const int fd = OpenRegularFile(path, O_RDONLY, links, error);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok && st.st_size > maxBytes) {
-        error = EFBIG;
-        ok = false;
-    }
-    if (ok)
-        bytes.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errno;
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else if (bytes.size() + n > maxBytes) {
-            // Grown while being read.
-            error = EFBIG;
-            ok = false;
-        } else {
-            bytes.append(buffer, n);
-        }
-    }
-    ::close(fd);
-    if (!ok)
-        bytes.clear();
-    return ok;
-}
-
 QString FileErrorText(int error)
 {
     if (error == kNotRegularFile)

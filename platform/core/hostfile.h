@@ -23,9 +23,6 @@ constexpr int kNotRegularFile = -1;
 // (close-on-exec, in blocking mode) or -1 with error set.
 int OpenRegularFile(const QString& path, int flags, LinkRule links, int& error, mode_t createMode = 0666);
 
-// All of a regular file of at most maxBytes (a larger one fails with EFBIG).
-bool ReadRegularFile(const QString& path, qint64 maxBytes, LinkRule links, QByteArray& bytes, int& error);
-
 // The text of an error of the calls above, for messages ("Permission denied").
 QString FileErrorText(int error);
 

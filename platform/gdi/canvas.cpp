@@ -249,21 +249,6 @@ void Canvas::BrushCopy(const TRect& dest, const Bitmap& source, const TRect& src
     });
 }
 
-void Canvas::TextOut(int x, int y, const QString& text)
-{
-    if (mBitmap.Empty() || text.isEmpty())
-        return;
-    QPainter painter(&mBitmap.Image());
-    preparePainter(painter);
-    painter.setFont(Font.Face);
-    const QFontMetrics metrics(Font.Face);
-    if (Brush.Style != bsClear)
-        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
-                         QColor(ColorToQRgb(Brush.Color)));
-    painter.setPen(QColor(ColorToQRgb(Font.Color)));
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
-}
-
 namespace {
 
 // The lines of text broken to maxWidth: at line breaks, and at the blank before a word that
@@ -339,17 +324,6 @@ TRect Canvas::CalcTextRect(int maxWidth, const QString& text) const
     const QFontMetrics metrics(crispFace(Font.Face));
     const QStringList lines = wrappedLines(text, metrics, maxWidth);
     return Rect(0, 0, widestLine(lines, metrics), int(lines.size()) * metrics.height());
-}
-
-int Canvas::TextWidth(const QString& text) const
-{
-    return QFontMetrics(Font.Face).horizontalAdvance(text);
-}
-
-int Canvas::TextHeight(const QString& text) const
-{
-    Q_UNUSED(text);
-    return QFontMetrics(Font.Face).height();
 }
 
 } // namespace plat

@@ -93,16 +93,12 @@ public:
     // Copies src of source to dest, every pixel of colour replaced by the brush colour.
     void BrushCopy(const TRect& dest, const Bitmap& source, const TRect& src, TColor colour);
 
-    // Text in the font at (x, y) as its top-left corner; a solid brush fills behind it.
-    void TextOut(int x, int y, const QString& text);
     // Text in the font inside rect, clipped to it, broken into lines at blanks so that it
     // fits rect's width (a word wider than that runs over) and at line breaks, the lines
     // one font height apart; "&" is drawn as it stands. A solid brush fills behind them.
     void DrawText(const TRect& rect, const QString& text);
     // The rectangle, from (0, 0), that DrawText fills with text broken to maxWidth.
     TRect CalcTextRect(int maxWidth, const QString& text) const;
-    int TextWidth(const QString& text) const;
-    int TextHeight(const QString& text) const;
 
 private:
     Bitmap& mBitmap;

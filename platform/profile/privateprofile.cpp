@@ -434,11 +434,6 @@ QString GetProfileString(const QString& section, const QString& key, const QStri
     return GetPrivateProfileString(section, key, def, kWinIni);
 }
 
-int32_t GetProfileInt(const QString& section, const QString& key, int32_t def)
-{
-    return GetPrivateProfileInt(section, key, def, kWinIni);
-}
-
 bool WriteProfileString(const QString& section, const QString& key, const QString& value)
 {
     return WritePrivateProfileString(section, key, value, kWinIni);

@@ -58,7 +58,6 @@ bool WritePrivateProfileKeys(const QList<ProfileKey>& keys, const QString& fileN
 
 // The same on WIN.INI in the Windows directory.
 QString GetProfileString(const QString& section, const QString& key, const QString& def);
-int32_t GetProfileInt(const QString& section, const QString& key, int32_t def);
 bool WriteProfileString(const QString& section, const QString& key, const QString& value);
 
 // The host path of a profile file name (see above); empty when it names no drive.

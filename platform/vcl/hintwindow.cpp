@@ -232,11 +232,6 @@ THintWindow* HintWindow()
     return hints ? hints->window() : nullptr;
 }
 
-uint32_t HintPause()
-{
-    return settings().pause;
-}
-
 void SetHintPause(uint32_t ms)
 {
     settings().pause = ms;

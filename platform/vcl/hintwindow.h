@@ -55,7 +55,6 @@ void SetShowHint(bool show);
 THintWindow* HintWindow();
 
 // How long the pointer must rest before a hint shows (600 ms at first).
-uint32_t HintPause();
 void SetHintPause(uint32_t ms);
 
 // Where the pointer is, in screen pixels.
