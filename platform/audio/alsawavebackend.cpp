@@ -160,91 +160,125 @@ private:
                        [this] { return mStop.load(); });
     }
 
-    void play(const PcmWaveFormat& format, int64_t offset, int64_t size, uint64_t generation)
+    // One playback on the worker: the range of the file, and how far it has got.
+    struct PlayRun
     {
-        const int frameBytes = format.nBlockAlign;
-        mFrameBytes = frameBytes;
-        std::vector<uint8_t> chunk(kChunkFrames * size_t(frameBytes));
+        PcmWaveFormat format;
+        int64_t offset = 0;
+        int64_t size = 0;
+        int frameBytes = 1;
         snd_pcm_uframes_t bufferFrames = 0;
-        snd_pcm_uframes_t periodFrames = 0;
-        snd_pcm_get_params(mPcm, &bufferFrames, &periodFrames);
+        std::vector<uint8_t> chunk;
         int64_t written = 0;
         size_t pending = 0;  // bytes of chunk not yet taken by the device
         size_t consumed = 0; // of those, the ones already written
         QString failure;
-        auto heard = [&] {
-            snd_pcm_sframes_t delay = 0;
-            if (snd_pcm_delay(mPcm, &delay) < 0 || delay < 0)
-                delay = 0;
-            const std::lock_guard<std::mutex> lock(mHeardMutex);
-            mHeard.played = std::max<int64_t>(0, written - int64_t(delay) * frameBytes);
-            mHeard.written = written;
-            mHeard.atNs = nowNs();
-            mHeard.advancing = snd_pcm_state(mPcm) == SND_PCM_STATE_RUNNING;
-            return delay;
-        };
-        while (!mStop && failure.isEmpty()) {
-            if (consumed == pending) {
-                const int64_t left = size - written;
-                if (left <= 0)
-                    break;
-                const ssize_t n = ::pread(mFd, chunk.data(), size_t(std::min<int64_t>(left, int64_t(chunk.size()))),
-                                          offset + written);
-                if (n <= 0) {
-                    failure = QStringLiteral("the sound data cannot be read");
-                    break;
-                }
-                pending = size_t(n) / size_t(frameBytes) * size_t(frameBytes);
-                consumed = 0;
-                if (pending == 0)
-                    break;
-            }
-            // Non-blocking, no more than there is room for, asking the device for the room
-            // each time (plugins update their position only then): a stalled device can
-            // never hold up a stop. Written when the rest of the chunk fits, or half the
-            // buffer where that is less (the other half still playing), not in dribs.
-            const auto left = snd_pcm_sframes_t((pending - consumed) / size_t(frameBytes));
-            snd_pcm_sframes_t want = left;
-            if (bufferFrames > 1)
-                want = std::min<snd_pcm_sframes_t>(want, snd_pcm_sframes_t(bufferFrames / 2));
-            snd_pcm_sframes_t frames = snd_pcm_avail(mPcm);
-            const snd_pcm_sframes_t room = frames;
-            if (frames >= 0) {
-                // Not started yet, the device plays nothing that would make room.
-                const bool started = snd_pcm_state(mPcm) == SND_PCM_STATE_RUNNING;
-                frames = std::min(frames, left);
-                frames = frames > 0 && (frames >= want || !started)
-                             ? snd_pcm_writei(mPcm, chunk.data() + consumed, snd_pcm_uframes_t(frames))
-                             : -EAGAIN;
-            }
-            if (frames == -EAGAIN) {
-                sleepUnlessStopped(want - std::max<snd_pcm_sframes_t>(room, 0), format.nSamplesPerSec);
-            } else if (frames < 0) {
-                if (snd_pcm_recover(mPcm, int(frames), 1) < 0)
-                    failure = QString::fromLocal8Bit(snd_strerror(int(frames)));
-            } else {
-                consumed += size_t(frames) * size_t(frameBytes);
-                written += int64_t(frames) * frameBytes;
-            }
-            heard();
+    };
+
+    void play(const PcmWaveFormat& format, int64_t offset, int64_t size, uint64_t generation)
+    {
+        PlayRun run;
+        run.format = format;
+        run.offset = offset;
+        run.size = size;
+        run.frameBytes = format.nBlockAlign;
+        mFrameBytes = run.frameBytes;
+        run.chunk.resize(kChunkFrames * size_t(run.frameBytes));
+        snd_pcm_uframes_t periodFrames = 0;
+        snd_pcm_get_params(mPcm, &run.bufferFrames, &periodFrames);
+        while (!mStop && run.failure.isEmpty()) {
+            if (run.consumed == run.pending && !readChunk(run))
+                break;
+            writeSome(run);
+            measureHeard(run.written);
         }
-        // A sound shorter than the start threshold has not started yet.
-        if (failure.isEmpty() && snd_pcm_state(mPcm) == SND_PCM_STATE_PREPARED && written > 0)
-            snd_pcm_start(mPcm);
-        for (snd_pcm_sframes_t delay = 0;
-             !mStop && failure.isEmpty() && snd_pcm_state(mPcm) == SND_PCM_STATE_RUNNING && (delay = heard()) > 0;)
-            sleepUnlessStopped(delay, format.nSamplesPerSec);
+        drain(run);
         if (mStop)
             return;
         {
             const std::lock_guard<std::mutex> lock(mHeardMutex);
-            mHeard.played = written;
+            mHeard.played = run.written;
             mHeard.advancing = false;
         }
-        QMetaObject::invokeMethod(&mContext, [this, failure, generation] {
+        QMetaObject::invokeMethod(&mContext, [this, failure = run.failure, generation] {
             if (generation == mGeneration && OnPlayEnded)
                 OnPlayEnded(failure);
         }, Qt::QueuedConnection);
+    }
+
+    // The next whole frames of the range into the chunk; false at its end or on a failure.
+    bool readChunk(PlayRun& run)
+    {
+        const int64_t left = run.size - run.written;
+        if (left <= 0)
+            return false;
+        const ssize_t n = ::pread(mFd, run.chunk.data(), size_t(std::min<int64_t>(left, int64_t(run.chunk.size()))),
+                                  run.offset + run.written);
+        if (n <= 0) {
+            run.failure = QStringLiteral("the sound data cannot be read");
+            return false;
+        }
+        run.pending = size_t(n) / size_t(run.frameBytes) * size_t(run.frameBytes);
+        run.consumed = 0;
+        return run.pending > 0;
+    }
+
+    // Non-blocking, no more than there is room for, asking the device for the room each
+    // time (plugins update their position only then): a stalled device can never hold up
+    // a stop. Written when the rest of the chunk fits, or half the buffer where that is
+    // less (the other half still playing), not in dribs; else it sleeps until there is.
+    void writeSome(PlayRun& run)
+    {
+        const auto left = snd_pcm_sframes_t((run.pending - run.consumed) / size_t(run.frameBytes));
+        snd_pcm_sframes_t want = left;
+        if (run.bufferFrames > 1)
+            want = std::min<snd_pcm_sframes_t>(want, snd_pcm_sframes_t(run.bufferFrames / 2));
+        snd_pcm_sframes_t frames = snd_pcm_avail(mPcm);
+        const snd_pcm_sframes_t room = frames;
+        if (frames >= 0) {
+            // Not started yet, the device plays nothing that would make room.
+            const bool started = snd_pcm_state(mPcm) == SND_PCM_STATE_RUNNING;
+            frames = std::min(frames, left);
+            frames = frames > 0 && (frames >= want || !started)
+                         ? snd_pcm_writei(mPcm, run.chunk.data() + run.consumed, snd_pcm_uframes_t(frames))
+                         : -EAGAIN;
+        }
+        if (frames == -EAGAIN) {
+            sleepUnlessStopped(want - std::max<snd_pcm_sframes_t>(room, 0), run.format.nSamplesPerSec);
+        } else if (frames < 0) {
+            if (snd_pcm_recover(mPcm, int(frames), 1) < 0)
+                run.failure = QString::fromLocal8Bit(snd_strerror(int(frames)));
+        } else {
+            run.consumed += size_t(frames) * size_t(run.frameBytes);
+            run.written += int64_t(frames) * run.frameBytes;
+        }
+    }
+
+    // Waits, unless stopped, until the device has played what was written.
+    void drain(const PlayRun& run)
+    {
+        // A sound shorter than the start threshold has not started yet.
+        if (run.failure.isEmpty() && snd_pcm_state(mPcm) == SND_PCM_STATE_PREPARED && run.written > 0)
+            snd_pcm_start(mPcm);
+        for (snd_pcm_sframes_t delay = 0; !mStop && run.failure.isEmpty()
+                                          && snd_pcm_state(mPcm) == SND_PCM_STATE_RUNNING
+                                          && (delay = measureHeard(run.written)) > 0;)
+            sleepUnlessStopped(delay, run.format.nSamplesPerSec);
+    }
+
+    // Records what has been heard of the bytes written, for PlayedBytes; returns the
+    // device's delay in frames.
+    snd_pcm_sframes_t measureHeard(int64_t written)
+    {
+        snd_pcm_sframes_t delay = 0;
+        if (snd_pcm_delay(mPcm, &delay) < 0 || delay < 0)
+            delay = 0;
+        const std::lock_guard<std::mutex> lock(mHeardMutex);
+        mHeard.played = std::max<int64_t>(0, written - int64_t(delay) * mFrameBytes);
+        mHeard.written = written;
+        mHeard.atNs = nowNs();
+        mHeard.advancing = snd_pcm_state(mPcm) == SND_PCM_STATE_RUNNING;
+        return delay;
     }
 
     QObject mContext; // lives in the GUI thread: queued calls from the worker land there
