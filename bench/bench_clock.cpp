@@ -9,7 +9,7 @@
 #include "benchclock.h"
 #include "benchfolders.h"
 #include "platform/core/application.h"
-#include "platform/core/messages.h"
+#include "platform/core/scriptedmessages.h"
 #include "platform/core/timer.h"
 #include "radio/radiou.h"
 #include "radio/small.h"

@@ -7,7 +7,7 @@
 // Run by hand: build/bin/bench_install
 #include "art/pictures.h"
 #include "platform/core/application.h"
-#include "platform/core/messages.h"
+#include "platform/core/scriptedmessages.h"
 #include "setup/instu.h"
 #include "setup/yesnodialog.h"
 #include "ui_instu.h"

@@ -9,7 +9,7 @@
 #include "art/pictures.h"
 #include "benchclock.h"
 #include "platform/core/application.h"
-#include "platform/core/messages.h"
+#include "platform/core/scriptedmessages.h"
 #include "radio/radiou.h"
 #include "radio/small.h"
 

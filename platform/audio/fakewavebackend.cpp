@@ -1,6 +1,6 @@
 #include "platform/audio/fakewavebackend.h"
 
-#include "platform/core/ticks.h"
+#include "platform/core/virtualclock.h"
 
 #include <algorithm>
 #include <vector>

@@ -53,22 +53,6 @@ std::optional<QString> QtFileDialogService::Show(const FileDialogRequest& reques
     return dialog.selectedFiles().constFirst();
 }
 
-ScriptedFileDialogService::ScriptedFileDialogService() { SetFileDialogService(this); }
-
-ScriptedFileDialogService::~ScriptedFileDialogService()
-{
-    if (&FileDialogs() == this)
-        SetFileDialogService(nullptr);
-}
-
-std::optional<QString> ScriptedFileDialogService::Show(const FileDialogRequest& request)
-{
-    shown.append(request);
-    if (onShow)
-        onShow(request);
-    return answers.isEmpty() ? std::nullopt : answers.takeFirst();
-}
-
 FileDialogService& FileDialogs()
 {
     static QtFileDialogService qtService;

@@ -39,21 +39,6 @@ public:
     std::optional<QString> Show(const FileDialogRequest& request) override;
 };
 
-// Records every request and answers from a queue (nothing: cancelled); an empty queue
-// cancels. An optional handler runs while the dialog "is shown".
-class ScriptedFileDialogService : public FileDialogService
-{
-public:
-    ScriptedFileDialogService();
-    ~ScriptedFileDialogService() override;
-
-    std::optional<QString> Show(const FileDialogRequest& request) override;
-
-    QList<FileDialogRequest> shown;
-    QList<std::optional<QString>> answers;
-    std::function<void(const FileDialogRequest&)> onShow;
-};
-
 FileDialogService& FileDialogs();
 // Installs service (not owned); nullptr restores the Qt one.
 void SetFileDialogService(FileDialogService* service);

@@ -29,14 +29,6 @@ constexpr ButtonMap kButtons[] = {
     {mbIgnore, QMessageBox::Ignore, mrIgnore},
 };
 
-int firstButtonAnswer(unsigned buttons)
-{
-    for (const auto& b : kButtons)
-        if (buttons & b.button)
-            return b.result;
-    return mrOk;
-}
-
 } // namespace
 
 int CloseAnswer(unsigned buttons)
@@ -71,22 +63,6 @@ int QtMessageService::Show(const MessageRequest& request)
         if (b.qt == clicked)
             return b.result;
     return CloseAnswer(buttons);
-}
-
-ScriptedMessageService::ScriptedMessageService() { SetMessageService(this); }
-
-ScriptedMessageService::~ScriptedMessageService()
-{
-    if (&Messages() == this)
-        SetMessageService(nullptr);
-}
-
-int ScriptedMessageService::Show(const MessageRequest& request)
-{
-    shown.append(request);
-    if (onShow)
-        onShow(request);
-    return answers.isEmpty() ? firstButtonAnswer(request.buttons) : answers.takeFirst();
 }
 
 MessageService& Messages()

@@ -56,21 +56,6 @@ public:
     int Show(const MessageRequest& request) override;
 };
 
-// Records every box and answers from a queue; an empty queue answers with the box's
-// first button (OK, Yes). An optional handler runs while the box "is shown".
-class ScriptedMessageService : public MessageService
-{
-public:
-    ScriptedMessageService();
-    ~ScriptedMessageService() override;
-
-    int Show(const MessageRequest& request) override;
-
-    QList<MessageRequest> shown;
-    QList<int> answers;
-    std::function<void(const MessageRequest&)> onShow;
-};
-
 MessageService& Messages();
 // Installs service (not owned); nullptr restores the Qt one.
 void SetMessageService(MessageService* service);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 
 namespace plat {
 
@@ -18,6 +17,9 @@ public:
     virtual void ProcessMessagesUntil(uint32_t deadline) = 0;
     // Lets the time pass until deadline without processing any message.
     virtual void SleepUntil(uint32_t deadline) = 0;
+    // Books action to run once ms have passed on this clock, for the timers that keep its
+    // time; false when the clock leaves that to the event loop's own timers.
+    virtual bool ScheduleAfter(uint32_t ms, std::function<void()> action);
 };
 
 // CLOCK_MONOTONIC milliseconds; waits block in the event dispatcher, never spin.
@@ -27,33 +29,6 @@ public:
     uint32_t Ticks() override;
     void ProcessMessagesUntil(uint32_t deadline) override;
     void SleepUntil(uint32_t deadline) override;
-};
-
-// A clock that moves only when somebody waits on it or calls Advance. Actions scheduled
-// at a tick run when the clock reaches it, in tick order, as if an outside event (a key
-// release, a reply) had arrived then; after each, pending messages are processed.
-class VirtualClock : public TickSource
-{
-public:
-    explicit VirtualClock(uint32_t start = 1000);
-    ~VirtualClock() override;
-
-    uint32_t Ticks() override { return mNow; }
-    void ProcessMessagesUntil(uint32_t deadline) override;
-    void SleepUntil(uint32_t deadline) override;
-
-    void Advance(uint32_t ms);
-    void At(uint32_t tick, std::function<void()> action);
-    void After(uint32_t ms, std::function<void()> action) { At(mNow + ms, std::move(action)); }
-    bool HasScheduled() const { return !mActions.empty(); }
-
-private:
-    void runUntil(uint32_t deadline, bool processMessages);
-
-    uint32_t mNow;
-    // Keyed by the distance from the creation tick so that order survives the wrap.
-    std::multimap<uint32_t, std::function<void()>> mActions;
-    uint32_t mOrigin;
 };
 
 TickSource& Clock();

@@ -1,7 +1,5 @@
 #include "platform/core/timeofday.h"
 
-#include "platform/core/ticks.h"
-
 namespace plat {
 
 namespace {
@@ -11,23 +9,6 @@ TimeOfDaySource* gTimeOfDay = nullptr;
 QTime RealTimeOfDay::Now()
 {
     return QTime::currentTime();
-}
-
-TickedTimeOfDay::TickedTimeOfDay(const QTime& time)
-{
-    Set(time);
-}
-
-void TickedTimeOfDay::Set(const QTime& time)
-{
-    mTime = time;
-    mSetTick = GetTickCount();
-}
-
-QTime TickedTimeOfDay::Now()
-{
-    // The 32-bit difference survives the wrap of the tick count.
-    return mTime.addMSecs(static_cast<int>(GetTickCount() - mSetTick));
 }
 
 TimeOfDaySource& TimeOfDay()

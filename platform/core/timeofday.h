@@ -23,20 +23,6 @@ public:
     QTime Now() override;
 };
 
-// A set time that runs on with the installed tick source: the time given to Set, plus
-// the ticks counted since, wrapping at midnight.
-class TickedTimeOfDay : public TimeOfDaySource
-{
-public:
-    explicit TickedTimeOfDay(const QTime& time = QTime(0, 0));
-    void Set(const QTime& time);
-    QTime Now() override;
-
-private:
-    QTime mTime;
-    uint32_t mSetTick = 0;
-};
-
 TimeOfDaySource& TimeOfDay();
 // Installs source (not owned); nullptr restores the real time.
 void SetTimeOfDay(TimeOfDaySource* source);

@@ -6,15 +6,6 @@
 
 namespace plat {
 
-namespace {
-
-VirtualClock* virtualClock()
-{
-    return dynamic_cast<VirtualClock*>(&Clock());
-}
-
-} // namespace
-
 Timer::Timer(QObject* parent) : QObject(parent), mGeneration(std::make_shared<uint64_t>(0)) {}
 
 Timer::~Timer() = default;
@@ -34,10 +25,8 @@ void Timer::Start()
     mRunning = true;
     if (mInterval == 0)
         return;
-    if (virtualClock()) {
-        scheduleVirtual();
+    if (scheduleOnClock())
         return;
-    }
     if (!mQtTimer) {
         mQtTimer = new QTimer(this);
         connect(mQtTimer, &QTimer::timeout, this, &Timer::fire);
@@ -53,19 +42,16 @@ void Timer::Stop()
         mQtTimer->stop();
 }
 
-void Timer::scheduleVirtual()
+bool Timer::scheduleOnClock()
 {
-    VirtualClock* clock = virtualClock();
-    if (!clock)
-        return;
     std::weak_ptr<uint64_t> generation = mGeneration;
     const uint64_t current = *mGeneration;
-    clock->After(mInterval, [this, generation, current] {
+    return Clock().ScheduleAfter(mInterval, [this, generation, current] {
         const auto alive = generation.lock();
         if (!alive || *alive != current)
             return;
         // The next tick is booked before the handler runs, so that a Stop in it cancels it.
-        scheduleVirtual();
+        scheduleOnClock();
         fire();
     });
 }

@@ -9,8 +9,9 @@
 class QTimer;
 
 // The class library's timer: OnTimer every Interval milliseconds while it runs. It keeps
-// time on the installed clock: a QTimer on the real clock, scheduled actions on a
-// VirtualClock, so that tests step a timer by advancing the clock.
+// time on the installed clock: a QTimer on the real clock, actions booked on a clock that
+// schedules them itself (a test's virtual clock), so that tests step a timer by
+// advancing the clock.
 namespace plat {
 
 class Timer : public QObject
@@ -32,7 +33,8 @@ public:
     std::function<void(QObject* Sender)> OnTimer;
 
 private:
-    void scheduleVirtual();
+    // Books the next tick on a clock that keeps timers itself; false on the real clock.
+    bool scheduleOnClock();
     void fire();
 
     uint32_t mInterval = 1000;

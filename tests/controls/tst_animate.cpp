@@ -1,6 +1,6 @@
 #include "controls/animate.h"
 
-#include "platform/core/ticks.h"
+#include "platform/core/virtualclock.h"
 #include "platform/core/timer.h"
 
 #include "controltest.h"

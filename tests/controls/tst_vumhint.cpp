@@ -1,6 +1,6 @@
 #include "controls/vumhint.h"
 
-#include "platform/core/ticks.h"
+#include "platform/core/virtualclock.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/screencapture.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/comm/comm.h"
 #include "platform/core/cursor.h"
-#include "platform/core/ticks.h"
+#include "platform/core/virtualclock.h"
 #include "tools/adaptersim.h"
 #include "tools/fakecomm.h"
 

@@ -3,7 +3,7 @@
 // hang. The input is a script: each step is an operation byte, a length byte and that
 // many bytes that arrive on the line before the operation.
 #include "devices/radiocom.h"
-#include "platform/core/ticks.h"
+#include "platform/core/virtualclock.h"
 #include "tools/fakecomm.h"
 
 #include <cstdlib>

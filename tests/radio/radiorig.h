@@ -7,10 +7,10 @@
 
 #include "platform/audio/fakewavebackend.h"
 #include "platform/audio/mixerfake.h"
-#include "platform/core/filedialog.h"
-#include "platform/core/messages.h"
+#include "platform/core/scriptedfiledialogs.h"
+#include "platform/core/scriptedmessages.h"
 #include "platform/core/ticks.h"
-#include "platform/core/timeofday.h"
+#include "platform/core/tickedtimeofday.h"
 #include "ptyclock.h"
 #include "radio/radiou.h"
 #include "sandbox.h"

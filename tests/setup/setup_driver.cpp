@@ -6,7 +6,7 @@
 // Next is clicked N times, each when the dialog has come back from the last one.
 #include "art/pictures.h"
 #include "platform/core/application.h"
-#include "platform/core/messages.h"
+#include "platform/core/scriptedmessages.h"
 #include "setup/instu.h"
 #include "setup/yesnodialog.h"
 #include "ui_instu.h"

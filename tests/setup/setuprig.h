@@ -9,7 +9,7 @@
 
 #include "platform/audio/fakewavebackend.h"
 #include "platform/core/application.h"
-#include "platform/core/messages.h"
+#include "platform/core/scriptedmessages.h"
 #include "ptyclock.h"
 #include "sandbox.h"
 #include "setup/instu.h"

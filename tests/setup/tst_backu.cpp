@@ -2,7 +2,7 @@
 // check, then the dialog run modally, and the end of the program when the backdrop closes.
 #include "setuprig.h"
 
-#include "platform/core/ticks.h"
+#include "platform/core/virtualclock.h"
 #include "platform/core/timer.h"
 #include "setup/backdrop.h"
 #include "setup/backu.h"

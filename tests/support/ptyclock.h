@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/ticks.h"
+#include "platform/core/virtualclock.h"
 
 // The virtual clock, with a moment of real time in every message-processing turn: bytes on
 // a pseudo-terminal take a little while to cross the kernel, and the simulator's reply has

@@ -1,7 +1,7 @@
 #include "platform/audio/fakewavebackend.h"
 #include "platform/audio/wavedevice.h"
 
-#include "platform/core/ticks.h"
+#include "platform/core/virtualclock.h"
 #include "filesizecap.h"
 #include "openfiles.h"
 #include "wavbytes.h"

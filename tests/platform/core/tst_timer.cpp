@@ -1,4 +1,4 @@
-#include "platform/core/ticks.h"
+#include "platform/core/virtualclock.h"
 #include "platform/core/timer.h"
 
 #include <QPointer>

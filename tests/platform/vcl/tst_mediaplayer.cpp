@@ -1,7 +1,7 @@
 #include "platform/vcl/mediaplayer.h"
 
 #include "platform/audio/fakewavebackend.h"
-#include "platform/core/ticks.h"
+#include "platform/core/virtualclock.h"
 #include "../audio/wavbytes.h"
 #include "sandbox.h"
 

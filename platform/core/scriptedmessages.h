@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/messages.h"
+
+// For tests: a message service that records every box and answers from a queue; an empty
+// queue answers with the box's first button (Yes, No, OK, in the class library's order).
+// An optional handler runs while the box "is shown". It is the service while it lives.
+namespace plat {
+
+class ScriptedMessageService : public MessageService
+{
+public:
+    ScriptedMessageService();
+    ~ScriptedMessageService() override;
+
+    int Show(const MessageRequest& request) override;
+
+    QList<MessageRequest> shown;
+    QList<int> answers;
+    std::function<void(const MessageRequest&)> onShow;
+};
+
+} // namespace plat
