@@ -4,9 +4,10 @@
  * are then exclusive), or, with capture "switches", by a plain capture switch on each
  * source, any number of them on at once. With master "no" the card has no Master
  * element; with headphone "yes" it has a Headphone element, which mixers list before
- * PCM, so that the wave line is not the first source. Every process that opens it (the program under test, amixer) reads and writes that file,
- * and each one watches it with inotify, so a change made by one process reaches the
- * others as control events, as a real card's would. Removing the file makes the card
+ * PCM, so that the wave line is not the first source. Every process that opens it (the
+ * program under test, amixer) reads and writes that file, and each one watches it with
+ * inotify, so a change made by one process reaches the others as control events, as a
+ * real card's would. Removing the file makes the card
  * vanish: its descriptor reports an error and every access fails with -ENODEV. A file
  * "<state>.stuck" breaks its descriptor instead: it stays readable and yields nothing.
  *

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -72,15 +73,15 @@ QMap<QString, QString> playbackControls()
     if (TestCard::amixer({QStringLiteral("contents")}, &text) != 0)
         return controls;
     static const QRegularExpression nameLine(QStringLiteral("^numid=\\d+,iface=MIXER,name='(.* Playback .*)'$"));
+    // Each control's name line is followed by its description and its values.
     QString name;
     for (const QString& line : text.split(u'\n')) {
         const QRegularExpressionMatch match = nameLine.match(line);
+        const QString trimmed = line.trimmed();
         if (match.hasMatch())
             name = match.captured(1);
-        else if (!line.trimmed().startsWith(QStringLiteral(": values=")))
-            continue;
-        else if (!name.isEmpty())
-            controls.insert(std::exchange(name, QString()), line.trimmed().mid(9));
+        else if (!name.isEmpty() && trimmed.startsWith(QStringLiteral(": values=")))
+            controls.insert(std::exchange(name, QString()), trimmed.mid(9));
     }
     return controls;
 }
