@@ -204,6 +204,7 @@ bool TMixer::Open()
 {
     if (FHMixer != 0 || FNumDevs < 1)
         return false;
+    mBoundLineNo = 0;
     if (!OpenDevice())
         return false;
     if (BindByNameOrNumber() || BindByType())
@@ -219,6 +220,7 @@ bool TMixer::Close()
     if (FLastResult != MMSYSERR_NOERROR)
         return false;
     FHMixer = 0;
+    mBoundLineNo = 0;
     return true;
 }
 
@@ -249,6 +251,7 @@ bool TMixer::ListSources(QStringList& Strings)
 {
     if (FHMixer != 0)
         Close();
+    mBoundLineNo = 0;
     if (FNumDevs < 1)
         return false;
     if (!OpenDevice())
@@ -275,60 +278,55 @@ bool TMixer::BindByNameOrNumber()
     if (!FindDestination(destination) || destination.cConnections == 0)
         return false;
 
-    MIXERLINE chosen;
-    if (FControlNo == 100) {
-        chosen = destination;
-    } else if (FControlNo >= 1 && uint32_t(FControlNo) <= destination.cConnections) {
+    if (FControlNo == 100)
+        return BindLine(destination, 100);
+    if (FControlNo >= 1 && uint32_t(FControlNo) <= destination.cConnections) {
+        MIXERLINE chosen;
         if (!QuerySource(destination, uint32_t(FControlNo - 1), chosen))
             return false;
-    } else {
-        if (noNames)
-            return false;
-        bool found = false;
-        for (uint32_t j = 0; j < destination.cConnections && !found; ++j) {
-            MIXERLINE source;
-            if (!QuerySource(destination, j, source))
-                continue;
-            const bool shortMatch = !FComponentShortName.isEmpty()
-                && UpperAscii(source.szShortName).contains(FComponentShortName);
-            const bool longMatch = !FComponentLongName.isEmpty()
-                && UpperAscii(source.szName).contains(FComponentLongName);
-            if (shortMatch || longMatch) {
-                chosen = source;
-                FControlNo = int16_t(j + 1);
-                found = true;
-            }
-        }
-        if (!found)
-            return false;
+        return BindLine(chosen, FControlNo);
     }
-    return BindControls(chosen.dwLineID);
+    if (noNames)
+        return false;
+    for (uint32_t j = 0; j < destination.cConnections; ++j) {
+        MIXERLINE source;
+        if (!QuerySource(destination, j, source))
+            continue;
+        const bool shortMatch = !FComponentShortName.isEmpty()
+            && UpperAscii(source.szShortName).contains(FComponentShortName);
+        const bool longMatch = !FComponentLongName.isEmpty()
+            && UpperAscii(source.szName).contains(FComponentLongName);
+        if (shortMatch || longMatch) {
+            FControlNo = int16_t(j + 1);
+            return BindLine(source, FControlNo);
+        }
+    }
+    return false;
 }
 
+// ControlNo is left as the caller set it; BoundLineNo tells which line was bound.
 bool TMixer::BindByType()
 {
     FVolumeFound = FMuteFound = false;
     MIXERLINE destination;
     if (!FindDestination(destination))
         return false;
-    MIXERLINE chosen;
-    if (destination.dwComponentType == FSrcComponentType) {
-        chosen = destination;
-    } else {
-        if (destination.cConnections == 0)
-            return false;
-        bool found = false;
-        for (uint32_t j = 0; j < destination.cConnections && !found; ++j) {
-            MIXERLINE source;
-            if (QuerySource(destination, j, source) && source.dwComponentType == FSrcComponentType) {
-                chosen = source;
-                found = true;
-            }
-        }
-        if (!found)
-            return false;
+    if (destination.dwComponentType == FSrcComponentType)
+        return BindLine(destination, 100);
+    for (uint32_t j = 0; j < destination.cConnections; ++j) {
+        MIXERLINE source;
+        if (QuerySource(destination, j, source) && source.dwComponentType == FSrcComponentType)
+            return BindLine(source, int16_t(j + 1));
     }
-    return BindControls(chosen.dwLineID);
+    return false;
+}
+
+bool TMixer::BindLine(const MIXERLINE& line, int16_t lineNo)
+{
+    if (!BindControls(line.dwLineID))
+        return false;
+    mBoundLineNo = lineNo;
+    return true;
 }
 
 bool TMixer::GetControlByType(uint32_t LineID, uint32_t ControlType, MIXERCONTROL& Control)

@@ -70,6 +70,10 @@ public:
     bool Open();
     bool Close();
     bool IsOpen() const { return FHMixer != 0; }
+    // The line that Open bound, numbered as ControlNo numbers lines: 100 the destination,
+    // 1 to n a source; 0 when nothing is bound. Unlike ControlNo it also names a line
+    // found by its type, so that a caller can keep the number of the line in use.
+    int16_t BoundLineNo() const { return mBoundLineNo; }
     // Adds the long names of the sources of the DeviceDstType destination, in source
     // order. Leaves the device open without a binding.
     bool ListSources(QStringList& Strings);
@@ -84,6 +88,7 @@ private:
     bool BindByNameOrNumber();
     bool BindByType();
     bool BindControls(uint32_t LineID);
+    bool BindLine(const plat::MIXERLINE& line, int16_t lineNo);
     bool GetControlByType(uint32_t LineID, uint32_t ControlType, plat::MIXERCONTROL& Control);
     void Bind(TMixerBinding& binding, const plat::MIXERLINE& line, const plat::MIXERCONTROL& control);
     bool ReadValue(const TMixerBinding& binding, int32_t& value);
@@ -107,6 +112,7 @@ private:
     TMixerBinding FMuteBinding;
     TMixerBinding FSelectBinding;
     bool mSelectBound = false; // FSelectBinding holds a selector
+    int16_t mBoundLineNo = 0;
     int16_t FOnOffSwitch = 0;
     QString FMixerName;
     int16_t FIOAddress = 0;

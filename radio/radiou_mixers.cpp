@@ -33,19 +33,21 @@ void TMainForm::setUpMixers()
     connect(f.VolumeControllersSetting1, &QAction::triggered, this, [this] { VolumeControllersSetting1Click(); });
 }
 
+// The line numbers are those of the lines bound, also of a line found by its type (a card
+// that calls its wave line "PCM"), so that the dialog shows them and its OK keeps them.
 void TMainForm::OpenMixer()
 {
     if (mMixerPanel->Open(MixerPanel::Radio)) {
         // The radio is audible after every opening.
         RadioOutVolumeMixer->SetMute(false);
-        Radiou.RadioOutLine = RadioOutVolumeMixer->ControlNo();
+        Radiou.RadioOutLine = RadioOutVolumeMixer->BoundLineNo();
     }
     mMixerPanel->Open(MixerPanel::Master);
     if (mMixerPanel->Open(MixerPanel::Wave))
-        Radiou.WaveOutLine = WaveOutVolumeMixer->ControlNo();
+        Radiou.WaveOutLine = WaveOutVolumeMixer->BoundLineNo();
     // A radio recording line that does not open leaves the recording source as it was.
     if (RadioInVolumeMixer->Open()) {
-        Radiou.RadioInLine = RadioInVolumeMixer->ControlNo();
+        Radiou.RadioInLine = RadioInVolumeMixer->BoundLineNo();
         const int16_t source = Radiou.RadioInLine;
         MixerIn->SetMixerSelect(source >= 1 && source <= 16 ? int16_t(1u << (source - 1)) : int16_t(0));
     }

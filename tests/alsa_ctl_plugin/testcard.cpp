@@ -21,7 +21,7 @@ QByteArray Saved(const char* name)
 
 } // namespace
 
-TestCard::TestCard(Capture capture, Master master)
+TestCard::TestCard(Capture capture, Master master, Headphone headphone)
     : mSavedConfigPath(Saved("ALSA_CONFIG_PATH")), mSavedMixer(Saved("TUNORA_MIXER"))
 {
     if (!mDir.isValid()) {
@@ -42,10 +42,11 @@ TestCard::TestCard(Capture capture, Master master)
     }
     file.write(QStringLiteral("</usr/share/alsa/alsa.conf>\n"
                               "ctl_type.tunora_test { lib \"%1\" }\n"
-                              "ctl.%2 { type tunora_test state \"%3\" capture %4 master %5 }\n")
+                              "ctl.%2 { type tunora_test state \"%3\" capture %4 master %5 headphone %6 }\n")
                    .arg(QStringLiteral(TUNORA_TEST_CTL_PLUGIN), name(), mDir.filePath(QStringLiteral("state")),
                         capture == Capture::Switches ? QStringLiteral("switches") : QStringLiteral("list"),
-                        master == Master::Absent ? QStringLiteral("no") : QStringLiteral("yes"))
+                        master == Master::Absent ? QStringLiteral("no") : QStringLiteral("yes"),
+                        headphone == Headphone::Present ? QStringLiteral("yes") : QStringLiteral("no"))
                    .toUtf8());
     file.close();
     qputenv("ALSA_CONFIG_PATH", QFile::encodeName(config));

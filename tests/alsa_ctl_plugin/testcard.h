@@ -16,8 +16,12 @@ public:
     enum class Capture { SourceList, Switches };
     // Whether the card has a Master element.
     enum class Master { Present, Absent };
+    // Whether the card has a Headphone element, which mixers list before PCM: its playback
+    // sources are then Headphone, PCM, Line, CD, Mic.
+    enum class Headphone { Absent, Present };
 
-    explicit TestCard(Capture capture = Capture::SourceList, Master master = Master::Present);
+    explicit TestCard(Capture capture = Capture::SourceList, Master master = Master::Present,
+                      Headphone headphone = Headphone::Absent);
     ~TestCard();
     TestCard(const TestCard&) = delete;
     TestCard& operator=(const TestCard&) = delete;

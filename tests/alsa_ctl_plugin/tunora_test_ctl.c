@@ -3,10 +3,11 @@
  * recording source is chosen by a "Capture Source" list (the sources' capture switches
  * are then exclusive), or, with capture "switches", by a plain capture switch on each
  * source, any number of them on at once. With master "no" the card has no Master
- * element. Every
- * process that opens it (the program under test, amixer) reads and writes that file,
- * and each one watches it with inotify, so a change made by one process reaches the
- * others as control events, as a real card's would. Removing the file makes the card
+ * element; with headphone "yes" it has a Headphone element, which mixers list before
+ * PCM, so that the wave line is not the first source. Every process that opens it (the
+ * program under test, amixer) reads and writes that file, and each one watches it with
+ * inotify, so a change made by one process reaches the others as control events, as a
+ * real card's would. Removing the file makes the card
  * vanish: its descriptor reports an error and every access fails with -ENODEV. A file
  * "<state>.stuck" breaks its descriptor instead: it stays readable and yields nothing.
  *
@@ -45,6 +46,8 @@ static const char *const capture_sources[] = { "Mic", "CD", "Line" };
 static const struct element elements[] = {
 	{ "Master Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 31, 20, SELECT_ANY },
 	{ "Master Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 1, SELECT_ANY },
+	{ "Headphone Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 63, 30, SELECT_ANY },
+	{ "Headphone Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 1, SELECT_ANY },
 	{ "PCM Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 0, 255, 200, SELECT_ANY },
 	{ "PCM Playback Switch", SND_CTL_ELEM_TYPE_BOOLEAN, 2, 0, 1, 1, SELECT_ANY },
 	{ "Line Playback Volume", SND_CTL_ELEM_TYPE_INTEGER, 2, 5, 36, 20, SELECT_ANY },
@@ -72,6 +75,7 @@ struct card {
 	snd_ctl_ext_t ext;
 	enum capture_select select;
 	int master;           /* the Master element is there */
+	int headphone;        /* the Headphone element is there */
 	char *path;
 	char *stuck_path;
 	int watch_fd;
@@ -161,6 +165,8 @@ static int update(struct card *card, unsigned int index, const long *values)
 static int shown(const struct card *card, unsigned int i)
 {
 	if (!card->master && strncmp(elements[i].name, "Master ", 7) == 0)
+		return 0;
+	if (!card->headphone && strncmp(elements[i].name, "Headphone ", 10) == 0)
 		return 0;
 	return elements[i].select == SELECT_ANY || elements[i].select == card->select;
 }
@@ -427,6 +433,7 @@ SND_CTL_PLUGIN_DEFINE_FUNC(tunora_test)
 	const char *path = NULL;
 	enum capture_select select = SELECT_BY_LIST;
 	int master = 1;
+	int headphone = 0;
 	snd_config_for_each(i, next, conf) {
 		snd_config_t *n = snd_config_iterator_entry(i);
 		const char *id;
@@ -441,6 +448,11 @@ SND_CTL_PLUGIN_DEFINE_FUNC(tunora_test)
 		}
 		if (strcmp(id, "master") == 0) {
 			if ((master = snd_config_get_bool(n)) < 0)
+				return -EINVAL;
+			continue;
+		}
+		if (strcmp(id, "headphone") == 0) {
+			if ((headphone = snd_config_get_bool(n)) < 0)
 				return -EINVAL;
 			continue;
 		}
@@ -474,6 +486,7 @@ SND_CTL_PLUGIN_DEFINE_FUNC(tunora_test)
 		return -ENOMEM;
 	card->select = select;
 	card->master = master;
+	card->headphone = headphone;
 	card->path = strdup(path);
 	card->stuck_path = malloc(strlen(path) + sizeof(".stuck"));
 	if (card->stuck_path)

@@ -182,37 +182,38 @@ void TestMixerBinding::choosesLine_data()
     QTest::addColumn<bool>("opens");
     QTest::addColumn<int>("volume");       // names the bound line
     QTest::addColumn<int>("controlNoAfter");
+    QTest::addColumn<int>("boundLineNo"); // 100 the destination, 0 nothing
 
     QTest::newRow("100 binds the destination even with a name")
-        << int(PLAYBACK) << int(LINE_IN_SRC) << 100 << "AUX" << "" << true << 1000 << 100;
+        << int(PLAYBACK) << int(LINE_IN_SRC) << 100 << "AUX" << "" << true << 1000 << 100 << 100;
     QTest::newRow("a number binds that source")
-        << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << 4 << "WAVE" << "" << true << 4000 << 4;
+        << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << 4 << "WAVE" << "" << true << 4000 << 4 << 4;
     QTest::newRow("short name found in any letter case, number written back")
-        << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << 0 << "aux" << "" << true << 3000 << 3;
+        << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << 0 << "aux" << "" << true << 3000 << 3 << 3;
     QTest::newRow("long name found")
-        << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << 0 << "" << "cd aud" << true << 4000 << 4;
+        << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << 0 << "" << "cd aud" << true << 4000 << 4 << 4;
     QTest::newRow("number above the sources searches by name")
-        << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << 9 << "WAVE" << "" << true << 2000 << 1;
+        << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << 9 << "WAVE" << "" << true << 2000 << 1 << 1;
     QTest::newRow("negative number searches by name")
-        << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << -1 << "" << "AUX" << true << 3000 << 3;
+        << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << -1 << "" << "AUX" << true << 3000 << 3 << 3;
     // "Line Monitor" matches first but has no controls: the line input is bound by type,
-    // while the number written by the search stays.
+    // while the number written by the search stays; the bound line is told apart.
     QTest::newRow("line without controls falls back to the type")
-        << int(PLAYBACK) << int(LINE_IN_SRC) << 0 << "LINE" << "LINE" << true << 3000 << 2;
+        << int(PLAYBACK) << int(LINE_IN_SRC) << 0 << "LINE" << "LINE" << true << 3000 << 2 << 3;
     QTest::newRow("number of a line without controls falls back to the type")
-        << int(PLAYBACK) << int(WAVE_OUT_SRC) << 2 << "" << "" << true << 2000 << 2;
+        << int(PLAYBACK) << int(WAVE_OUT_SRC) << 2 << "" << "" << true << 2000 << 2 << 1;
     QTest::newRow("no name and no number binds by type")
-        << int(PLAYBACK) << int(LINE_IN_SRC) << 0 << "" << "" << true << 3000 << 0;
+        << int(PLAYBACK) << int(LINE_IN_SRC) << 0 << "" << "" << true << 3000 << 0 << 3;
     QTest::newRow("name found nowhere binds by type")
-        << int(PLAYBACK) << int(WAVE_OUT_SRC) << 0 << "SYNTH" << "SYNTH" << true << 2000 << 0;
+        << int(PLAYBACK) << int(WAVE_OUT_SRC) << 0 << "SYNTH" << "SYNTH" << true << 2000 << 0 << 1;
     QTest::newRow("short name LINE alone, number written back")
-        << int(RECORDING) << int(MASTER_VOLUME_SRC) << 0 << "line" << "" << true << 6000 << 2;
+        << int(RECORDING) << int(MASTER_VOLUME_SRC) << 0 << "line" << "" << true << 6000 << 2 << 2;
     QTest::newRow("recording line by name")
-        << int(RECORDING) << int(LINE_IN_SRC) << 0 << "LINE" << "LINE" << true << 6000 << 2;
+        << int(RECORDING) << int(LINE_IN_SRC) << 0 << "LINE" << "LINE" << true << 6000 << 2 << 2;
     QTest::newRow("recording destination by type")
-        << int(RECORDING) << int(MASTER_VOLUME_SRC) << 0 << "" << "" << true << 5000 << 0;
+        << int(RECORDING) << int(MASTER_VOLUME_SRC) << 0 << "" << "" << true << 5000 << 0 << 100;
     QTest::newRow("no line of the type")
-        << int(RECORDING) << int(WAVE_OUT_SRC) << 0 << "" << "" << false << 0 << 0;
+        << int(RECORDING) << int(WAVE_OUT_SRC) << 0 << "" << "" << false << 0 << 0 << 0;
 }
 
 void TestMixerBinding::choosesLine()
@@ -225,6 +226,7 @@ void TestMixerBinding::choosesLine()
     QFETCH(bool, opens);
     QFETCH(int, volume);
     QFETCH(int, controlNoAfter);
+    QFETCH(int, boundLineNo);
 
     Card card;
     TMixer m(nullptr, &card.mixer);
@@ -237,6 +239,9 @@ void TestMixerBinding::choosesLine()
     QCOMPARE(m.IsOpen(), opens);
     QCOMPARE(m.GetVolume(), volume);
     QCOMPARE(int(m.ControlNo()), controlNoAfter);
+    QCOMPARE(int(m.BoundLineNo()), boundLineNo);
+    m.Close();
+    QCOMPARE(int(m.BoundLineNo()), 0);
 }
 
 void TestMixerBinding::destinationWithoutSources()

@@ -123,39 +123,48 @@ private slots:
 
 void TestMixerAlsa::radioLines_data()
 {
+    QTest::addColumn<bool>("headphone"); // the card lists Headphone before PCM
     QTest::addColumn<int>("dst");
     QTest::addColumn<int>("src");
     QTest::addColumn<int>("controlNo");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("controlNoAfter");
+    QTest::addColumn<int>("boundLineNo");
     QTest::addColumn<QString>("element");
     QTest::addColumn<long>("min");
     QTest::addColumn<long>("max");
 
-    QTest::newRow("master volume") << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << 100 << "" << 100
+    QTest::newRow("master volume") << false << int(PLAYBACK) << int(MASTER_VOLUME_SRC) << 100 << "" << 100 << 100
                                    << "Master Playback Volume" << 0L << 31L;
-    QTest::newRow("radio playback, by name") << int(PLAYBACK) << int(LINE_IN_SRC) << 0 << "LINE" << 2
+    QTest::newRow("radio playback, by name") << false << int(PLAYBACK) << int(LINE_IN_SRC) << 0 << "LINE" << 2 << 2
                                              << "Line Playback Volume" << 5L << 36L;
-    QTest::newRow("wave playback, by type") << int(PLAYBACK) << int(WAVE_OUT_SRC) << 0 << "WAVE" << 0
+    QTest::newRow("wave playback, by type") << false << int(PLAYBACK) << int(WAVE_OUT_SRC) << 0 << "WAVE" << 0 << 1
                                             << "PCM Playback Volume" << 0L << 255L;
-    QTest::newRow("radio recording, by name") << int(RECORDING) << int(LINE_IN_SRC) << 0 << "LINE" << 3
+    QTest::newRow("radio recording, by name") << false << int(RECORDING) << int(LINE_IN_SRC) << 0 << "LINE" << 3 << 3
                                               << "Line Capture Volume" << 0L << 15L;
-    QTest::newRow("recording destination") << int(RECORDING) << int(MASTER_VOLUME_SRC) << 100 << "" << 100
-                                           << "Capture Volume" << 0L << 63L;
+    QTest::newRow("recording destination") << false << int(RECORDING) << int(MASTER_VOLUME_SRC) << 100 << "" << 100
+                                           << 100 << "Capture Volume" << 0L << 63L;
+    QTest::newRow("radio playback after Headphone, by name") << true << int(PLAYBACK) << int(LINE_IN_SRC) << 0
+                                                             << "LINE" << 3 << 3 << "Line Playback Volume" << 5L << 36L;
+    QTest::newRow("wave playback after Headphone, by type") << true << int(PLAYBACK) << int(WAVE_OUT_SRC) << 0
+                                                            << "WAVE" << 0 << 2 << "PCM Playback Volume" << 0L << 255L;
 }
 
 void TestMixerAlsa::radioLines()
 {
+    QFETCH(bool, headphone);
     QFETCH(int, dst);
     QFETCH(int, src);
     QFETCH(int, controlNo);
     QFETCH(QString, name);
     QFETCH(int, controlNoAfter);
+    QFETCH(int, boundLineNo);
     QFETCH(QString, element);
     QFETCH(long, min);
     QFETCH(long, max);
 
-    TestCard card;
+    TestCard card(TestCard::Capture::SourceList, TestCard::Master::Present,
+                  headphone ? TestCard::Headphone::Present : TestCard::Headphone::Absent);
     QVERIFY2(card.isValid(), qPrintable(card.error()));
     AlsaMixer mixer;
     TMixer m(nullptr, &mixer);
@@ -164,6 +173,7 @@ void TestMixerAlsa::radioLines()
     Configure(m, Line{TMixerDstType(dst), TMixerSrcType(src), int16_t(controlNo), qPrintable(name)});
     QVERIFY(m.Open());
     QCOMPARE(int(m.ControlNo()), controlNoAfter);
+    QCOMPARE(int(m.BoundLineNo()), boundLineNo);
 
     const int channels = int(TestCard::values(element).size());
     m.SetVolume(65535);

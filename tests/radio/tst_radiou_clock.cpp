@@ -8,12 +8,15 @@
 #include "controls/slideru.h"
 #include "platform/core/timer.h"
 #include "radio/clock.h"
+#include "radio/longtime.h"
 #include "radio/setalrm.h"
 #include "radio/small.h"
 #include "radio/splashu.h"
 #include "ui_radiou.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -75,6 +78,8 @@ private slots:
     void tickShowsTheTime();
     void twentyFourHourToggle();
     void sleepSwitchesOffOnceInItsMinute();
+    void alarmFiresAgainAtItsNextOccurrence_data();
+    void alarmFiresAgainAtItsNextOccurrence();
     void sleepEndsThePlayerFirst_data();
     void sleepEndsThePlayerFirst();
     void sleepGoesOnWhenTheRecorderNeverStops();
@@ -90,6 +95,7 @@ private slots:
     void stereoText_data();
     void stereoText();
     void frequencyBoxHidesWhenNotDragged();
+    void frequencyBoxStaysWhileDragged();
 
 private:
     AlsaTestConfig mAlsa; // before any ALSA call of the process
@@ -195,6 +201,70 @@ void TestRadiouClock::sleepSwitchesOffOnceInItsMinute()
     ticks(rig, 30);
     QCOMPARE(com2.received().mid(from), QByteArray());
     QCOMPARE(form.Form()->CurrentTime->text().left(8), QStringLiteral("11:00:30"));
+}
+
+void TestRadiouClock::alarmFiresAgainAtItsNextOccurrence_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<bool>("receiverOn"); // before the alarm
+    QTest::addColumn<QTime>("alarm");
+
+    QTest::newRow("sleep") << "[Basic]\nSleepEnabled=1\nInit=300\n[Sleep]\nHour=23\nMin=0\n" << true << QTime(23, 0);
+    QTest::newRow("wake-up across midnight") << "[Basic]\nWakeUpEnabled=1\nInit=300\n[WakeUp]\nHour=0\nMin=0\n"
+                                             << false << QTime(0, 0);
+}
+
+// A fired alarm is ready again once the clock has left its minute: it fires at the same
+// time the next day, a whole day of ticks later.
+void TestRadiouClock::alarmFiresAgainAtItsNextOccurrence()
+{
+    QFETCH(QString, ini);
+    QFETCH(bool, receiverOn);
+    QFETCH(QTime, alarm);
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    rig.writeRadioIni(ini);
+    TMainForm& form = rig.start();
+    const auto setReceiver = [&form](bool on) {
+        if (on)
+            form.PowerOnButtonClick(&form);
+        else
+            form.PowerOffButtonClick(&form);
+    };
+    QStringList log;
+    com2.onExchange = [&log](const AdapterModel::Exchange& exchange) {
+        if (exchange.command == AdapterModel::Command::PowerOn)
+            log << QStringLiteral("on");
+        else if (exchange.command == AdapterModel::Command::PowerOff)
+            log << QStringLiteral("off");
+    };
+    setReceiver(receiverOn);
+    const QString action = receiverOn ? QStringLiteral("off") : QStringLiteral("on");
+    startClockAt(rig, alarm.addSecs(-1));
+    log.clear();
+
+    ticks(rig);
+    QCOMPARE(log, QStringList());
+    ticks(rig);
+    QCOMPARE(log, QStringList{action});
+    QCOMPARE(Radiou.RadioOn, !receiverOn);
+    // The rest of its minute and into the next one.
+    ticks(rig, 60);
+    QCOMPARE(form.Form()->CurrentTime->text().left(5), TimeToStr(alarm.addSecs(60)).left(5));
+    QCOMPARE(log, QStringList{action});
+
+    // A day with the receiver off, which a tick leaves alone; then, shortly before the
+    // alarm, the receiver as it was before it.
+    setReceiver(false);
+    log.clear();
+    ticks(rig, 24 * 60 * 60 - 61 - 90);
+    setReceiver(receiverOn);
+    log.clear();
+    ticks(rig, 60);
+    QCOMPARE(log, QStringList());
+    ticks(rig, 60);
+    QCOMPARE(log, QStringList{action});
+    QCOMPARE(Radiou.RadioOn, !receiverOn);
 }
 
 void TestRadiouClock::sleepEndsThePlayerFirst_data()
@@ -539,6 +609,37 @@ void TestRadiouClock::frequencyBoxHidesWhenNotDragged()
     startClockAt(rig, QTime(10, 0, 0));
     ticks(rig);
     QVERIFY(!form.Form()->HintFreq->isVisibleTo(&form));
+}
+
+void TestRadiouClock::frequencyBoxStaysWhileDragged()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=220\n")); // the thumb at the left end
+    TMainForm& form = rig.start();
+    TSliderX* slider = form.Form()->SliderX1;
+    QLineEdit* hint = form.Form()->HintFreq;
+    const auto mouse = [slider](QEvent::Type type, Qt::MouseButton button, int x, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(x, 3), slider->mapToGlobal(QPointF(x, 3)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(slider, &event);
+    };
+    startClockAt(rig, QTime(10, 0, 0));
+    slider->renderToImage(); // places the thumb, as its first painting would
+
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, 2, Qt::LeftButton);
+    QVERIFY(slider->Dragging);
+    mouse(QEvent::MouseMove, Qt::NoButton, 60, Qt::LeftButton);
+    QVERIFY(hint->isVisibleTo(&form));
+    const QString dragged = hint->text();
+    QVERIFY(dragged != QStringLiteral("87.00"));
+    ticks(rig, 3);
+    QVERIFY(hint->isVisibleTo(&form));
+    QCOMPARE(hint->text(), dragged);
+
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 60, Qt::NoButton);
+    QVERIFY(!slider->Dragging);
+    ticks(rig);
+    QVERIFY(!hint->isVisibleTo(&form));
 }
 
 QTEST_MAIN(TestRadiouClock)

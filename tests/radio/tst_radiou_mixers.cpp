@@ -12,11 +12,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <map>
+#include <utility>
 
 using namespace radio;
 using namespace plat;
@@ -53,8 +57,47 @@ struct CardRig
     CountingAlsaMixer alsa;
     RadioRig rig;
 
-    CardRig() { SetSystemMixer(&alsa); }
+    explicit CardRig(TestCard::Headphone headphone = TestCard::Headphone::Absent)
+        : card(TestCard::Capture::SourceList, TestCard::Master::Present, headphone)
+    {
+        SetSystemMixer(&alsa);
+    }
 };
+
+// Every playback control of the test card as amixer, another process, reads it: name →
+// values.
+QMap<QString, QString> playbackControls()
+{
+    QString text;
+    QMap<QString, QString> controls;
+    if (TestCard::amixer({QStringLiteral("contents")}, &text) != 0)
+        return controls;
+    static const QRegularExpression nameLine(QStringLiteral("^numid=\\d+,iface=MIXER,name='(.* Playback .*)'$"));
+    // Each control's name line is followed by its description and its values.
+    QString name;
+    for (const QString& line : text.split(u'\n')) {
+        const QRegularExpressionMatch match = nameLine.match(line);
+        const QString trimmed = line.trimmed();
+        if (match.hasMatch())
+            name = match.captured(1);
+        else if (!name.isEmpty() && trimmed.startsWith(QStringLiteral(": values=")))
+            controls.insert(std::exchange(name, QString()), trimmed.mid(9));
+    }
+    return controls;
+}
+
+// What act changed on the card's playback controls, as "name=values" in name order.
+QString playbackChanges(const std::function<void()>& act)
+{
+    const QMap<QString, QString> before = playbackControls();
+    act();
+    const QMap<QString, QString> after = playbackControls();
+    QStringList changes;
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (before.value(it.key()) != it.value())
+            changes << it.key() + QLatin1Char('=') + it.value();
+    return changes.join(QStringLiteral("; "));
+}
 
 // A card whose speakers have a radio source of the given name and type, then "Wave"; the
 // wave input records from its "Line".
@@ -134,10 +177,14 @@ private slots:
     void radioKnobSetsListeningAndRecording();
     void changesByAnotherProgram_data();
     void changesByAnotherProgram();
+    void knobsAndBoxesReachTheCard_data();
+    void knobsAndBoxesReachTheCard();
     void everyOpeningUnmutesTheRadio();
     void rampIsNotFollowed();
     void dialog_data();
     void dialog();
+    void lineFoundByItsTypeKeepsItsNumber_data();
+    void lineFoundByItsTypeKeepsItsNumber();
     void dialogCancelChangesNothing();
 };
 
@@ -214,8 +261,8 @@ void TestRadiouMixers::bindingOnTheTestCard()
     QCOMPARE(int(form.MixerIn->MixerSelect()), 4);
     QCOMPARE(TestCard::capturing(), QStringList{"Line"});
     QVERIFY(c.rig.close());
-    // PCM is found by its type, which leaves the wave line unchosen.
-    QCOMPARE(savedLines(c.rig), QString("2 3 0"));
+    // PCM is found by its type and keeps its number.
+    QCOMPARE(savedLines(c.rig), QString("2 3 1"));
 }
 
 void TestRadiouMixers::radioRecordingLineThatFailsSelectsTheFirstSource()
@@ -295,6 +342,45 @@ void TestRadiouMixers::changesByAnotherProgram()
     QCOMPARE(TestCard::values(element + " Playback Switch"), QList<long>({0, 0}));
 }
 
+void TestRadiouMixers::knobsAndBoxesReachTheCard_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<long>("min");
+    QTest::addColumn<long>("max");
+    QTest::addColumn<QString>("knob");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("master") << "Master" << 0L << 31L << "MasterVolumeKnob" << "MasterVolumeMute";
+    QTest::newRow("radio") << "Line" << 5L << 36L << "RadioVolumeKnob" << "RadioVolumeMute";
+    QTest::newRow("wave") << "PCM" << 0L << 255L << "WaveOutVolumeKnob" << "WaveOutVolumeMute";
+}
+
+// The user's knob turns and box clicks reach the card as another program reads it, and
+// only the group's own line changes.
+void TestRadiouMixers::knobsAndBoxesReachTheCard()
+{
+    QFETCH(QString, element);
+    QFETCH(long, min);
+    QFETCH(long, max);
+    QFETCH(QString, knob);
+    QFETCH(QString, box);
+
+    CardRig c;
+    QVERIFY2(c.card.isValid(), qPrintable(c.card.error()));
+    c.rig.adapter(2);
+    c.rig.start();
+    auto* knobControl = c.rig.control<TRotary>(qPrintable(knob));
+    auto* boxControl = c.rig.control<QCheckBox>(qPrintable(box));
+    spin(200);
+    const QString volume = element + QStringLiteral(" Playback Volume=%1,%1");
+    const QString onOff = element + QStringLiteral(" Playback Switch=%1,%1");
+
+    QCOMPARE(playbackChanges([&] { knobControl->SetPosition(65535); }), volume.arg(max));
+    QCOMPARE(playbackChanges([&] { knobControl->SetPosition(0); }), volume.arg(min));
+    QCOMPARE(playbackChanges([&] { boxControl->click(); }), onOff.arg("off"));
+    QCOMPARE(playbackChanges([&] { boxControl->click(); }), onOff.arg("on"));
+}
+
 void TestRadiouMixers::everyOpeningUnmutesTheRadio()
 {
     RadioRig rig;
@@ -354,10 +440,9 @@ void TestRadiouMixers::dialog_data()
         QTest::addRow("rig's card, lines %s", n)
             << "rig" << QStringLiteral("[Basic]\nRadioOut=%1\nRadioIn=%1\nWaveOut=%1\n").arg(n) << true << rigLists
             << "1 1 2";
-    // A line found by its type keeps the number it was given, which selects nothing; OK
-    // then leaves it to be found again.
+    // A line found by its type gets the number of the source bound, which the dialog shows.
     QTest::newRow("radio source found by its type") << "Aux:line" << "[Basic]\nRadioOut=9\nRadioIn=9\nWaveOut=9\n"
-                                                    << true << "Aux,Wave@-1|Line@0|Aux,Wave@1" << "0 1 2";
+                                                    << true << "Aux,Wave@0|Line@0|Aux,Wave@1" << "1 1 2";
     // Not found at all: the group is dimmed, the dialog selects the first source, and OK
     // binds it by number, which enables the group again.
     QTest::newRow("radio source found neither by name nor by type")
@@ -400,6 +485,41 @@ void TestRadiouMixers::dialog()
     QVERIFY(rig.close());
     QCOMPARE(savedLines(rig), saved);
     QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
+}
+
+void TestRadiouMixers::lineFoundByItsTypeKeepsItsNumber_data()
+{
+    QTest::addColumn<bool>("headphone");
+    QTest::addColumn<QString>("waveList"); // the dialog's wave list and its selection
+    QTest::addColumn<QString>("saved");
+
+    // The card calls its wave line "PCM", which no name search finds: it is bound by its
+    // type, and its number is the one that the dialog shows and the close saves.
+    QTest::newRow("wave source first") << false << "PCM,Line,CD,Mic@0" << "2 3 1";
+    QTest::newRow("wave source after Headphone") << true << "Headphone,PCM,Line,CD,Mic@1" << "3 3 2";
+}
+
+void TestRadiouMixers::lineFoundByItsTypeKeepsItsNumber()
+{
+    QFETCH(bool, headphone);
+    QFETCH(QString, waveList);
+    QFETCH(QString, saved);
+
+    CardRig c(headphone ? TestCard::Headphone::Present : TestCard::Headphone::Absent);
+    QVERIFY2(c.card.isValid(), qPrintable(c.card.error()));
+    c.rig.adapter(2);
+    TMainForm& form = c.rig.start();
+    TRotary* knob = form.Form()->WaveOutVolumeKnob;
+
+    QCOMPARE(runDialog(form, true).section(u'|', 2), waveList);
+    // OK with nothing changed kept the binding: the dialog shows it again, the knob moves
+    // PCM and nothing else.
+    QCOMPARE(runDialog(form, false).section(u'|', 2), waveList);
+    spin(200);
+    QCOMPARE(playbackChanges([&] { knob->SetPosition(65535); }), QString("PCM Playback Volume=255,255"));
+    QCOMPARE(playbackChanges([&] { knob->SetPosition(0); }), QString("PCM Playback Volume=0,0"));
+    QVERIFY(c.rig.close());
+    QCOMPARE(savedLines(c.rig), saved);
 }
 
 void TestRadiouMixers::dialogCancelChangesNothing()

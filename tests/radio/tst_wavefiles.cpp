@@ -538,11 +538,18 @@ void TestWaveFiles::freeDiskFigures_data()
     QTest::addColumn<qint64>("free");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("seconds");
-    QTest::newRow("no disk") << qint64(-1) << "Free System Disk: 0 MB" << "The free disk space can record 0 secs.";
+    // The gauge's maximum: kilobytes while they fit its range; beyond, as many steps of
+    // its range as it can hold, so that it keeps its resolution.
+    QTest::addColumn<int>("gaugeLowest");
+    QTest::addColumn<int>("gaugeHighest");
+    QTest::newRow("no disk") << qint64(-1) << "Free System Disk: 0 MB" << "The free disk space can record 0 secs."
+                             << 1 << 1;
+    QTest::newRow("10 GB") << qint64(10000000000) << "Free System Disk: 9536 MB"
+                           << "The free disk space can record 907029 secs." << 10000000 << 10000000;
     QTest::newRow("5 TB") << qint64(5000000000000) << "Free System Disk: 4768371 MB"
-                          << "The free disk space can record 453514739 secs.";
+                          << "The free disk space can record 453514739 secs." << INT_MAX / 2 << INT_MAX;
     QTest::newRow("30 TB") << qint64(30000000000000) << "Free System Disk: 28610229 MB"
-                           << "The free disk space can record 2721088435 secs.";
+                           << "The free disk space can record 2721088435 secs." << INT_MAX / 2 << INT_MAX;
 }
 
 void TestWaveFiles::freeDiskFigures()
@@ -550,6 +557,8 @@ void TestWaveFiles::freeDiskFigures()
     QFETCH(qint64, free);
     QFETCH(QString, label);
     QFETCH(QString, seconds);
+    QFETCH(int, gaugeLowest);
+    QFETCH(int, gaugeHighest);
     RadioRig rig;
     int64_t source = free;
     plat::SetDiskFreeSource([&source](int drive) { return drive == 3 ? source : -1; });
@@ -558,7 +567,8 @@ void TestWaveFiles::freeDiskFigures()
     QCOMPARE(ui->FreeDisk->text(), label);
     // The whole text is shown, not cut at the label's design width.
     QVERIFY(ui->FreeDisk->width() >= ui->FreeDisk->fontMetrics().horizontalAdvance(label));
-    QVERIFY(ui->FreeGauge->maximum() <= INT_MAX);
+    QVERIFY2(ui->FreeGauge->maximum() >= gaugeLowest && ui->FreeGauge->maximum() <= gaugeHighest,
+             qPrintable(QString::number(ui->FreeGauge->maximum())));
     if (free > 0)
         QCOMPARE(ui->FreeGauge->value(), ui->FreeGauge->maximum());
     QString line2;
