@@ -22,11 +22,34 @@ namespace {
 
 constexpr uint32_t kRepeatDelayMs = 800;
 
+// Enables or disables two buttons that stand for each other. A button that goes disabled
+// with the focus hands it to the other when that can take it, rather than letting it run
+// on along the tab order to an unrelated control.
+void enableCounterparts(QWidget* first, bool firstOn, QWidget* second, bool secondOn)
+{
+    const auto disable = [](QWidget* button, QWidget* heir) {
+        if (button->window()->focusWidget() == button && heir->isEnabled())
+            heir->setFocus(Qt::OtherFocusReason);
+        button->setEnabled(false);
+    };
+    if (firstOn)
+        first->setEnabled(true);
+    if (secondOn)
+        second->setEnabled(true);
+    if (!firstOn)
+        disable(first, second);
+    if (!secondOn)
+        disable(second, first);
+}
 
 } // namespace
 
 void TMainForm::PowerOnButtonClick(QObject*)
 {
+    // The switching on processes messages while it searches; a press meanwhile would
+    // start a search of its own inside it.
+    if (mPoweringOn)
+        return;
     if (!VarnelRadio->Power())
         TurnOn();
 }
@@ -126,8 +149,7 @@ void TMainForm::SetButton(bool On)
     }
     ui->PPage->setEnabled(On);
     ui->NPage->setEnabled(On);
-    ui->PowerOnButton->setEnabled(!On && Radiou.MediaState != btPlay);
-    ui->PowerOffButton->setEnabled(On);
+    enableCounterparts(ui->PowerOnButton, !On && Radiou.MediaState != btPlay, ui->PowerOffButton, On);
     const plat::TColor labelColor = On ? plat::clYellow : plat::clOlive;
     for (QWidget* label : {static_cast<QWidget*>(ui->FM), static_cast<QWidget*>(ui->MHz),
                            static_cast<QWidget*>(ui->STLabel)})
