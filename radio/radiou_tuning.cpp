@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/ticks.h"
 #include "platform/core/wait.h"
+#include "platform/vcl/focus.h"
 #include "platform/vcl/fontcolor.h"
 #include "radio/small.h"
 #include "ui_radiou.h"
@@ -22,24 +23,18 @@ namespace {
 
 constexpr uint32_t kRepeatDelayMs = 800;
 
-// Enables or disables two buttons that stand for each other. A button that goes disabled
-// with the focus hands it to the other when that can take it, rather than letting it run
-// on along the tab order to an unrelated control.
+// Enables or disables two buttons that stand for each other; the enabling comes first, so
+// that a button going disabled with the focus can hand it to the other.
 void enableCounterparts(QWidget* first, bool firstOn, QWidget* second, bool secondOn)
 {
-    const auto disable = [](QWidget* button, QWidget* heir) {
-        if (button->window()->focusWidget() == button && heir->isEnabled())
-            heir->setFocus(Qt::OtherFocusReason);
-        button->setEnabled(false);
-    };
     if (firstOn)
         first->setEnabled(true);
     if (secondOn)
         second->setEnabled(true);
     if (!firstOn)
-        disable(first, second);
+        plat::DisableHandingFocusTo(first, second);
     if (!secondOn)
-        disable(second, first);
+        plat::DisableHandingFocusTo(second, first);
 }
 
 } // namespace
