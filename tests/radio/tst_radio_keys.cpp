@@ -43,9 +43,12 @@ public:
         mBox.setComPort(2, port);
         QImage logo(124, 29, QImage::Format_RGB32);
         logo.fill(Qt::yellow);
-        logo.save(mBox.driveC() + QStringLiteral("/logo.bmp"), "BMP");
-        WriteFileBytes(iniPath(), "[Basic]\r\nLogo=c:\\logo.bmp\r\nVolumeIndicatorEnabled=0\r\nShowLEDWarning=0\r\n"
-                                  "PageNO=4\r\nInit=300\r\n[Preset Channel]\r\nChannel31=95.00\r\nAlias31=OLD\r\n");
+        if (!logo.save(mBox.driveC() + QStringLiteral("/logo.bmp"), "BMP")
+            || !WriteFileBytes(iniPath(), "[Basic]\r\nLogo=c:\\logo.bmp\r\nVolumeIndicatorEnabled=0\r\nShowLEDWarning=0\r\n"
+                                          "PageNO=4\r\nInit=300\r\n[Preset Channel]\r\nChannel31=95.00\r\nAlias31=OLD\r\n")) {
+            mError = QStringLiteral("drive C: could not be prepared");
+            return false;
+        }
         mRadio.setProcessEnvironment(mScreen.environment());
         mRadio.start(QStringLiteral(TUNORA_BIN_DIR "/radio"), {});
         mMainWindow = mScreen.waitForWindow(kMainWindow);
