@@ -21,10 +21,11 @@ void SetUpDialogFrame(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setFixedSize(dialog->size());
     ok->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogOkButton));
-    ok->setDefault(true);
-    ok->setAutoDefault(true);
     cancel->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogCancelButton));
-    cancel->setAutoDefault(false);
+    // Every push button, so that a focused one takes Return itself.
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+    ok->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 

@@ -9,6 +9,7 @@ namespace radio {
 
 // A fixed-size dialog with a title bar and no border icons, in the main window's Arial
 // font; OK (the default button) accepts through the dialog's own handler, Cancel rejects.
+// Return presses the focused push button, else OK.
 void SetUpDialogFrame(QDialog* dialog, QPushButton* ok, QPushButton* cancel);
 
 } // namespace radio

@@ -105,7 +105,9 @@ void TEditForm::FormShow()
 void TEditForm::BitBtn1Click()
 {
     // Every field is converted before any is taken: a frequency that is no number shows
-    // the conversion error and leaves the dialog open with the page as it was.
+    // the conversion error and leaves the dialog open with the page as it was. That covers
+    // the field the click on OK has just left, so its own check would only repeat the box.
+    ++mOkPresses;
     std::array<float, 10> freqs = mFreqs;
     std::array<QString, 10> aliases = mAliases;
     for (QLineEdit* field : mFields) {
@@ -154,8 +156,8 @@ void TEditForm::Edit1Exit(QLineEdit* field)
 void TEditForm::queueExitCheck(QLineEdit* field)
 {
     QMetaObject::invokeMethod(
-        this, [this, field = QPointer<QLineEdit>(field)] {
-            if (field && isVisible())
+        this, [this, field = QPointer<QLineEdit>(field), okPresses = mOkPresses] {
+            if (field && isVisible() && okPresses == mOkPresses)
                 Edit1Exit(field);
         },
         Qt::QueuedConnection);

@@ -50,6 +50,7 @@ private:
     std::unique_ptr<Ui::TEditForm> ui;
     QList<QLineEdit*> mFields; // the edits with tags 1 to 20, in component order
     QPointer<QLineEdit> mExitAfterClick; // left by a mouse press: checked at the release
+    int mOkPresses = 0; // a field check queued before OK ran is dropped
     std::array<float, 10> mFreqs{};
     std::array<QString, 10> mAliases;
 };

@@ -17,7 +17,12 @@ TFreqForm::TFreqForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->setupUi(this);
     SetUpDialogFrame(this, ui->BitBtn1, ui->BitBtn2);
     SetUpAliasEdit(ui->AliasEdit);
-    connect(ui->SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
+    // The spin box reports its value again at every Return; only a change of the slot
+    // fetches its name, or a name typed for the slot would be lost.
+    connect(ui->SpinEdit1, &QSpinBox::valueChanged, this, [this](int slot) {
+        if (slot != mAliasSlot)
+            SpinEdit1Change();
+    });
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     FormCreate();
 }
@@ -49,7 +54,8 @@ void TFreqForm::FormShow()
 
 void TFreqForm::SpinEdit1Change()
 {
-    ui->AliasEdit->setText(mAliases[ui->SpinEdit1->value() - 1]);
+    mAliasSlot = ui->SpinEdit1->value();
+    ui->AliasEdit->setText(mAliases[mAliasSlot - 1]);
     ui->AliasEdit->setCursorPosition(0); // a long name shows its beginning
 }
 

@@ -46,6 +46,7 @@ private:
     float mFreq = 0;
     int16_t mCurrentPresetButton = 0;
     std::array<QString, 10> mAliases;
+    int mAliasSlot = 0; // the slot whose name the name field was last given
     int16_t mStoreChannel = 1;
     QString mStoreAlias;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/ticks.h"
 #include "platform/core/wait.h"
+#include "platform/vcl/focus.h"
 #include "platform/vcl/fontcolor.h"
 #include "radio/small.h"
 #include "ui_radiou.h"
@@ -22,11 +23,28 @@ namespace {
 
 constexpr uint32_t kRepeatDelayMs = 800;
 
+// Enables or disables two buttons that stand for each other; the enabling comes first, so
+// that a button going disabled with the focus can hand it to the other.
+void enableCounterparts(QWidget* first, bool firstOn, QWidget* second, bool secondOn)
+{
+    if (firstOn)
+        first->setEnabled(true);
+    if (secondOn)
+        second->setEnabled(true);
+    if (!firstOn)
+        plat::DisableHandingFocusTo(first, second);
+    if (!secondOn)
+        plat::DisableHandingFocusTo(second, first);
+}
 
 } // namespace
 
 void TMainForm::PowerOnButtonClick(QObject*)
 {
+    // The switching on processes messages while it searches; a press meanwhile would
+    // start a search of its own inside it.
+    if (mPoweringOn)
+        return;
     if (!VarnelRadio->Power())
         TurnOn();
 }
@@ -126,8 +144,7 @@ void TMainForm::SetButton(bool On)
     }
     ui->PPage->setEnabled(On);
     ui->NPage->setEnabled(On);
-    ui->PowerOnButton->setEnabled(!On && Radiou.MediaState != btPlay);
-    ui->PowerOffButton->setEnabled(On);
+    enableCounterparts(ui->PowerOnButton, !On && Radiou.MediaState != btPlay, ui->PowerOffButton, On);
     const plat::TColor labelColor = On ? plat::clYellow : plat::clOlive;
     for (QWidget* label : {static_cast<QWidget*>(ui->FM), static_cast<QWidget*>(ui->MHz),
                            static_cast<QWidget*>(ui->STLabel)})

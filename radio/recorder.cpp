@@ -11,6 +11,7 @@
 #include "platform/core/wait.h"
 #include "platform/gdi/registry.h"
 #include "platform/vcl/clickfilter.h"
+#include "platform/vcl/focus.h"
 #include "radio/radiou.h"
 #include "radio/small.h"
 #include "ui_radiou.h"
@@ -200,7 +201,7 @@ void RecorderPanel::playPressed(bool& DoDefault, int32_t Len)
             mForm.PowerOffButtonClick(ui.PowerOffButton);
             Radiou.RadioWasOn = true;
         } else {
-            ui.PowerOnButton->setEnabled(false);
+            plat::DisableHandingFocusTo(ui.PowerOnButton, ui.PowerOffButton);
         }
         plat::MessageWaitScope waiting;
         while (mForm.VarnelRadio->Power() && Radiou.MediaState == btPlay)
@@ -252,9 +253,9 @@ void RecorderPanel::recordPressed(bool& DoDefault, int32_t Len)
         mForm.Turn_Volume_Indicator(false);
         for (TLRGauge* bar : {ui.LRGauge1, ui.LRGauge2, mForm.SmallForm->LRGauge1, mForm.SmallForm->LRGauge2})
             bar->SetProgress(0);
-        ui.PowerOffButton->setEnabled(false);
+        plat::DisableHandingFocusTo(ui.PowerOffButton, ui.PowerOnButton);
     } else {
-        ui.PowerOnButton->setEnabled(false);
+        plat::DisableHandingFocusTo(ui.PowerOnButton, ui.PowerOffButton);
     }
     // Appended to the end of the loaded sound, wherever the position was.
     ui.MediaPlayer1->Seek(Len);

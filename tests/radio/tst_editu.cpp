@@ -207,10 +207,14 @@ void TestEditu::okRefusesWhatIsNoPresetFrequency_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("box");
-    QTest::newRow("two points") << "9..5" << "'9..5' is not a valid floating point value.";
-    QTest::newRow("emptied") << "" << "'' is not a valid floating point value.";
+    QTest::addColumn<bool>("clickOk"); // else Return in the field
+    QTest::newRow("two points") << "9..5" << "'9..5' is not a valid floating point value." << false;
+    QTest::newRow("emptied") << "" << "'' is not a valid floating point value." << false;
     QTest::newRow("beyond single precision")
-        << "1" + QString(40, QLatin1Char('0')) << "Floating point overflow.";
+        << "1" + QString(40, QLatin1Char('0')) << "Floating point overflow." << false;
+    // The click leaves the field too: the box still comes once.
+    QTest::newRow("emptied, OK clicked") << "" << "'' is not a valid floating point value." << true;
+    QTest::newRow("two points, OK clicked") << "9..5" << "'9..5' is not a valid floating point value." << true;
 }
 
 // Nothing is taken, not even the fields before the bad one; the dialog stays open with
@@ -219,12 +223,17 @@ void TestEditu::okRefusesWhatIsNoPresetFrequency()
 {
     QFETCH(QString, typed);
     QFETCH(QString, box);
+    QFETCH(bool, clickOk);
     Shown s;
     s.type(1, "99.9");
     s.type(12, "NEW");
     s.clear(9);
     QTest::keyClicks(s.edit(9), typed);
-    QTest::keyClick(s.edit(9), Qt::Key_Return);
+    if (clickOk)
+        QTest::mouseClick(s.button("BitBtn1"), Qt::LeftButton);
+    else
+        QTest::keyClick(s.edit(9), Qt::Key_Return);
+    QCoreApplication::processEvents();
     QCOMPARE(s.boxes.shown.size(), 1);
     QCOMPARE(s.boxes.shown[0].text, box);
     QCOMPARE(s.boxes.shown[0].type, TMsgDlgType::mtError);

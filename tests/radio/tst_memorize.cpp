@@ -44,6 +44,8 @@ private slots:
     void pasteIsCutToFit_data();
     void pasteIsCutToFit();
     void cancelGivesNothing();
+    void returnPressesTheFocusedButton_data();
+    void returnPressesTheFocusedButton();
     void slotStaysInRange();
     void captionFitsTheTitleBar();
 };
@@ -188,6 +190,48 @@ void TestMemorize::cancelGivesNothing()
     QTest::mouseClick(part<QPushButton>(form, "BitBtn2"), Qt::LeftButton);
     QCOMPARE(form.result(), int(QDialog::Rejected));
     QVERIFY(!form.isVisible());
+}
+
+void TestMemorize::returnPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QStringList>("tabbedTo"); // in turn, by Tab from the name field
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    const int accepted = QDialog::Accepted;
+    const int rejected = QDialog::Rejected;
+    QTest::newRow("in the name field: OK") << QStringList{} << int(Qt::Key_Return) << accepted;
+    QTest::newRow("on OK") << QStringList{"BitBtn1"} << int(Qt::Key_Return) << accepted;
+    QTest::newRow("on Cancel") << QStringList{"BitBtn2"} << int(Qt::Key_Return) << rejected;
+    QTest::newRow("on Cancel, keypad Enter") << QStringList{"BitBtn2"} << int(Qt::Key_Enter) << rejected;
+    QTest::newRow("past Cancel to the slot: OK again")
+        << QStringList{"BitBtn2", "SpinEdit1"} << int(Qt::Key_Return) << accepted;
+}
+
+// Return as it reaches a window: the focused widget first, then the dialog.
+void TestMemorize::returnPressesTheFocusedButton()
+{
+    QFETCH(QStringList, tabbedTo);
+    QFETCH(int, key);
+    QFETCH(int, result);
+    TFreqForm form;
+    form.SetPresetPage(95.5f, 3, pageNames());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto* alias = part<QLineEdit>(form, "AliasEdit");
+    alias->setFocus(Qt::TabFocusReason);
+    alias->selectAll();
+    QTest::keyClicks(alias, "XCANCEL");
+    for (const QString& name : tabbedTo) {
+        QWidget* target = part<QWidget>(form, qPrintable(name));
+        for (int tabs = 0; QApplication::focusWidget() != target && tabs < 10; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), result);
+    if (result == QDialog::Accepted)
+        QCOMPARE(form.StoreAlias(), QStringLiteral("XCANCEL"));
 }
 
 // A slot typed outside 1 to 10 never reaches the caller.

@@ -7,6 +7,7 @@
 #include "radio/memorize.h"
 #include "ui_radiou.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +52,8 @@ private slots:
     void storeWritesTheSlotOfThePage_data();
     void storeWritesTheSlotOfThePage();
     void editWritesThePageAndRetunesTheCheckedPreset();
+    void cancelByKeysChangesNothing_data();
+    void cancelByKeysChangesNothing();
 };
 
 void TestRadiouPresets::buttonTunesItsPresetWithTheRamp()
@@ -218,6 +221,70 @@ void TestRadiouPresets::editWritesThePageAndRetunesTheCheckedPreset()
     QCOMPARE(ini.value("preset channel/alias22"), QString());
     QCOMPARE(rig.tunes(2), QList<int16_t>{478});
     QCOMPARE(form.Form()->RadioButton4->text(), QStringLiteral("99.90 "));
+}
+
+void TestRadiouPresets::cancelByKeysChangesNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field"); // typed into before the Tabs to Cancel
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("openingKey");
+    for (const auto& [key, keyName] : {std::pair{Qt::Key_Return, "Return"}, std::pair{Qt::Key_Space, "Space"}}) {
+        QTest::addRow("Store by %s", keyName) << "StoreButton" << "AliasEdit" << "XCANCEL" << int(key);
+        QTest::addRow("Edit by %s, a frequency", keyName) << "EditButton" << "Edit1" << "99.9" << int(key);
+        QTest::addRow("Edit by %s, a name", keyName) << "EditButton" << "Edit20" << "XCANCEL" << int(key);
+    }
+}
+
+// The dialogs opened from the keyboard and left by Tab to Cancel and Return: nothing is
+// stored, in memory or in radio.ini.
+void TestRadiouPresets::cancelByKeysChangesNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, openingKey);
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nPageNO=4\nInit=300\n[Preset Channel]\nChannel31=95.00\nAlias31=OLD\n"));
+    TMainForm& form = rig.start();
+    QApplication::setActiveWindow(&form);
+    QFile ini(rig.box.inWindowsDir(QStringLiteral("radio.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
+    const auto freqs = Radiou.PresetFreq;
+    const auto aliases = Radiou.PresetAlias;
+
+    bool reachedCancel = false;
+    int result = -1;
+    const QPointer<QTimer> waiting = whenModal<QDialog>([&](QDialog* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(field);
+        auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        for (int tabs = 0; QApplication::focusWidget() != cancel && tabs < 30; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reachedCancel = QApplication::focusWidget() == cancel;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject(); // Return did not close it: end it all the same
+        else
+            result = dialog->result();
+    });
+    QWidget* opener = form.findChild<QPushButton*>(button);
+    opener->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(opener, Qt::Key(openingKey));
+    delete waiting; // still there when the key opened nothing
+
+    QVERIFY(reachedCancel);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList{});
+    QVERIFY(Radiou.PresetFreq == freqs);
+    QVERIFY(Radiou.PresetAlias == aliases);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), before);
 }
 
 QTEST_MAIN(TestRadiouPresets)

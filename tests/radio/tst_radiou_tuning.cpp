@@ -6,6 +6,7 @@
 #include "controls/slideru.h"
 #include "ui_radiou.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -48,6 +49,8 @@ private slots:
     void sliderDuringAScanMovesTheScan();
     void closeDuringAScanWaitsForItsEnd();
     void closeWhileSwitchingOnWaitsForItsEnd();
+    void powerOnPressesWhileSwitchingOnAreIgnored();
+    void focusPassesBetweenThePowerButtons();
     void adapterGoneDuringAScan();
     void inputIsDroppedWhileAPresetIsTuned();
 };
@@ -403,6 +406,65 @@ void TestRadiouTuning::closeWhileSwitchingOnWaitsForItsEnd()
     QCOMPARE(rig.messages.shown.size(), 2);
     QVERIFY(spinUntil([&] { return !form.isVisible(); }));
     QCOMPARE(rig.radioIniValue("Basic", "Init"), QStringLiteral("300"));
+}
+
+void TestRadiouTuning::powerOnPressesWhileSwitchingOnAreIgnored()
+{
+    RadioRig rig;
+    std::array<AdapterSimulator*, 4> ports{};
+    for (int n = 1; n <= 4; ++n) {
+        ports[n - 1] = &rig.adapter(n);
+        ports[n - 1]->setSilent(true);
+    }
+    TMainForm& form = rig.start();
+    QPushButton* powerOn = form.Form()->PowerOnButton;
+    QVERIFY(powerOn->isEnabled());
+    rig.messages.shown.clear();
+    for (AdapterSimulator* port : ports)
+        port->clearLog();
+
+    // 29 more presses, 10 ms apart, all while the first one's switching on still runs.
+    int pressed = 0;
+    for (int k = 1; k < 30; ++k)
+        rig.clock.After(10 * k, [&] {
+            QTest::mouseClick(powerOn, Qt::LeftButton);
+            ++pressed;
+        });
+    QTest::mouseClick(powerOn, Qt::LeftButton);
+    QCOMPARE(pressed, 29);
+
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList{Radiou.NoAdapterText});
+    // One search: each port is probed once; the configured one also had the switching on.
+    for (int n = 1; n <= 4; ++n)
+        QCOMPARE(ports[n - 1]->received().count(PowerOnBytes()), n == 2 ? 2 : 1);
+    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(powerOn->isEnabled());
+}
+
+// A power button that goes disabled with the focus hands it to the other, so the next
+// Space acts on the power again and never on the control after them (the Master Mute
+// box, which would mute the whole sound card).
+void TestRadiouTuning::focusPassesBetweenThePowerButtons()
+{
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    TMainForm& form = rig.start();
+    QApplication::setActiveWindow(&form);
+    QPushButton* powerOn = form.Form()->PowerOnButton;
+    QPushButton* powerOff = form.Form()->PowerOffButton;
+    QVERIFY(Radiou.RadioOn);
+    powerOff->setFocus(Qt::TabFocusReason);
+
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!Radiou.RadioOn);
+        QCOMPARE(QApplication::focusWidget(), powerOn);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(Radiou.RadioOn);
+        QCOMPARE(QApplication::focusWidget(), powerOff);
+    }
+    QVERIFY(com2.received().endsWith(PowerOnBytes() + TuneBytes(form.VarnelRadio->Channel())));
+    QVERIFY(!form.Form()->MasterVolumeMute->isChecked());
 }
 
 void TestRadiouTuning::adapterGoneDuringAScan()

@@ -9,6 +9,7 @@
 #include "tests/platform/audio/openfiles.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 
 using namespace radio;
@@ -59,6 +60,8 @@ private slots:
     void recordingLeavesTheReceiverAsItIs_data();
     void recordingLeavesTheReceiverAsItIs();
     void recordingIsAppendedAtTheEnd();
+    void focusLeavesAPowerButtonThatGoesDisabled_data();
+    void focusLeavesAPowerButtonThatGoesDisabled();
     void skipsWhileIdle_data();
     void skipsWhileIdle();
     void nextWhilePlaying_data();
@@ -274,6 +277,40 @@ void TestRecorder::recordingIsAppendedAtTheEnd()
         QCOMPARE(uint8_t(data[i]), uint8_t(i));
     // The fake input counts from 0 at the start of its recording.
     QCOMPARE(data.mid(44100, 3), QByteArray::fromHex("000102"));
+}
+
+void TestRecorder::focusLeavesAPowerButtonThatGoesDisabled_data()
+{
+    QTest::addColumn<bool>("receiverOn");
+    QTest::addColumn<TMPBtnType>("button");
+    QTest::newRow("recording, receiver on") << true << btRecord;
+    QTest::newRow("recording, receiver off") << false << btRecord;
+    QTest::newRow("playback, receiver on") << true << btPlay;
+    QTest::newRow("playback, receiver off") << false << btPlay;
+}
+
+// Both power buttons end disabled: the focus of the one that had it goes nowhere, not on
+// to the Master Mute box, where a Space pressed meanwhile would mute the sound card.
+void TestRecorder::focusLeavesAPowerButtonThatGoesDisabled()
+{
+    QFETCH(bool, receiverOn);
+    QFETCH(TMPBtnType, button);
+    RadioRig rig;
+    TMainForm& form = startWithFile(rig, 2000);
+    Ui::TMainForm* ui = form.Form();
+    if (!receiverOn)
+        form.PowerOffButtonClick(ui->PowerOffButton);
+    QApplication::setActiveWindow(&form);
+    QPushButton* power = receiverOn ? ui->PowerOffButton : ui->PowerOnButton;
+    power->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), power);
+
+    press(form, button);
+    QCOMPARE(Radiou.MediaState, uint8_t(button));
+    QVERIFY(!ui->PowerOnButton->isEnabled() && !ui->PowerOffButton->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    press(form, btStop);
+    QTRY_COMPARE(Radiou.MediaState, uint8_t(btStop));
 }
 
 void TestRecorder::skipsWhileIdle_data()
