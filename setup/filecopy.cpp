@@ -4,8 +4,10 @@
 #include "platform/dos/drives.h"
 #include "platform/lz/lzexpand.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -41,6 +43,9 @@ private:
     int16_t mHandle;
 };
 
+// The suffix of a temporary file's name that mkostemp fills in.
+constexpr char kTempSuffix[] = ".~XXXXXX";
+
 // The new file beside the target, until it takes the target's place; removed when it
 // does not.
 class TempTarget
@@ -48,7 +53,7 @@ class TempTarget
 public:
     TempTarget(const QString& folder, const QString& name)
     {
-        QByteArray pattern = native(folder + QStringLiteral("/.") + name + QStringLiteral(".~XXXXXX"));
+        QByteArray pattern = native(folder + QStringLiteral("/.") + name + QLatin1String(kTempSuffix));
         mFd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (mFd >= 0)
             mPath = pattern;
@@ -138,6 +143,36 @@ plat::EInOutError SourceFileError(const QString& Source)
 plat::EInOutError DestinationFileError(const QString& Dest)
 {
     return plat::EInOutError(plat::Format(QStringLiteral("Error opening destination file \"%s\""), {Dest}));
+}
+
+void TCopyLeftovers::RemoveFor(const QString& Dest)
+{
+    const QString host = PCharOf(Dest, kMaxPathText) == Dest ? plat::ToHostPath(Dest) : QString();
+    if (host.isEmpty())
+        return;
+    const QFileInfo target(host);
+    const QString folder = target.absolutePath();
+    auto found = mFolders.find(folder);
+    if (found == mFolders.end()) {
+        // mkostemp puts six letters or digits in place of the X's.
+        static const QRegularExpression temporary(QStringLiteral("^\\.(.+)\\.~[A-Za-z0-9]{6}$"));
+        QMultiHash<QString, QString> files;
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QRegularExpressionMatch match = temporary.match(name);
+            if (match.hasMatch())
+                files.insert(match.captured(1).toLower(), dir.filePath(name));
+        }
+        found = mFolders.emplace(folder, std::move(files)).first;
+    }
+    const QString key = target.fileName().toLower();
+    for (const QString& path : found->second.values(key)) {
+        struct stat st{};
+        const QByteArray file = native(path);
+        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(file.constData());
+    }
+    found->second.remove(key);
 }
 
 void CopyFileLZ(const QString& Source, const QString& Dest)

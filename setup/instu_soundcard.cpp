@@ -17,9 +17,10 @@
 
 namespace setup {
 
+const QString kSoundSampleFile = QStringLiteral("c:\\sample.~av");
+
 namespace {
 
-const QString kSampleFile = QStringLiteral("c:\\sample.~av");
 constexpr int32_t kRecordMs = 1000;
 // A recording shorter than this captured nothing worth the name.
 constexpr int32_t kShortestRecordingMs = 100;
@@ -42,9 +43,9 @@ void TMainForm::SoundCardTest()
 {
     TMediaPlayer* player = ui->MediaPlayer1;
     // Its result does not matter: a file that cannot be made cannot be opened below.
-    Wave1->CreateWaveFile(kSampleFile);
+    Wave1->CreateWaveFile(kSoundSampleFile);
     player->Close();
-    player->SetFileName(kSampleFile);
+    player->SetFileName(kSoundSampleFile);
     player->SetWait(true);
     try {
         const QString success = LoadStr(15);

@@ -4,7 +4,8 @@
 // waits at its announcement before it writes anything; on a real display, driven by keys,
 // it tests the sound card, finds the adapter simulator on COM2 and logs every step, and a
 // run killed during the search is reported at the next start. Driven to its end, it
-// installs the radio with its menu entry, and the removal takes all of it away again.
+// installs the radio with its menu entry and its start-up entry, and the removal takes all
+// of it away again but the settings.
 #include "desktopmenus.h"
 #include "lzfiles.h"
 #include "platform/profile/inidocument.h"
@@ -296,6 +297,7 @@ void TestSetupProgram::installsAndRemovesTheRadio()
     QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+i")}));
     QVERIFY(finish(x, setup));
     QCOMPARE(setup.exitCode(), 0);
+    QVERIFY(QFileInfo::exists(box.driveC() + QStringLiteral("/sample.~av")));
 
     const QString radio = box.driveC() + QStringLiteral("/RADIO");
     QCOMPARE(QDir(radio).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -310,9 +312,11 @@ void TestSetupProgram::installsAndRemovesTheRadio()
              std::optional<QString>(QStringLiteral("C:\\RADIO\\LOGO.BMP")));
     QCOMPARE(ini.Value(QStringLiteral("Install"), QStringLiteral("Directory")),
              std::optional<QString>(QStringLiteral("C:\\RADIO\\")));
+    QCOMPARE(ini.Value(QStringLiteral("Basic"), QStringLiteral("StartUp")), std::optional<QString>(QStringLiteral("1")));
     const QStringList menu = menuFiles(box);
-    QCOMPARE(menu.size(), 3);
-    QString entry;
+    QCOMPARE(menu.size(), 4);
+    QString entry;     // the menu's
+    QString autostart; // the start-up group's, from the box ticked by default
     for (const QString& file : menu) {
         if (file.endsWith(QLatin1String(".menu"))) {
             const auto [code, output] = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
@@ -321,8 +325,11 @@ void TestSetupProgram::installsAndRemovesTheRadio()
             QVERIFY2(DesktopValidationProblems(file).isEmpty(), qPrintable(DesktopValidationProblems(file)));
         }
         if (file.endsWith(QLatin1String(".desktop")))
-            entry = file;
+            (file.contains(QLatin1String("/autostart/")) ? autostart : entry) = file;
     }
+    QVERIFY(!entry.isEmpty() && !autostart.isEmpty());
+    QCOMPARE(ExecArguments(DesktopValue(entryValue(autostart, QStringLiteral("Exec")))),
+             QStringList{radio + QStringLiteral("/radio")});
 
     // Started as a launcher starts its entry: no shell, in the entry's folder. A logo box
     // would wait before the receiver is switched on.
@@ -351,8 +358,11 @@ void TestSetupProgram::installsAndRemovesTheRadio()
     QVERIFY(startSetup(removal, mSet, x.environment(), {QStringLiteral("/u")}));
     QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n")}));
     QVERIFY(finish(x, removal));
-    QCOMPARE(QDir(radio).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    // Nothing of the installation stays but the settings.
+    QVERIFY(!QFileInfo::exists(radio));
+    QVERIFY(!QFileInfo::exists(box.driveC() + QStringLiteral("/sample.~av")));
     QCOMPARE(menuFiles(box), QStringList());
+    QVERIFY(QFileInfo::exists(box.inWindowsDir(QStringLiteral("Radio.INI"))));
 }
 
 QTEST_GUILESS_MAIN(TestSetupProgram)
