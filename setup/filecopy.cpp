@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -147,25 +148,29 @@ plat::EInOutError DestinationFileError(const QString& Dest)
 
 void TCopyLeftovers::RemoveFor(const QString& Dest)
 {
-    const QString host = PCharOf(Dest, kMaxPathText) == Dest ? plat::ToHostPath(Dest) : QString();
-    if (host.isEmpty())
+    if (PCharOf(Dest, kMaxPathText) != Dest)
         return;
-    const QFileInfo target(host);
-    const QString folder = target.absolutePath();
-    auto found = mFolders.find(folder);
+    // The names are compared without regard to case, so the folder's host path is all
+    // that has to be looked up, once.
+    const qsizetype cut = std::max(Dest.lastIndexOf(QLatin1Char('\\')), Dest.lastIndexOf(QLatin1Char('/'))) + 1;
+    const QString dosFolder = Dest.left(cut);
+    auto found = mFolders.find(dosFolder);
     if (found == mFolders.end()) {
         // mkostemp puts six letters or digits in place of the X's.
         static const QRegularExpression temporary(QStringLiteral("^\\.(.+)\\.~[A-Za-z0-9]{6}$"));
         QMultiHash<QString, QString> files;
-        const QDir dir(folder);
-        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            const QRegularExpressionMatch match = temporary.match(name);
-            if (match.hasMatch())
-                files.insert(match.captured(1).toLower(), dir.filePath(name));
+        const QString host = plat::ToHostPath(dosFolder);
+        if (!host.isEmpty()) {
+            const QDir dir(host);
+            for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                const QRegularExpressionMatch match = temporary.match(name);
+                if (match.hasMatch())
+                    files.insert(match.captured(1).toLower(), dir.filePath(name));
+            }
         }
-        found = mFolders.emplace(folder, std::move(files)).first;
+        found = mFolders.emplace(dosFolder, std::move(files)).first;
     }
-    const QString key = target.fileName().toLower();
+    const QString key = Dest.mid(cut).toLower();
     for (const QString& path : found->second.values(key)) {
         struct stat st{};
         const QByteArray file = native(path);

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -463,6 +464,8 @@ void TestInstuCopy::removal()
     // The page names the folder it is about to empty, as the location page names it.
     QVERIFY(rig.ui().RemovalDir->isVisible());
     QCOMPARE(rig.ui().RemovalDir->text(), recorded.isEmpty() ? QStringLiteral("C:\\RADIO\\") : recorded);
+    for (const QLabel* label : {rig.ui().Label14, rig.ui().Label25, rig.ui().Label16})
+        QVERIFY2(!label->geometry().intersects(rig.ui().RemovalDir->geometry()), qPrintable(label->objectName()));
     rig.runRemoval();
     QCOMPARE(BoxTexts(rig.messages), QStringList());
     QStringList left = before;
