@@ -131,6 +131,7 @@ private slots:
     void freshStartWaitsAtTheAnnouncement();
     void driven_data();
     void driven();
+    void installsAndRemovesTheRadio_data();
     void installsAndRemovesTheRadio();
 
 private:
@@ -280,8 +281,16 @@ void TestSetupProgram::driven()
 // The whole installation as a user makes it, on a real display: the radio copied with its
 // help and logo, its menu entries, its first settings with the adapter's port; then the
 // radio itself, started from its menu entry, and the removal of all of it.
+void TestSetupProgram::installsAndRemovesTheRadio_data()
+{
+    QTest::addColumn<bool>("startup"); // the start-up box as Install finds it
+    QTest::newRow("start-up box ticked, as it comes") << true;
+    QTest::newRow("start-up box unticked") << false;
+}
+
 void TestSetupProgram::installsAndRemovesTheRadio()
 {
+    QFETCH(bool, startup);
     XServer x;
     QVERIFY2(x.start(), qPrintable(x.errorString()));
     TestSandbox box;
@@ -294,6 +303,14 @@ void TestSetupProgram::installsAndRemovesTheRadio()
     QVERIFY(WaitFor([&] { return ReadFileBytes(log).endsWith("Sending Radio Command to COM2\r\nSuccess\r\n")
                                  && iniOf(box) == "[Install]\nSuccess=0\n"; },
                     10000));
+    if (!startup) {
+        // A click on the box of the program location page, where the search has left the
+        // dialog.
+        const QString dialog = x.waitForWindow(QStringLiteral("Setup<"));
+        QVERIFY(x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog}));
+        QVERIFY(x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), dialog, QStringLiteral("40"),
+                           QStringLiteral("201"), QStringLiteral("click"), QStringLiteral("1")}));
+    }
     QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+i")}));
     QVERIFY(finish(x, setup));
     QCOMPARE(setup.exitCode(), 0);
@@ -312,11 +329,12 @@ void TestSetupProgram::installsAndRemovesTheRadio()
              std::optional<QString>(QStringLiteral("C:\\RADIO\\LOGO.BMP")));
     QCOMPARE(ini.Value(QStringLiteral("Install"), QStringLiteral("Directory")),
              std::optional<QString>(QStringLiteral("C:\\RADIO\\")));
-    QCOMPARE(ini.Value(QStringLiteral("Basic"), QStringLiteral("StartUp")), std::optional<QString>(QStringLiteral("1")));
+    QCOMPARE(ini.Value(QStringLiteral("Basic"), QStringLiteral("StartUp")),
+             std::optional<QString>(startup ? QStringLiteral("1") : QStringLiteral("0")));
     const QStringList menu = menuFiles(box);
-    QCOMPARE(menu.size(), 4);
+    QCOMPARE(menu.size(), startup ? 4 : 3);
     QString entry;     // the menu's
-    QString autostart; // the start-up group's, from the box ticked by default
+    QString autostart; // the start-up group's
     for (const QString& file : menu) {
         if (file.endsWith(QLatin1String(".menu"))) {
             const auto [code, output] = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
@@ -327,9 +345,11 @@ void TestSetupProgram::installsAndRemovesTheRadio()
         if (file.endsWith(QLatin1String(".desktop")))
             (file.contains(QLatin1String("/autostart/")) ? autostart : entry) = file;
     }
-    QVERIFY(!entry.isEmpty() && !autostart.isEmpty());
-    QCOMPARE(ExecArguments(DesktopValue(entryValue(autostart, QStringLiteral("Exec")))),
-             QStringList{radio + QStringLiteral("/radio")});
+    QVERIFY(!entry.isEmpty());
+    QCOMPARE(autostart.isEmpty(), !startup);
+    if (startup)
+        QCOMPARE(ExecArguments(DesktopValue(entryValue(autostart, QStringLiteral("Exec")))),
+                 QStringList{radio + QStringLiteral("/radio")});
 
     // Started as a launcher starts its entry: no shell, in the entry's folder. A logo box
     // would wait before the receiver is switched on.
