@@ -24,8 +24,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <utility>
 #include <limits>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -45,15 +45,16 @@ bool askToContinue(const QString& first, const QString& second, const QString& e
     return report->exec() == plat::mrYes;
 }
 
-// Waits, processing messages, until the running recording has grown or kFirstSoundMs
-// have passed.
+// Waits, processing messages, until the running recording has grown, has ended (failed)
+// or kFirstSoundMs have passed.
 void waitForFirstSound(TMediaPlayer& player)
 {
     const int32_t before = player.Length();
     const uint32_t start = plat::GetTickCount();
     const uint32_t deadline = start + uint32_t(kFirstSoundMs);
     plat::MessageWaitScope waiting;
-    while (player.Length() == before && plat::GetTickCount() - start < uint32_t(kFirstSoundMs))
+    while (player.Mode() == TMPModes::mpRecording && player.Length() == before
+           && plat::GetTickCount() - start < uint32_t(kFirstSoundMs))
         plat::ProcessMessagesUntil(deadline);
 }
 
