@@ -4,9 +4,12 @@
 #include "platform/dos/drives.h"
 #include "platform/lz/lzexpand.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -41,6 +44,9 @@ private:
     int16_t mHandle;
 };
 
+// The suffix of a temporary file's name that mkostemp fills in.
+constexpr char kTempSuffix[] = ".~XXXXXX";
+
 // The new file beside the target, until it takes the target's place; removed when it
 // does not.
 class TempTarget
@@ -48,7 +54,7 @@ class TempTarget
 public:
     TempTarget(const QString& folder, const QString& name)
     {
-        QByteArray pattern = native(folder + QStringLiteral("/.") + name + QStringLiteral(".~XXXXXX"));
+        QByteArray pattern = native(folder + QStringLiteral("/.") + name + QLatin1String(kTempSuffix));
         mFd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (mFd >= 0)
             mPath = pattern;
@@ -138,6 +144,40 @@ plat::EInOutError SourceFileError(const QString& Source)
 plat::EInOutError DestinationFileError(const QString& Dest)
 {
     return plat::EInOutError(plat::Format(QStringLiteral("Error opening destination file \"%s\""), {Dest}));
+}
+
+void TCopyLeftovers::RemoveFor(const QString& Dest)
+{
+    if (PCharOf(Dest, kMaxPathText) != Dest)
+        return;
+    // The names are compared without regard to case, so the folder's host path is all
+    // that has to be looked up, once.
+    const qsizetype cut = std::max(Dest.lastIndexOf(QLatin1Char('\\')), Dest.lastIndexOf(QLatin1Char('/'))) + 1;
+    const QString dosFolder = Dest.left(cut);
+    auto found = mFolders.find(dosFolder);
+    if (found == mFolders.end()) {
+        // mkostemp puts six letters or digits in place of the X's.
+        static const QRegularExpression temporary(QStringLiteral("^\\.(.+)\\.~[A-Za-z0-9]{6}$"));
+        QMultiHash<QString, QString> files;
+        const QString host = plat::ToHostPath(dosFolder);
+        if (!host.isEmpty()) {
+            const QDir dir(host);
+            for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                const QRegularExpressionMatch match = temporary.match(name);
+                if (match.hasMatch())
+                    files.insert(match.captured(1).toLower(), dir.filePath(name));
+            }
+        }
+        found = mFolders.emplace(dosFolder, std::move(files)).first;
+    }
+    const QString key = Dest.mid(cut).toLower();
+    for (const QString& path : found->second.values(key)) {
+        struct stat st{};
+        const QByteArray file = native(path);
+        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(file.constData());
+    }
+    found->second.remove(key);
 }
 
 void CopyFileLZ(const QString& Source, const QString& Dest)

@@ -2,7 +2,10 @@
 
 #include "platform/core/exceptions.h"
 
+#include <QHash>
 #include <QString>
+
+#include <map>
 
 // The setup program's file copy: one listed file from the disk into its target folder,
 // expanded when it was compressed for the disks, and the path helpers around it.
@@ -31,6 +34,22 @@ QString PCharOf(const QString& S, int Max);
 // source, a full disk). A path that PCharOf with 255 would cut is refused as it stands,
 // so that no file of another name is touched.
 void CopyFileLZ(const QString& Source, const QString& Dest);
+
+// What copies that were killed before they ended left beside their targets: the
+// temporary files of CopyFileLZ, ".NAME.~XXXXXX" for a target NAME (its case aside). Each
+// folder is looked through once, when the first of its targets comes, so that a run over
+// many files in one folder stays linear.
+class TCopyLeftovers
+{
+public:
+    // Deletes the temporary files of earlier copies to Dest (a DOS path); only regular
+    // files go, and what cannot be deleted is passed over.
+    void RemoveFor(const QString& Dest);
+
+private:
+    // By host folder: its temporary files' paths by their lower-cased target names.
+    std::map<QString, QMultiHash<QString, QString>> mFolders;
+};
 
 // The errors of CopyFileLZ, for the checks that refuse a listed file before it.
 plat::EInOutError SourceFileError(const QString& Source);

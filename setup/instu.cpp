@@ -116,7 +116,7 @@ constexpr FontSpec kFonts[] = {
     {"DestinationFile", 11, plat::clBlack, false}, {"Label13", 15, plat::clBlue, true},
     {"Label12", 12, plat::clBlack, false},    {"Label15", 13, plat::clFuchsia, false},
     {"Label14", 15, plat::clBlue, false},     {"Label25", 16, plat::clAqua, false},
-    {"Label16", 16, plat::clFuchsia, false},
+    {"Label16", 16, plat::clFuchsia, false},  {"RemovalDir", 12, plat::clBlack, false},
 };
 constexpr int kNotebookFontPixels = 13;
 constexpr int kButtonFontPixels = 13;
@@ -315,6 +315,8 @@ void TMainForm::FormCreate()
     ui->DefaultDir->setText(QString(mDefaultDirCaption).replace(QLatin1Char('&'), QLatin1String("&&")));
     InstallDir = mDefaultDirCaption;
     ui->CustomDir->hide();
+    if (UninstallMode)
+        showRemovalFolder();
 
     ui->ImageDsp->setPixmap(pictureOf(QStringLiteral("RADIO")));
     guarded([this] { loadLogo(); });

@@ -2,6 +2,7 @@
 
 #include "platform/profile/inifile.h"
 #include "platform/progman/progman.h"
+#include "setup/filecopy.h"
 
 #include <QDialog>
 #include <QString>
@@ -56,6 +57,9 @@ extern QStringList CommandLine;
 extern QString ProgramFile;
 
 void InitInstu();
+
+// The sound-card test's sample wave file; the removal deletes it.
+extern const QString kSoundSampleFile;
 
 // Returns after at least Ms milliseconds, processing window messages meanwhile.
 void WaitMs(int32_t Ms);
@@ -173,6 +177,11 @@ private:
 
     // Steps of the copy and the finish (instu_copy.cpp).
     void processListedFile(const QList<plat::ProfileEntry>& list, const plat::ProfileEntry& line);
+    // Removal: the folder that InstallFiles removes from, shown on the removal page.
+    void showRemovalFolder();
+    // Removal: the folders the installation made, as far as they are empty now, and the
+    // sound-card test's sample file.
+    void removeWhatTheFilesLeft();
     void writeFinishSettings();
 
     std::unique_ptr<Ui::TMainForm> ui;
@@ -185,6 +194,10 @@ private:
     int16_t FNumDisks = 0;
     uint16_t FFileTotal = 0;
     QString FSrcDir, FTargetBase, FWinDir, FSysDir;
+    // What killed copies left beside the targets of this run, and in removal the
+    // [SubDirs] folders of the files it deleted.
+    TCopyLeftovers mLeftovers;
+    QStringList mRemovalSubDirs;
     plat::ProgManBackend& mProgMan;
     // While InstallFiles runs, a confirmed Cancel closes the dialog only once it returns:
     // the closing frees the list that the copy reads.

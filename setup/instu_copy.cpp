@@ -19,10 +19,13 @@
 #include "setup/winver.h"
 #include "ui_instu.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,7 +51,8 @@ bool isConfined(const TDiskLine& file, const TTargetDir& target, const QString& 
         && ResolvesWithin(target.Dir, target.Base);
 }
 
-void installListedFile(const TDiskLine& file, const TTargetDir& target, const QString& source, const QString& dest)
+void installListedFile(const TDiskLine& file, const TTargetDir& target, const QString& source, const QString& dest,
+                       TCopyLeftovers& leftovers)
 {
     if (!IsPlainName(file.Name))
         throw SourceFileError(source);
@@ -65,20 +69,40 @@ void installListedFile(const TDiskLine& file, const TTargetDir& target, const QS
         if (!ResolvesWithin(target.Dir, target.Base))
             throw DestinationFileError(dest);
     }
+    leftovers.RemoveFor(dest);
     CopyFileLZ(source, dest);
+}
+
+// Deletes a regular file or a link at the host path (the link, not what it leads to).
+void removeFileOrLink(const QString& host)
+{
+    const QByteArray name = QFile::encodeName(host);
+    struct stat st{};
+    if (!name.isEmpty() && ::lstat(name.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        ::unlink(name.constData());
+}
+
+// Removes the host folder and, as they become empty, its parents up to base (not base
+// itself); stops at the first that holds anything or is no folder.
+void removeEmptyFoldersUpTo(const QString& folder, const QString& base)
+{
+    const QString top = QDir::cleanPath(base);
+    for (QString dir = QDir::cleanPath(folder); dir.startsWith(top + QLatin1Char('/'));
+         dir = QFileInfo(dir).path()) {
+        if (::rmdir(QFile::encodeName(dir).constData()) != 0)
+            return;
+    }
 }
 
 // Only what the copy could have made goes: a regular file or a link at the name (the
 // link, not what it leads to). A line the copy would have refused is passed over, and so
 // is whatever cannot be deleted.
-void removeListedFile(const TDiskLine& file, const TTargetDir& target, const QString& dest)
+void removeListedFile(const TDiskLine& file, const TTargetDir& target, const QString& dest, TCopyLeftovers& leftovers)
 {
     if (!IsPlainName(file.Name) || !isConfined(file, target, dest))
         return;
-    const QByteArray host = QFile::encodeName(plat::ToHostPath(dest));
-    struct stat st{};
-    if (!host.isEmpty() && ::lstat(host.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
-        ::unlink(host.constData());
+    leftovers.RemoveFor(dest);
+    removeFileOrLink(plat::ToHostPath(dest));
 }
 
 } // namespace
@@ -98,14 +122,8 @@ void TMainForm::InstallFiles()
         }
     } scope{*this};
 
-    if (UninstallMode) {
-        // The files lie where the installation put them, which the default folder of
-        // this list need not be.
-        const QString recorded = plat::GetPrivateProfileString(QStringLiteral("Install"), QStringLiteral("Directory"),
-                                                               QString(), RadioIni->FileName());
-        if (!recorded.isEmpty())
-            InstallDir = recorded;
-    }
+    mLeftovers = {};
+    mRemovalSubDirs.clear();
     FSrcDir = AddBackslash(SetupDir);
     FTargetBase = AddBackslash(InstallDir);
     const int32_t disks = FIniFile->ReadInteger(QStringLiteral("General"), QStringLiteral("NumDisks"), 1);
@@ -119,6 +137,35 @@ void TMainForm::InstallFiles()
     FWinDir = AddBackslash(plat::WindowsDirectory().left(kMaxPathText));
     FSysDir = AddBackslash(plat::SystemDirectory().left(kMaxPathText));
     ProcessDisks();
+}
+
+void TMainForm::showRemovalFolder()
+{
+    // The files lie where the installation put them, which the default folder of this
+    // list need not be.
+    const QString recorded = plat::GetPrivateProfileString(QStringLiteral("Install"), QStringLiteral("Directory"),
+                                                           QString(), RadioIni->FileName());
+    if (!recorded.isEmpty())
+        InstallDir = recorded;
+    ui->RemovalDir->setText(InstallDir);
+}
+
+void TMainForm::removeWhatTheFilesLeft()
+{
+    const QString base = plat::ToHostPath(FTargetBase);
+    for (const QString& dir : std::as_const(mRemovalSubDirs)) {
+        if (ResolvesWithin(dir, FTargetBase))
+            removeEmptyFoldersUpTo(plat::ToHostPath(dir), base);
+    }
+    // The installation folder, when empty; never a drive's root ("C:\\"), nor the
+    // folders of the system.
+    const QString folder = QDir::cleanPath(base);
+    const auto isFolderOf = [&folder](const QString& dosPath) {
+        return QDir::cleanPath(plat::ToHostPath(dosPath)) == folder;
+    };
+    if (!base.isEmpty() && plat::ToDosPath(folder).size() > 3 && !isFolderOf(FWinDir) && !isFolderOf(FSysDir))
+        ::rmdir(QFile::encodeName(folder).constData());
+    removeFileOrLink(plat::ToHostPath(kSoundSampleFile));
 }
 
 void TMainForm::CountFiles()
@@ -142,6 +189,7 @@ void TMainForm::ProcessDisks()
     }
 
     if (UninstallMode) {
+        removeWhatTheFilesLeft();
         if (AddToStartUp)
             ProgManGroup(kStartupKey);
         WaitMs(kGroupPauseMs);
@@ -168,11 +216,13 @@ void TMainForm::processListedFile(const QList<plat::ProfileEntry>& list, const p
     }
     // The caption is the path the copy and the deletion work on.
     const QString dest = ui->DestinationFile->text();
+    if (UninstallMode && target.Dir != target.Base && target.IsRelative && !mRemovalSubDirs.contains(target.Dir))
+        mRemovalSubDirs.append(target.Dir);
     try {
         if (UninstallMode)
-            removeListedFile(file, target, dest);
+            removeListedFile(file, target, dest, mLeftovers);
         else
-            installListedFile(file, target, source, dest);
+            installListedFile(file, target, source, dest, mLeftovers);
     } catch (const plat::EInOutError& e) {
         if (plat::MessageDlg(e.Message() + LoadStr(5), plat::TMsgDlgType::mtError, plat::mbYes | plat::mbNo)
             != plat::mrYes)

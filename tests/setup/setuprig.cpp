@@ -31,7 +31,7 @@ class ScriptedWaveBackend : public plat::FakeWaveBackend
 {
 public:
     ScriptedWaveBackend(plat::VirtualClock& clock, const SoundScript& script)
-        : FakeWaveBackend(clock), mScript(script)
+        : FakeWaveBackend(clock), mClock(clock), mScript(script)
     {
     }
 
@@ -50,11 +50,27 @@ public:
         recordFailure = mScript.recordFailure;
         if (mScript.inputSilent && recordFailure.isEmpty())
             return {};
+        if (mScript.inputDelayMs > 0 && recordFailure.isEmpty()) {
+            const uint64_t start = ++mDelayedStart;
+            mClock.After(mScript.inputDelayMs, [this, start, format] {
+                if (start == mDelayedStart)
+                    FakeWaveBackend::StartRecord(format);
+            });
+            return {};
+        }
         return FakeWaveBackend::StartRecord(format);
     }
 
+    void StopRecord() override
+    {
+        ++mDelayedStart; // a start still to come does not come
+        FakeWaveBackend::StopRecord();
+    }
+
 private:
+    plat::VirtualClock& mClock;
     const SoundScript& mScript;
+    uint64_t mDelayedStart = 0;
 };
 
 QString hostOf(const TestSandbox& box, const QString& name)
@@ -138,6 +154,15 @@ void SetupRig::useAlsaSound()
 void SetupRig::useMissingInput()
 {
     alsa().useMissingDevice();
+}
+
+bool SetupRig::usePulseSound()
+{
+    if (!alsa().usePulse())
+        return false;
+    plat::SetDefaultWaveBackend(nullptr);
+    plat::SetClock(nullptr);
+    return true;
 }
 
 QByteArray SetupRig::logBytes() const

@@ -83,6 +83,7 @@ struct SoundScript
     QString playFailure;   // the play cannot start, with this text
     QString recordFailure; // nor the recording
     bool inputSilent = false; // a recording starts but captures nothing
+    uint32_t inputDelayMs = 0; // a recording's first sound comes this much later, as from a sound server
     std::function<void()> onStart; // at the start of a play or a recording
 };
 
@@ -99,6 +100,9 @@ public:
     void useAlsaSound();
     // The wave input (ALSA's file PCM) cannot be opened.
     void useMissingInput();
+    // The sound card's wave audio and the wave input on the private sound server of the
+    // test script, in real time; false when there is none.
+    bool usePulseSound();
 
     QString disk() const { return mDisk.path(); }
     QString driveC() const { return box.driveC(); }

@@ -1,6 +1,7 @@
 // The disk-set builder: the set's setup program is the one built, the radio program goes
 // on it stripped and compressed so that msexpand gives it back with its mode, small files
-// stay plain, and the install list names what the set holds.
+// stay plain, and the install list names what the set holds, with the radio in the program
+// group and in the start-up group.
 #include "platform/profile/inidocument.h"
 
 #include "testfiles.h"
@@ -93,7 +94,17 @@ void TestDiskSet::installListNamesTheSet()
     QCOMPARE(value("General", "PMGroup"), QStringLiteral("Radio"));
     QCOMPARE(value("General", "NumDisks"), QStringLiteral("2"));
     QCOMPARE(value("Bitmap", "Logo"), QStringLiteral("LOGO.BMP"));
-    QVERIFY(!list.Section(QStringLiteral("PMGroup")).isEmpty());
+    QCOMPARE(value("General", "Startup"), QStringLiteral("Startup"));
+    // The program group and the start-up group each start the radio program in the
+    // installation folder: a title's first letter is its folder code, and "F" names no
+    // other folder.
+    QVERIFY(list.Section(QStringLiteral("SubDirs")).isEmpty());
+    for (const char* group : {"PMGroup", "Startup"}) {
+        const QList<plat::ProfileEntry> items = list.Section(QLatin1String(group));
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().key, QStringLiteral("radio"));
+        QCOMPARE(items.first().value, QStringLiteral("FM Radio"));
+    }
     // The two disks list the radio program, its help and the logo between them, each file
     // there.
     QStringList listed;

@@ -339,34 +339,44 @@ void TestInstuChecks::hugeBinaryLogShowsItsFirstMiB()
 
 void TestInstuChecks::soundCard_data()
 {
-    QTest::addColumn<QString>("device"); // fake, alsa (TUNORA_PCM a missing device), folder (sample file)
+    // fake; alsa (TUNORA_PCM a missing device); pulse (the test script's sound server, in
+    // real time); folder (a folder at the sample file's name)
+    QTest::addColumn<QString>("device");
     QTest::addColumn<QString>("playFailure");
     QTest::addColumn<QString>("recordFailure");
     QTest::addColumn<bool>("inputSilent");
+    QTest::addColumn<uint32_t>("inputDelayMs");
     QTest::addColumn<QStringList>("log"); // the test's lines; "Fail;*" stands for any text
     QTest::addColumn<QStringList>("labels"); // Label3, Label4, Label1, Label2; empty: no report
 
-    QTest::newRow("all works") << "fake" << "" << "" << false << kSoundLinesOk << QStringList();
+    const QStringList missingDriver = {kNoDriver + " *", kExplanation, "", kQuestion};
+    QTest::newRow("all works") << "fake" << "" << "" << false << 0u << kSoundLinesOk << QStringList();
+    QTest::newRow("the input's first sound 950 ms late")
+        << "fake" << "" << "" << false << 950u << kSoundLinesOk << QStringList();
+    QTest::newRow("on a sound server") << "pulse" << "" << "" << false << 0u << kSoundLinesOk << QStringList();
     QTest::newRow("no device")
-        << "fake" << "no output" << "no input" << false
+        << "fake" << "no output" << "no input" << false << 0u
         << QStringList{kOpen, "Success", " ", kPlay, "Fail;no output", " ", kRecord, "Fail;no input", " "}
-        << QStringList{kNoPlay + " no output", kNoRecord + " no input", kExplanation, kQuestion};
+        << QStringList{kNoDriver + " no output", kExplanation, "", kQuestion};
     QTest::newRow("no device, on ALSA")
-        << "alsa" << "" << "" << false
-        << QStringList{kOpen, "Success", " ", kPlay, "Fail;*", " ", kRecord, "Fail;*", " "}
-        << QStringList{kNoPlay + " *", kNoRecord + " *", kExplanation, kQuestion};
-    QTest::newRow("sample cannot be opened") << "folder" << "" << "" << false << QStringList{kOpen}
-                                             << QStringList{kNoDriver + " *", kExplanation, "", kQuestion};
+        << "alsa" << "" << "" << false << 0u
+        << QStringList{kOpen, "Success", " ", kPlay, "Fail;*", " ", kRecord, "Fail;*", " "} << missingDriver;
+    QTest::newRow("sample cannot be opened") << "folder" << "" << "" << false << 0u << QStringList{kOpen}
+                                             << missingDriver;
     QTest::newRow("play fails")
-        << "fake" << "E1" << "" << false
+        << "fake" << "E1" << "" << false << 0u
         << QStringList{kOpen, "Success", " ", kPlay, "Fail;E1", " ", kRecord, "Success", " "}
         << QStringList{kNoPlay + " E1", "", kExplanation, kQuestion};
     QTest::newRow("recording under 100 ms")
-        << "fake" << "" << "" << true
+        << "fake" << "" << "" << true << 0u
         << QStringList{kOpen, "Success", " ", kPlay, "Success", " ", kRecord, "Fail", " "}
         << QStringList{kNoRecord, "", kExplanation, kQuestion};
+    QTest::newRow("play fails, the input opens and stays silent")
+        << "fake" << "E1" << "" << true << 0u
+        << QStringList{kOpen, "Success", " ", kPlay, "Fail;E1", " ", kRecord, "Fail", " "}
+        << QStringList{kNoPlay + " E1", kNoRecord, kExplanation, kQuestion};
     QTest::newRow("record fails")
-        << "fake" << "" << "busy" << false
+        << "fake" << "" << "busy" << false << 0u
         << QStringList{kOpen, "Success", " ", kPlay, "Success", " ", kRecord, "Fail;busy", " "}
         << QStringList{kNoRecord + " busy", "", kExplanation, kQuestion};
 }
@@ -377,6 +387,7 @@ void TestInstuChecks::soundCard()
     QFETCH(QString, playFailure);
     QFETCH(QString, recordFailure);
     QFETCH(bool, inputSilent);
+    QFETCH(uint32_t, inputDelayMs);
     QFETCH(QStringList, log);
     QFETCH(QStringList, labels);
     SetupRig rig;
@@ -384,9 +395,15 @@ void TestInstuChecks::soundCard()
     rig.sound.playFailure = playFailure;
     rig.sound.recordFailure = recordFailure;
     rig.sound.inputSilent = inputSilent;
+    rig.sound.inputDelayMs = inputDelayMs;
+    uint32_t lastStart = 0; // of the recording, which comes last
+    rig.sound.onStart = [&] { lastStart = rig.clock.Ticks(); };
     if (device == QLatin1String("alsa")) {
         rig.useAlsaSound();
         rig.useMissingInput();
+    } else if (device == QLatin1String("pulse")) {
+        if (!rig.usePulseSound())
+            QSKIP("no private PulseAudio server (TUNORA_TEST_PULSE_SERVER is set by scripts/test)");
     } else if (device == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(rig.driveC() + QStringLiteral("/sample.~av")));
     }
@@ -415,7 +432,13 @@ void TestInstuChecks::soundCard()
             else
                 QCOMPARE(shown, labels.at(i));
         }
+    } else if (device == QLatin1String("fake")) {
+        // The second is counted from the first sound.
+        QVERIFY2(rig.ui().MediaPlayer1->Length() >= 1000, qPrintable(QString::number(rig.ui().MediaPlayer1->Length())));
     }
+    // An input that never delivers is given up after a few seconds.
+    if (device == QLatin1String("fake") && recordFailure.isEmpty())
+        QVERIFY2(rig.clock.Ticks() - lastStart <= 4000, qPrintable(QString::number(rig.clock.Ticks() - lastStart)));
     // Yes goes on to the dialog.
     QVERIFY(setup::ContinueSetup);
     QCOMPARE(rig.page(), QStringLiteral("Welcome"));

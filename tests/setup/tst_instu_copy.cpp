@@ -1,6 +1,7 @@
 // The setup dialog's copy and removal of the listed files: folder codes, expansion, the
 // gauge, the disk count and the disk prompts, the question after a failed file, and the
-// confinement of every write and deletion to the folder its code names.
+// confinement of every write and deletion to the folder its code names; the removal's
+// folder on its page, and what the removal and the next run tidy away.
 #include "setuprig.h"
 
 #include "lzfiles.h"
@@ -12,9 +13,12 @@
 #include "ui_instu.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -79,6 +83,11 @@ private slots:
     void removal();
     void removalGroupsAfterAPause_data();
     void removalGroupsAfterAPause();
+    void removalLeavesNothingOfItsOwn_data();
+    void removalLeavesNothingOfItsOwn();
+    void removalKeepsADriveRoot();
+    void killedCopiesTemporaryFiles_data();
+    void killedCopiesTemporaryFiles();
 };
 
 void TestInstuCopy::install_data()
@@ -452,6 +461,11 @@ void TestInstuCopy::removal()
     const QStringList before = namesIn(rig, folder);
 
     rig.create(true);
+    // The page names the folder it is about to empty, as the location page names it.
+    QVERIFY(rig.ui().RemovalDir->isVisible());
+    QCOMPARE(rig.ui().RemovalDir->text(), recorded.isEmpty() ? QStringLiteral("C:\\RADIO\\") : recorded);
+    for (const QLabel* label : {rig.ui().Label14, rig.ui().Label25, rig.ui().Label16})
+        QVERIFY2(!label->geometry().intersects(rig.ui().RemovalDir->geometry()), qPrintable(label->objectName()));
     rig.runRemoval();
     QCOMPARE(BoxTexts(rig.messages), QStringList());
     QStringList left = before;
@@ -505,6 +519,110 @@ void TestInstuCopy::removalGroupsAfterAPause()
     for (const uint32_t tick : progMan.connectedAt)
         after.append(tick - start);
     QCOMPARE(after, startedAfter);
+}
+
+void TestInstuCopy::removalLeavesNothingOfItsOwn_data()
+{
+    QTest::addColumn<QStringList>("userFiles"); // below drive C:, there before the removal
+    QTest::addColumn<QStringList>("folders");   // what stays below RADIO
+    QTest::newRow("all of it the installation's") << QStringList() << QStringList();
+    QTest::newRow("a file of the user's in a sub-folder")
+        << QStringList{"RADIO/DEEP/ER/NOTES.TXT"} << QStringList{"DEEP", "DEEP/ER", "DEEP/ER/NOTES.TXT"};
+    QTest::newRow("a file of the user's beside the program")
+        << QStringList{"RADIO/NOTES.TXT"} << QStringList{"NOTES.TXT"};
+    QTest::newRow("a hidden file of the user's in a sub-folder")
+        << QStringList{"RADIO/DATA/.keep"} << QStringList{"DATA", "DATA/.keep"};
+}
+
+// An installation into the list's folder with [SubDirs] folders, nested ones too, and
+// the removal of it: the folders it made go once empty, the sample file of the sound
+// test goes, the settings stay.
+void TestInstuCopy::removalLeavesNothingOfItsOwn()
+{
+    QFETCH(QStringList, userFiles);
+    QFETCH(QStringList, folders);
+    SetupRig rig;
+    writePlainFiles(rig, {"A.TXT", "B.TXT", "C.TXT", "W.TXT"});
+    rig.writeList(kGeneral + section("SubDirs", {"d=DATA", "e=DEEP\\ER"})
+                  + section("Disk1", {"A.TXT=i,A.TXT", "B.TXT=d,B.TXT", "C.TXT=e,C.TXT", "W.TXT=w,W.TXT"}));
+    rig.create();
+    QVERIFY(QFileInfo::exists(rig.driveC() + QStringLiteral("/sample.~av")));
+    rig.runCopy();
+    QCOMPARE(BoxTexts(rig.messages), QStringList());
+    QCOMPARE(namesIn(rig, QStringLiteral("RADIO")), (QStringList{"A.TXT", "DATA", "DEEP"}));
+    QCOMPARE(namesIn(rig, QStringLiteral("RADIO/DEEP/ER")), QStringList{"C.TXT"});
+    for (const QString& file : userFiles)
+        rig.writeDriveCFile(file, "the user's");
+    const QByteArray settings = rig.radioIniBytes();
+
+    rig.create(true);
+    rig.runRemoval();
+    QCOMPARE(BoxTexts(rig.messages), QStringList());
+    const QString radio = rig.driveC() + QStringLiteral("/RADIO");
+    QStringList left;
+    QDirIterator it(radio, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left.append(it.next().mid(radio.size() + 1));
+    left.sort();
+    QCOMPARE(left, folders);
+    QCOMPARE(QFileInfo::exists(radio), !folders.isEmpty());
+    for (const QString& file : userFiles)
+        QCOMPARE(ReadFileBytes(rig.driveC() + QLatin1Char('/') + file), QByteArray("the user's"));
+    QVERIFY(!QFileInfo::exists(rig.box.inWindowsDir(QStringLiteral("W.TXT"))));
+    QVERIFY(!QFileInfo::exists(rig.driveC() + QStringLiteral("/sample.~av")));
+    QCOMPARE(rig.radioIniBytes(), settings);
+}
+
+// A list whose folder is a drive's root: its files go, the drive stays.
+void TestInstuCopy::removalKeepsADriveRoot()
+{
+    QTemporaryDir drive;
+    const EnvGuard mapped("TUNORA_DRIVE_D", drive.path());
+    SetupRig rig;
+    rig.writeList(QStringList{"[General]", "DefaultDir=D:\\"} + section("Disk1", {"A.TXT=i,A.TXT"}));
+    QVERIFY(WriteFileBytes(drive.path() + QStringLiteral("/A.TXT"), "installed"));
+    rig.create(true);
+    QCOMPARE(rig.ui().RemovalDir->text(), QStringLiteral("D:\\"));
+    rig.runRemoval();
+    QCOMPARE(BoxTexts(rig.messages), QStringList());
+    QVERIFY(!QFileInfo::exists(drive.path() + QStringLiteral("/A.TXT")));
+    QVERIFY(QFileInfo(drive.path()).isDir());
+}
+
+void TestInstuCopy::killedCopiesTemporaryFiles_data()
+{
+    QTest::addColumn<bool>("uninstall");
+    QTest::newRow("the next installation") << false;
+    QTest::newRow("the removal") << true;
+}
+
+// A copy killed before it ended leaves its temporary file beside the target; the next
+// run over the list removes it, and nothing else of that look.
+void TestInstuCopy::killedCopiesTemporaryFiles()
+{
+    QFETCH(bool, uninstall);
+    SetupRig rig;
+    writePlainFiles(rig, {"A.TXT", "B.TXT"});
+    rig.writeList(kGeneral + section("SubDirs", {"d=DATA"}) + section("Disk1", {"A.TXT=i,A.TXT", "B.TXT=d,B.TXT"}));
+    const QStringList leftovers = {"RADIO/.A.TXT.~Ab3dE9", "RADIO/.a.txt.~000000", "RADIO/DATA/.B.TXT.~zzzzzz"};
+    const QStringList others = {"RADIO/.OTHER.TXT.~abcdef", "RADIO/.A.TXT.~abc", "RADIO/.A.TXT.~abcdefg",
+                                "RADIO/A.TXT.~abcdef", "RADIO/.A.TXT.~abc-ef", "RADIO/NOTES.TXT"};
+    for (const QString& file : leftovers + others)
+        rig.writeDriveCFile(file, "left");
+    // A folder of that name is nobody's leftover.
+    QVERIFY(QDir().mkpath(rig.driveC() + QStringLiteral("/RADIO/.A.TXT.~folder")));
+    rig.create(uninstall);
+    if (uninstall)
+        rig.runRemoval();
+    else
+        rig.runCopy();
+    QCOMPARE(BoxTexts(rig.messages), QStringList());
+    for (const QString& file : leftovers)
+        QVERIFY2(!QFileInfo::exists(rig.driveC() + QLatin1Char('/') + file), qPrintable(file));
+    for (const QString& file : others)
+        QVERIFY2(QFileInfo::exists(rig.driveC() + QLatin1Char('/') + file), qPrintable(file));
+    QVERIFY(QFileInfo(rig.driveC() + QStringLiteral("/RADIO/.A.TXT.~folder")).isDir());
+    QCOMPARE(QFileInfo::exists(rig.driveC() + QStringLiteral("/RADIO/DATA/B.TXT")), !uninstall);
 }
 
 SETUP_TEST_MAIN(TestInstuCopy)

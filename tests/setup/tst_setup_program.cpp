@@ -4,7 +4,8 @@
 // waits at its announcement before it writes anything; on a real display, driven by keys,
 // it tests the sound card, finds the adapter simulator on COM2 and logs every step, and a
 // run killed during the search is reported at the next start. Driven to its end, it
-// installs the radio with its menu entry, and the removal takes all of it away again.
+// installs the radio with its menu entry and its start-up entry, and the removal takes all
+// of it away again but the settings.
 #include "desktopmenus.h"
 #include "lzfiles.h"
 #include "platform/profile/inidocument.h"
@@ -130,6 +131,7 @@ private slots:
     void freshStartWaitsAtTheAnnouncement();
     void driven_data();
     void driven();
+    void installsAndRemovesTheRadio_data();
     void installsAndRemovesTheRadio();
 
 private:
@@ -279,8 +281,16 @@ void TestSetupProgram::driven()
 // The whole installation as a user makes it, on a real display: the radio copied with its
 // help and logo, its menu entries, its first settings with the adapter's port; then the
 // radio itself, started from its menu entry, and the removal of all of it.
+void TestSetupProgram::installsAndRemovesTheRadio_data()
+{
+    QTest::addColumn<bool>("startup"); // the start-up box as Install finds it
+    QTest::newRow("start-up box ticked, as it comes") << true;
+    QTest::newRow("start-up box unticked") << false;
+}
+
 void TestSetupProgram::installsAndRemovesTheRadio()
 {
+    QFETCH(bool, startup);
     XServer x;
     QVERIFY2(x.start(), qPrintable(x.errorString()));
     TestSandbox box;
@@ -293,9 +303,18 @@ void TestSetupProgram::installsAndRemovesTheRadio()
     QVERIFY(WaitFor([&] { return ReadFileBytes(log).endsWith("Sending Radio Command to COM2\r\nSuccess\r\n")
                                  && iniOf(box) == "[Install]\nSuccess=0\n"; },
                     10000));
+    if (!startup) {
+        // A click on the box of the program location page, where the search has left the
+        // dialog.
+        const QString dialog = x.waitForWindow(QStringLiteral("Setup<"));
+        QVERIFY(x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog}));
+        QVERIFY(x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), dialog, QStringLiteral("40"),
+                           QStringLiteral("201"), QStringLiteral("click"), QStringLiteral("1")}));
+    }
     QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+i")}));
     QVERIFY(finish(x, setup));
     QCOMPARE(setup.exitCode(), 0);
+    QVERIFY(QFileInfo::exists(box.driveC() + QStringLiteral("/sample.~av")));
 
     const QString radio = box.driveC() + QStringLiteral("/RADIO");
     QCOMPARE(QDir(radio).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -310,9 +329,12 @@ void TestSetupProgram::installsAndRemovesTheRadio()
              std::optional<QString>(QStringLiteral("C:\\RADIO\\LOGO.BMP")));
     QCOMPARE(ini.Value(QStringLiteral("Install"), QStringLiteral("Directory")),
              std::optional<QString>(QStringLiteral("C:\\RADIO\\")));
+    QCOMPARE(ini.Value(QStringLiteral("Basic"), QStringLiteral("StartUp")),
+             std::optional<QString>(startup ? QStringLiteral("1") : QStringLiteral("0")));
     const QStringList menu = menuFiles(box);
-    QCOMPARE(menu.size(), 3);
-    QString entry;
+    QCOMPARE(menu.size(), startup ? 4 : 3);
+    QString entry;     // the menu's
+    QString autostart; // the start-up group's
     for (const QString& file : menu) {
         if (file.endsWith(QLatin1String(".menu"))) {
             const auto [code, output] = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
@@ -321,8 +343,13 @@ void TestSetupProgram::installsAndRemovesTheRadio()
             QVERIFY2(DesktopValidationProblems(file).isEmpty(), qPrintable(DesktopValidationProblems(file)));
         }
         if (file.endsWith(QLatin1String(".desktop")))
-            entry = file;
+            (file.contains(QLatin1String("/autostart/")) ? autostart : entry) = file;
     }
+    QVERIFY(!entry.isEmpty());
+    QCOMPARE(autostart.isEmpty(), !startup);
+    if (startup)
+        QCOMPARE(ExecArguments(DesktopValue(entryValue(autostart, QStringLiteral("Exec")))),
+                 QStringList{radio + QStringLiteral("/radio")});
 
     // Started as a launcher starts its entry: no shell, in the entry's folder. A logo box
     // would wait before the receiver is switched on.
@@ -351,8 +378,11 @@ void TestSetupProgram::installsAndRemovesTheRadio()
     QVERIFY(startSetup(removal, mSet, x.environment(), {QStringLiteral("/u")}));
     QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n")}));
     QVERIFY(finish(x, removal));
-    QCOMPARE(QDir(radio).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    // Nothing of the installation stays but the settings.
+    QVERIFY(!QFileInfo::exists(radio));
+    QVERIFY(!QFileInfo::exists(box.driveC() + QStringLiteral("/sample.~av")));
     QCOMPARE(menuFiles(box), QStringList());
+    QVERIFY(QFileInfo::exists(box.inWindowsDir(QStringLiteral("Radio.INI"))));
 }
 
 QTEST_GUILESS_MAIN(TestSetupProgram)
