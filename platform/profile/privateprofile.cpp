@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -316,7 +317,13 @@ QString ProfileHostPath(const QString& fileName)
 {
     const bool bare = !fileName.contains(QLatin1Char('\\')) && !fileName.contains(QLatin1Char('/'))
         && !fileName.contains(QLatin1Char(':'));
-    return ToHostPath(bare ? WindowsDirectory() + QLatin1Char('\\') + fileName : fileName);
+    const QString dosPath = bare ? WindowsDirectory() + QLatin1Char('\\') + fileName : fileName;
+    // The programs spell one file differently ("radio.ini", "Radio.INI"). Of several case
+    // variants each spelling finds the same: the lower-case one, else the first; a file not
+    // there yet is made as spelled.
+    const qsizetype nameStart = dosPath.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/:]"))) + 1;
+    const QString alike = ToHostPath(dosPath.left(nameStart) + dosPath.mid(nameStart).toLower());
+    return QFileInfo::exists(alike) ? alike : ToHostPath(dosPath);
 }
 
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,

@@ -49,6 +49,7 @@ class TestRadiouStart : public QObject
 private slots:
     void firstStartWritesOnlyTheNormalisedKeys();
     void logoPathIsShownAsData();
+    void logoAndSettingsComeFromOneOfTwoSpellings();
     void picturesAndTextsFitTheirPlaces();
     void groupFrameRunsAboveItsControls_data();
     void groupFrameRunsAboveItsControls();
@@ -108,6 +109,24 @@ void TestRadiouStart::logoPathIsShownAsData()
     QCOMPARE(rig.messages.shown.size(), 1);
     QCOMPARE(rig.messages.shown[0].text,
              QStringLiteral("Cannot load the logo resource bitmap file c:\\%s%d%n<b>x</b>.bmp"));
+}
+
+// The logo is read before the settings loader names the file again in another case; with
+// both spellings on disk, both reads still take the same one.
+void TestRadiouStart::logoAndSettingsComeFromOneOfTwoSpellings()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nLogo=c:\\lower.bmp\nTitle=Lower\nPageNO=3\n"));
+    QFile other(rig.box.inWindowsDir(QStringLiteral("Radio.ini")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("[Basic]\nLogo=c:\\upper.bmp\nTitle=Upper\nPageNO=7\n");
+    other.close();
+    TMainForm& form = rig.start();
+    QCOMPARE(rig.messages.shown.size(), 1);
+    QCOMPARE(rig.messages.shown[0].text, QStringLiteral("Cannot load the logo resource bitmap file c:\\lower.bmp"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lower"));
+    QCOMPARE(Radiou.Page, int16_t(3));
 }
 
 void TestRadiouStart::picturesAndTextsFitTheirPlaces()

@@ -21,6 +21,7 @@ private slots:
     void chosenName();
     void cancelKeepsTheName();
     void qtDialogShowsTheRequest();
+    void qtDialogStartsInTheRequestedFolder();
 };
 
 void TestFileDialog::nameFilters_data()
@@ -101,6 +102,31 @@ void TestFileDialog::qtDialogShowsTheRequest()
     QCOMPARE(filters, QStringList{QStringLiteral("Wave File (*.wav)")});
     QVERIFY(ownDialog);
     QCOMPARE(chosen, std::optional<QString>(dir.filePath(QStringLiteral("one.wav"))));
+}
+
+// The name of the last choice is offered again, but in the folder the request names, not
+// in the folder that name was chosen in.
+void TestFileDialog::qtDialogStartsInTheRequestedFolder()
+{
+    QTemporaryDir start;
+    QTemporaryDir before;
+    QString folder;
+    QString typed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        folder = dialog->directory().absolutePath();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            typed = edit->text();
+        dialog->reject();
+    });
+    QtFileDialogService service;
+    const std::optional<QString> chosen = service.Show({FileDialogKind::Save, QStringLiteral("Wave File (*.wav)|*.wav"),
+                                                        QStringLiteral("wav"), before.filePath(QStringLiteral("take.wav")),
+                                                        start.path()});
+    QVERIFY(!chosen);
+    QCOMPARE(folder, QDir(start.path()).absolutePath());
+    QCOMPARE(typed, QStringLiteral("take.wav"));
 }
 
 QTEST_MAIN(TestFileDialog)
