@@ -22,6 +22,7 @@ private slots:
     void cancelKeepsTheName();
     void qtDialogShowsTheRequest();
     void qtDialogStartsInTheRequestedFolder();
+    void qtSaveDialogKeepsTheTypedCase();
 };
 
 void TestFileDialog::nameFilters_data()
@@ -127,6 +128,37 @@ void TestFileDialog::qtDialogStartsInTheRequestedFolder()
     QVERIFY(!chosen);
     QCOMPARE(folder, QDir(start.path()).absolutePath());
     QCOMPARE(typed, QStringLiteral("take.wav"));
+}
+
+// A name typed beside a file that differs from it only in case is a new name: the dialog
+// neither completes it to the other file nor asks to replace that one.
+void TestFileDialog::qtSaveDialogKeepsTheTypedCase()
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath(QStringLiteral("tone.wav"))).open(QIODevice::WriteOnly);
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("Tone.wav"));
+        // A replace question would be a modal box over the dialog; answer it No.
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget(); box && box != dialog) {
+                asked = true;
+                box->close();
+            }
+        });
+        static_cast<QDialog*>(dialog)->accept(); // as its Save button does
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QtFileDialogService service;
+    const std::optional<QString> chosen = service.Show(
+        {FileDialogKind::Save, QStringLiteral("Wave File (*.wav)|*.wav"), QStringLiteral("wav"), QStringLiteral("*.wav"), dir.path()});
+    QVERIFY(!asked);
+    QCOMPARE(chosen, std::optional<QString>(dir.filePath(QStringLiteral("Tone.wav"))));
 }
 
 QTEST_MAIN(TestFileDialog)
