@@ -32,8 +32,8 @@ QString SystemDirectory();
 // How the parts of a DOS path meet the host's entries, whose names differ by case.
 enum class NameMatch {
     // Names the programs write ("radio.ini", a list's file names): an entry spelled
-    // exactly so, else the first case variant in code-point order, so that a name always
-    // finds the same one of several variants.
+    // exactly so, else the first case variant in code-point order, so that a spelling
+    // always finds the same one of several variants.
     AnyCase,
     // Names a user picked or typed: exactly that host name, never a variant of it, so that
     // "Tone.wav" saved beside "tone.wav" is a file of its own.

@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -321,7 +320,10 @@ QString ProfileHostPath(const QString& fileName)
     // The programs spell one file differently ("radio.ini", "Radio.INI"). Of several case
     // variants each spelling finds the same: the lower-case one, else the first; a file not
     // there yet is made as spelled.
-    const qsizetype nameStart = dosPath.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/:]"))) + 1;
+    qsizetype nameStart = 0;
+    for (qsizetype i = 0; i < dosPath.size(); ++i)
+        if (dosPath.at(i) == QLatin1Char('\\') || dosPath.at(i) == QLatin1Char('/') || dosPath.at(i) == QLatin1Char(':'))
+            nameStart = i + 1;
     const QString alike = ToHostPath(dosPath.left(nameStart) + dosPath.mid(nameStart).toLower());
     return QFileInfo::exists(alike) ? alike : ToHostPath(dosPath);
 }
