@@ -49,6 +49,7 @@ struct TRadiouState
 {
     int16_t Page = 1;                 // current preset page, 1..20
     bool RadioOn = false;             // the receiver was switched on by this program
+    bool ChannelSet = false;          // a channel was tuned in this run: only then is it saved
     bool SmallShown = false;          // the miniature window stands in for the main window
     bool FirstMainShow = true;        // the main window has not finished its first showing
     uint8_t BusyState = 0;            // 0 idle, 6/7 stepping up/down, 8/9 scanning up/down

@@ -128,7 +128,9 @@ void TMainForm::SaveCurrentChannel()
 {
     if (Wave1->RecordOn())
         Turn_Volume_Indicator(false);
-    writeIni(QStringLiteral("Basic"), QStringLiteral("Init"), QString::number(VarnelRadio->Channel()));
+    // A run in which no port opened knows no channel; the one saved before stays.
+    if (Radiou.ChannelSet)
+        writeIni(QStringLiteral("Basic"), QStringLiteral("Init"), QString::number(VarnelRadio->Channel()));
 }
 
 void TMainForm::SetButton(bool On)
@@ -290,6 +292,7 @@ void TMainForm::scan(bool up, QObject* Sender)
 
 void TMainForm::VarnelRadioFreqChange(QObject*, float F)
 {
+    Radiou.ChannelSet = true;
     ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {F}));
     SmallForm->FreqLED->setText(plat::Format(QStringLiteral("%5.2f"), {F}));
     ui->SliderX1->SetValue(VarnelRadio->Channel());

@@ -149,6 +149,15 @@ bool WaveFiles::QueryWaveDataChanged()
     }
 }
 
+bool WaveFiles::execute(plat::TFileDialog& dialog)
+{
+    if (!dialog.Execute())
+        return false;
+    // Both dialogs go on where the user last was.
+    OpenDialog1.InitialDir = SaveDialog1.InitialDir = dialog.InitialDir;
+    return true;
+}
+
 QString WaveFiles::chosenDosPath(const QString& hostPath)
 {
     const QString dosPath = plat::ToDosPath(hostPath);
@@ -158,9 +167,12 @@ QString WaveFiles::chosenDosPath(const QString& hostPath)
     }
     // The working file and the device-test file belong to the recorder: opened as a
     // user's file, the working file would be saved into unasked and deleted at the end.
-    const QString chosen = resolvedPath(plat::ToHostPath(dosPath));
+    // A case variant beside them counts as theirs: their own lookups take it once they
+    // are gone.
+    const QFileInfo chosen(resolvedPath(hostPath));
     for (const QString& own : {kWorkingFile, kDeviceTestFile}) {
-        if (chosen == resolvedPath(plat::ToHostPath(own))) {
+        const QFileInfo ownFile(resolvedPath(plat::ToHostPath(own)));
+        if (chosen.path() == ownFile.path() && chosen.fileName().compare(ownFile.fileName(), Qt::CaseInsensitive) == 0) {
             showError(plat::Format(QStringLiteral("%s is a working file of this program; choose another file."),
                                    {dosPath}));
             return {};
@@ -174,12 +186,12 @@ void WaveFiles::Open1Click()
     if (!QueryWaveDataChanged())
         return;
     mForm.WaveRecorder_Open();
-    const QString dosPath = OpenDialog1.Execute() ? chosenDosPath(OpenDialog1.FileName) : QString();
+    const QString dosPath = execute(OpenDialog1) ? chosenDosPath(OpenDialog1.FileName) : QString();
     if (!dosPath.isEmpty()) {
         Ui::TMainForm& ui = *mForm.Form();
         TMediaPlayer* player = ui.MediaPlayer1;
         closePlayer();
-        player->SetFileName(dosPath);
+        player->SetFileName(dosPath, plat::NameMatch::Exact);
         try {
             player->Open();
         } catch (const EMCIDeviceError& e) {
@@ -209,28 +221,29 @@ void WaveFiles::SaveAs1Click()
 bool WaveFiles::save()
 {
     pressStop();
-    const QString fileName = mForm.Form()->MediaPlayer1->FileName();
+    const TMediaPlayer* player = mForm.Form()->MediaPlayer1;
     // Exactly the working file's name: a user's file is never taken for it.
-    if (fileName == kWorkingFile)
+    if (player->FileName() == kWorkingFile)
         return saveAs();
-    return saveTo(fileName);
+    return saveTo(player->FileName(), player->FileNameMatch());
 }
 
 bool WaveFiles::saveAs()
 {
     pressStop();
-    if (!SaveDialog1.Execute())
+    if (!execute(SaveDialog1))
         return false;
     const QString dosPath = chosenDosPath(SaveDialog1.FileName);
-    return !dosPath.isEmpty() && saveTo(dosPath);
+    return !dosPath.isEmpty() && saveTo(dosPath, plat::NameMatch::Exact);
 }
 
-bool WaveFiles::saveTo(const QString& fileName)
+bool WaveFiles::saveTo(const QString& fileName, plat::NameMatch match)
 {
     TMediaPlayer* player = mForm.Form()->MediaPlayer1;
     mForm.repaint();
     const QString previous = player->FileName();
-    player->SetFileName(fileName);
+    const plat::NameMatch previousMatch = player->FileNameMatch();
+    player->SetFileName(fileName, match);
     QString failure;
     {
         plat::HourglassScope hourglass;
@@ -247,7 +260,7 @@ bool WaveFiles::saveTo(const QString& fileName)
     if (!failure.isEmpty()) {
         // The recording stays unsaved, and under its old name: a later Save does not
         // write unasked where this one failed.
-        player->SetFileName(previous);
+        player->SetFileName(previous, previousMatch);
         showError(failure);
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/filedialog.h"
+#include "platform/dos/drives.h"
 
 #include <QObject>
 #include <QString>
@@ -47,7 +48,8 @@ public:
 private:
     bool save();
     bool saveAs();
-    bool saveTo(const QString& fileName);
+    bool saveTo(const QString& fileName, plat::NameMatch match);
+    bool execute(plat::TFileDialog& dialog);
     QString chosenDosPath(const QString& hostPath);
     void pressStop();
     void closePlayer();

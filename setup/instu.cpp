@@ -432,8 +432,11 @@ void TMainForm::NextBtnClick()
         if (!InstallDir.contains(QLatin1String(":\\")) || InstallDir.size() < 2
             || InstallDir.at(1) != QLatin1Char(':'))
             InstallDir = (QStringLiteral("C:\\") + InstallDir).left(kMaxText);
-        plat::ForceDirectories(InstallDir);
-        if (!plat::DirectoryExists(InstallDir)) {
+        // A folder the user typed is that folder, not one that differs from it in case;
+        // once made, every later lookup finds it first.
+        const plat::NameMatch match = ui->OtherDir->isChecked() ? plat::NameMatch::Exact : plat::NameMatch::AnyCase;
+        plat::ForceDirectories(InstallDir, match);
+        if (!plat::DirectoryExists(InstallDir, match)) {
             plat::MessageDlg(LoadStr(4), plat::TMsgDlgType::mtInformation, plat::mbOK);
             return;
         }

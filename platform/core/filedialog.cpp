@@ -46,8 +46,9 @@ std::optional<QString> QtFileDialogService::Show(const FileDialogRequest& reques
     dialog.setDefaultSuffix(request.defaultExt);
     if (!request.initialDir.isEmpty())
         dialog.setDirectory(request.initialDir);
+    // Qt would go to the folder of a name given with one; the start folder is the request's.
     if (!request.fileName.isEmpty() && !hasWildcard(request.fileName))
-        dialog.selectFile(request.fileName);
+        dialog.selectFile(request.initialDir.isEmpty() ? request.fileName : QFileInfo(request.fileName).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -66,16 +67,16 @@ void SetFileDialogService(FileDialogService* service)
 
 bool TFileDialog::Execute()
 {
-    const std::optional<QString> chosen = FileDialogs().Show({mKind, Filter, DefaultExt, FileName, mLastFolder});
+    const std::optional<QString> chosen = FileDialogs().Show({mKind, Filter, DefaultExt, FileName, InitialDir});
     if (!chosen || chosen->isEmpty())
         return false;
-    const QString folder = mLastFolder.isEmpty() ? QDir::currentPath() : mLastFolder;
+    const QString folder = InitialDir.isEmpty() ? QDir::currentPath() : InitialDir;
     QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(*chosen));
     // As the class library does: only a name without any dot gets the extension.
     if (!DefaultExt.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
         path += QLatin1Char('.') + DefaultExt;
     FileName = path;
-    mLastFolder = QFileInfo(path).absolutePath();
+    InitialDir = QFileInfo(path).absolutePath();
     return true;
 }
 

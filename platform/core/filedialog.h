@@ -19,7 +19,7 @@ struct FileDialogRequest
     QString filter;
     QString defaultExt;
     QString fileName;
-    QString initialDir; // host folder; empty: the current folder
+    QString initialDir; // host folder the dialog starts in; empty: the current folder
 };
 
 // Where file dialogs go: the real dialog, or a script in tests. Show returns the chosen
@@ -43,9 +43,10 @@ FileDialogService& FileDialogs();
 // Installs service (not owned); nullptr restores the Qt one.
 void SetFileDialogService(FileDialogService* service);
 
-// The class library's open and save dialogs: Execute shows the dialog and, when the user
-// chose a file, puts its absolute host path in FileName, with DefaultExt added to a name
-// typed without an extension. The folder of the last choice is where the next one starts.
+// The class library's open and save dialogs: Execute shows the dialog in InitialDir and,
+// when the user chose a file, puts its absolute host path in FileName, with DefaultExt
+// added to a name typed without an extension, and its folder in InitialDir, where the
+// next showing starts.
 class TFileDialog
 {
 public:
@@ -54,12 +55,12 @@ public:
     QString Filter;
     QString DefaultExt;
     QString FileName;
+    QString InitialDir; // host folder; empty: the current folder
 
     bool Execute();
 
 private:
     FileDialogKind mKind;
-    QString mLastFolder;
 };
 
 // A filter of "description|pattern" pairs as Qt's name filters; patterns separated by ";"

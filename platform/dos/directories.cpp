@@ -32,9 +32,9 @@ bool hasOnlyValidNames(const QString& dosPath)
 }
 
 // The host folder of a valid DOS path, else empty.
-QString hostFolder(const QString& dosPath)
+QString hostFolder(const QString& dosPath, NameMatch match)
 {
-    return hasOnlyValidNames(dosPath) ? ToHostPath(dosPath) : QString();
+    return hasOnlyValidNames(dosPath) ? ToHostPath(dosPath, match) : QString();
 }
 
 // The path up to and including its last separator or colon, as ExtractFilePath gives it.
@@ -51,11 +51,11 @@ QString extractFilePath(const QString& path)
     throw EInOutError(QString::fromLocal8Bit(std::strerror(error)));
 }
 
-void makeDirectory(const QString& dosPath)
+void makeDirectory(const QString& dosPath, NameMatch match)
 {
     if (!hasOnlyValidNames(dosPath))
         raiseSystemError(EINVAL);
-    const QString host = ToHostPath(dosPath);
+    const QString host = ToHostPath(dosPath, match);
     if (host.isEmpty())
         raiseSystemError(ENOENT);
     if (::mkdir(QFile::encodeName(host).constData(), 0777) != 0)
@@ -64,23 +64,23 @@ void makeDirectory(const QString& dosPath)
 
 } // namespace
 
-bool DirectoryExists(const QString& dosPath)
+bool DirectoryExists(const QString& dosPath, NameMatch match)
 {
-    const QString host = hostFolder(dosPath);
+    const QString host = hostFolder(dosPath, match);
     return !host.isEmpty() && QFileInfo(host).isDir();
 }
 
-void ForceDirectories(const QString& dosPath)
+void ForceDirectories(const QString& dosPath, NameMatch match)
 {
     QString dir = dosPath;
     if (dir.isEmpty())
         return;
     if (isSeparator(dir.back()))
         dir.chop(1);
-    if (dir.size() < 3 || DirectoryExists(dir) || extractFilePath(dir) == dir)
+    if (dir.size() < 3 || DirectoryExists(dir, match) || extractFilePath(dir) == dir)
         return;
-    ForceDirectories(extractFilePath(dir));
-    makeDirectory(dir);
+    ForceDirectories(extractFilePath(dir), match);
+    makeDirectory(dir, match);
 }
 
 } // namespace plat

@@ -40,7 +40,8 @@ QString& driveSetupProblem()
     return problem;
 }
 
-// The entry of folder named name, found without regard to case; an exact match wins.
+// The entry of folder named name, found without regard to case: the exact name, else the
+// first variant in code-point order.
 QString findEntry(const QString& folder, const QString& name);
 
 // Makes folder/name unless an entry of that name in any case is there; the path of the
@@ -158,12 +159,13 @@ QString findEntry(const QString& folder, const QString& name)
     if (QFileInfo::exists(folder + QLatin1Char('/') + name))
         return name;
     const QStringList entries = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    QString first;
     for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (first.isEmpty() || entry < first))
+            first = entry;
     }
-    return {};
+    return first;
 }
 
 } // namespace
@@ -195,7 +197,7 @@ QString SystemDirectory()
     return QStringLiteral("C:\\WINDOWS\\SYSTEM");
 }
 
-QString ToHostPath(const QString& dosPath)
+QString ToHostPath(const QString& dosPath, NameMatch match)
 {
     if (dosPath.isEmpty() || dosPath.contains(QChar(0)))
         return {};
@@ -229,13 +231,14 @@ QString ToHostPath(const QString& dosPath)
     }
 
     QString path = root == QLatin1String("/") ? QString() : root;
-    bool exists = true;
+    // Below a part that does not exist no entry can be found either.
+    bool lookUp = match == NameMatch::AnyCase;
     for (const QStringView part : parts) {
         QString name = part.toString();
-        if (exists) {
+        if (lookUp) {
             const QString found = findEntry(path.isEmpty() ? QStringLiteral("/") : path, name);
             if (found.isEmpty())
-                exists = false;
+                lookUp = false;
             else
                 name = found;
         }

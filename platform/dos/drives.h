@@ -29,12 +29,23 @@ QString DriveSetupProblem();
 QString WindowsDirectory();
 QString SystemDirectory();
 
+// How the parts of a DOS path meet the host's entries, whose names differ by case.
+enum class NameMatch {
+    // Names the programs write ("radio.ini", a list's file names): an entry spelled
+    // exactly so, else the first case variant in code-point order, so that a spelling
+    // always finds the same one of several variants.
+    AnyCase,
+    // Names a user picked or typed: exactly that host name, never a variant of it, so that
+    // "Tone.wav" saved beside "tone.wav" is a file of its own.
+    Exact,
+};
+
 // The host path for a DOS path. "\" and "/" both separate; a path without a drive letter
-// is on drive C:; "." is dropped and ".." never climbs above the drive's root. Every part
-// that exists is found without regard to case (an exact match wins); the first part that
-// does not exist and all after it are kept as written. Creates nothing. Empty when the
-// drive is not mapped or the path contains a NUL.
-QString ToHostPath(const QString& dosPath);
+// is on drive C:; "." is dropped and ".." never climbs above the drive's root. Parts are
+// matched as match says; with AnyCase the first part that does not exist and all after it
+// are kept as written. Creates nothing. Empty when the drive is not mapped or the path
+// contains a NUL.
+QString ToHostPath(const QString& dosPath, NameMatch match = NameMatch::AnyCase);
 
 // The DOS path of a host path, on the drive whose folder holds it most closely; empty when
 // no drive holds it or it is relative.

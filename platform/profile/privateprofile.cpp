@@ -316,7 +316,16 @@ QString ProfileHostPath(const QString& fileName)
 {
     const bool bare = !fileName.contains(QLatin1Char('\\')) && !fileName.contains(QLatin1Char('/'))
         && !fileName.contains(QLatin1Char(':'));
-    return ToHostPath(bare ? WindowsDirectory() + QLatin1Char('\\') + fileName : fileName);
+    const QString dosPath = bare ? WindowsDirectory() + QLatin1Char('\\') + fileName : fileName;
+    // The programs spell one file differently ("radio.ini", "Radio.INI"). Of several case
+    // variants each spelling finds the same: the lower-case one, else the first; a file not
+    // there yet is made as spelled.
+    qsizetype nameStart = 0;
+    for (qsizetype i = 0; i < dosPath.size(); ++i)
+        if (dosPath.at(i) == QLatin1Char('\\') || dosPath.at(i) == QLatin1Char('/') || dosPath.at(i) == QLatin1Char(':'))
+            nameStart = i + 1;
+    const QString alike = ToHostPath(dosPath.left(nameStart) + dosPath.mid(nameStart).toLower());
+    return QFileInfo::exists(alike) ? alike : ToHostPath(dosPath);
 }
 
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,

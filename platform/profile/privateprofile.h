@@ -11,9 +11,9 @@
 // now: it is parsed again whenever its device, inode, size, modification or change time
 // differ from those of the parse held from the last read or write. The file name is a DOS
 // path; a bare file name lies in the Windows directory, and every part of the name is
-// matched without regard to case, so "Radio.INI" and "radio.ini" are one file. A FIFO,
-// device or folder in the file's place reads as a file that cannot be read; reads never
-// wait for a writer's lock.
+// matched without regard to case, so "Radio.INI" and "radio.ini" are one file, also where
+// both spellings lie in the folder. A FIFO, device or folder in the file's place reads as
+// a file that cannot be read; reads never wait for a writer's lock.
 namespace plat {
 
 // One key to write, for WritePrivateProfileKeys.

@@ -72,7 +72,7 @@ bool TMediaPlayer::takeWait()
 
 QString TMediaPlayer::hostPath() const
 {
-    return plat::ToHostPath(mFileName);
+    return plat::ToHostPath(mFileName, mFileNameMatch);
 }
 
 void TMediaPlayer::setResult(uint32_t code)

@@ -2,6 +2,7 @@
 
 #include "platform/audio/wavedevice.h"
 #include "platform/core/exceptions.h"
+#include "platform/dos/drives.h"
 
 #include <QString>
 #include <QWidget>
@@ -63,7 +64,14 @@ public:
 
     // Settings.
     QString FileName() const { return mFileName; }
-    void SetFileName(const QString& name) { mFileName = name; }
+    // A DOS path; a file the user chose is given with NameMatch::Exact, so that it is
+    // opened and saved under exactly its host name.
+    void SetFileName(const QString& name, plat::NameMatch match = plat::NameMatch::AnyCase)
+    {
+        mFileName = name;
+        mFileNameMatch = match;
+    }
+    plat::NameMatch FileNameMatch() const { return mFileNameMatch; }
     TMPDeviceTypes DeviceType() const { return mDeviceType; }
     void SetDeviceType(TMPDeviceTypes type) { mDeviceType = type; }
     TButtonSet VisibleButtons() const { return mVisibleButtons; }
@@ -133,6 +141,7 @@ private:
 
     std::unique_ptr<plat::WaveAudioDevice> mDevice;
     QString mFileName;
+    plat::NameMatch mFileNameMatch = plat::NameMatch::AnyCase;
     TMPDeviceTypes mDeviceType = TMPDeviceTypes::dtAutoSelect;
     TButtonSet mVisibleButtons = TButtonSet::All();
     TButtonSet mEnabledButtons;

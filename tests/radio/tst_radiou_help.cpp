@@ -6,11 +6,13 @@
 #include "controls/qelbmp.h"
 #include "controls/vumhint.h"
 #include "devices/profile.h"
+#include "platform/audio/wavfile.h"
 #include "platform/gdi/registry.h"
 #include "platform/shell/helpviewer.h"
 #include "radio/aboutu.h"
 #include "radio/spu.h"
 #include "ui_aboutu.h"
+#include "tests/platform/audio/wavbytes.h"
 #include "ui_radiou.h"
 
 #include <QCursor>
@@ -19,9 +21,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 using namespace radio;
 
@@ -107,6 +112,8 @@ private slots:
     void startUpPictureFromTheMainWindowsSettings();
     void contentsOpensTheHelp();
     void missingHelpFileIsNamed();
+    void helpExplainsTheWaveRefusals_data();
+    void helpExplainsTheWaveRefusals();
     void storeButtonHintIsABalloon();
 };
 
@@ -285,6 +292,50 @@ void TestRadiouHelp::missingHelpFileIsNamed()
     QCOMPARE(int(rig.messages.shown.size()), boxes + 1);
     QVERIFY(rig.messages.shown.last().text.contains(helpFileHere()));
     QVERIFY(!plat::OpenHelpViewer());
+}
+
+void TestRadiouHelp::helpExplainsTheWaveRefusals_data()
+{
+    using namespace wavbytes;
+    const QByteArray data = chunk("data", QByteArray(8, '\x40'));
+    QTest::addColumn<QByteArray>("file"); // empty: no file at all
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("a few bytes") << QByteArray("RIFF");
+    QTest::newRow("a settings file") << QByteArray("[Basic]\nPort=2\n");
+    QTest::newRow("floating-point samples") << riff(fmt(3, 2, 44100, 352800, 8, 32) + data);
+    QTest::newRow("an extended header") << riff(fmt(0xFFFE, 2, 44100, 176400, 4, 16) + data);
+    QTest::newRow("24-bit samples") << riff(pcm(2, 44100, 24) + data);
+    QTest::newRow("six channels") << riff(pcm(6, 44100, 16) + data);
+    QTest::newRow("no sample rate") << riff(pcm(1, 0, 8) + data);
+    QTest::newRow("cut off in the data") << riff(pcm(1, 11025, 8) + chunk("data", QByteArray(8, '\x40'), 1000));
+    QTest::newRow("cut off in another chunk") << riff(pcm(1, 11025, 8) + chunk("LIST", "ab", 100));
+}
+
+// What a refused wave file's message says, the help explains in the same words: a number
+// in it stands as n there.
+void TestRadiouHelp::helpExplainsTheWaveRefusals()
+{
+    QFETCH(QByteArray, file);
+    QFile help(QStringLiteral(TUNORA_BIN_DIR "/radio.htm"));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(help.readAll()));
+    const QString helpText = document.toPlainText().simplified();
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sound.wav"));
+    if (!file.isEmpty()) {
+        QFile wave(path);
+        QVERIFY(wave.open(QIODevice::WriteOnly));
+        wave.write(file);
+    }
+    plat::PcmWaveFormat format;
+    QString problem = plat::ReadWavFile(path, format, [](const uint8_t*, size_t) { return true; });
+    QVERIFY(!problem.isEmpty());
+    if (problem.startsWith(path + QStringLiteral(": ")))
+        problem = problem.mid(path.size() + 2);
+    problem.replace(QRegularExpression(QStringLiteral("(?<=format |has |rate )\\d+")), QStringLiteral("n"));
+    QVERIFY2(helpText.contains(problem), qPrintable(problem));
 }
 
 // Resting on the Store button shows its hint as the main window's lime balloon, below and

@@ -23,6 +23,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace radio;
 
 namespace {
@@ -45,6 +49,7 @@ class TestRadiouStart : public QObject
 private slots:
     void firstStartWritesOnlyTheNormalisedKeys();
     void logoPathIsShownAsData();
+    void logoAndSettingsComeFromOneOfTwoSpellings();
     void picturesAndTextsFitTheirPlaces();
     void groupFrameRunsAboveItsControls_data();
     void groupFrameRunsAboveItsControls();
@@ -60,6 +65,8 @@ private slots:
     void powerOffSavesTheChannelFirst();
     void powerOffWhilePlayingKeepsPowerOnDisabled();
     void closeWritesTheSessionAndKeepsTheTestFile();
+    void savedChannelSurvivesARunWithoutTheAdapter_data();
+    void savedChannelSurvivesARunWithoutTheAdapter();
     void turnOffRadioOnExitSwitchesOffTwice();
     void miniatureWindowFirst_data();
     void miniatureWindowFirst();
@@ -102,6 +109,24 @@ void TestRadiouStart::logoPathIsShownAsData()
     QCOMPARE(rig.messages.shown.size(), 1);
     QCOMPARE(rig.messages.shown[0].text,
              QStringLiteral("Cannot load the logo resource bitmap file c:\\%s%d%n<b>x</b>.bmp"));
+}
+
+// The logo is read before the settings loader names the file again in another case; with
+// both spellings on disk, both reads still take the same one.
+void TestRadiouStart::logoAndSettingsComeFromOneOfTwoSpellings()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nLogo=c:\\lower.bmp\nTitle=Lower\nPageNO=3\n"));
+    QFile other(rig.box.inWindowsDir(QStringLiteral("Radio.ini")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("[Basic]\nLogo=c:\\upper.bmp\nTitle=Upper\nPageNO=7\n");
+    other.close();
+    TMainForm& form = rig.start();
+    QCOMPARE(rig.messages.shown.size(), 1);
+    QCOMPARE(rig.messages.shown[0].text, QStringLiteral("Cannot load the logo resource bitmap file c:\\lower.bmp"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lower"));
+    QCOMPARE(Radiou.Page, int16_t(3));
 }
 
 void TestRadiouStart::picturesAndTextsFitTheirPlaces()
@@ -442,6 +467,39 @@ void TestRadiouStart::closeWritesTheSessionAndKeepsTheTestFile()
     QVERIFY(exists("c:\\temp.~av"));
     // Not ticked: the receiver keeps playing.
     QVERIFY(!rig.adapter(2).received().mid(before.size()).contains(PowerOffBytes()));
+}
+
+void TestRadiouStart::savedChannelSurvivesARunWithoutTheAdapter_data()
+{
+    QTest::addColumn<QString>("adapter");
+    QTest::newRow("no port at all") << "none";
+    QTest::newRow("port held by another program") << "held";
+    // The port opens and the saved channel goes out; the search's probe is no station
+    // of the user's.
+    QTest::newRow("adapter silent") << "silent";
+}
+
+void TestRadiouStart::savedChannelSurvivesARunWithoutTheAdapter()
+{
+    QFETCH(QString, adapter);
+    RadioRig rig;
+    int holder = -1;
+    if (adapter == QLatin1String("held")) {
+        holder = ::open(qPrintable(rig.adapter(2).slavePath()), O_RDWR | O_NOCTTY);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    } else if (adapter == QLatin1String("silent")) {
+        rig.adapter(2).setSilent(true);
+    }
+    rig.writeRadioIni(QStringLiteral("[Basic]\nPort=2\nInit=492\n"));
+    rig.start();
+    QVERIFY(!Radiou.RadioOn);
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList{LoadStr(1)});
+    const bool closed = rig.close();
+    if (holder >= 0)
+        ::close(holder);
+    QVERIFY(closed);
+    QCOMPARE(rig.radioIniValue("Basic", "Init"), QStringLiteral("492"));
 }
 
 void TestRadiouStart::turnOffRadioOnExitSwitchesOffTwice()

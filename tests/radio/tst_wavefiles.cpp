@@ -89,6 +89,9 @@ private slots:
     void openRefusesBrokenFiles_data();
     void openRefusesBrokenFiles();
     void workingFileThatCannotBeMadeLeavesTheRecorderInert();
+    void chosenNameIsTheFileUsed_data();
+    void chosenNameIsTheFileUsed();
+    void dialogsStartWhereTheLastFileWasChosen();
     void ownFilesAndFilesOnNoDriveAreRefused_data();
     void ownFilesAndFilesOnNoDriveAreRefused();
     void formatDialogFollowsEveryClick_data();
@@ -340,6 +343,79 @@ void TestWaveFiles::workingFileThatCannotBeMadeLeavesTheRecorderInert()
     rig.clock.Advance(500);
     QCOMPARE(rig.messages.shown.size(), 1);
     QVERIFY(QFileInfo(workingHostPath(rig)).isDir());
+}
+
+void TestWaveFiles::chosenNameIsTheFileUsed_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("variant"); // beside it, differing only in case
+    QTest::addColumn<bool>("chosenExists");
+    QTest::newRow("Save As a new name beside a file in another case") << "Tone.wav" << "tone.wav" << false;
+    QTest::newRow("Save As onto the upper-case one of two") << "Tone.wav" << "tone.wav" << true;
+    QTest::newRow("Save As onto the lower-case one of two") << "tone.wav" << "Tone.wav" << true;
+}
+
+// A name picked in the dialog is that host file, never one that differs from it in case:
+// saving leaves the other untouched, and opening reads the one picked.
+void TestWaveFiles::chosenNameIsTheFileUsed()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, variant);
+    QFETCH(bool, chosenExists);
+    RadioRig rig;
+    TMainForm& form = startRig(rig);
+    const QString folder = rig.box.root() + QStringLiteral("/sounds/");
+    QVERIFY(QDir().mkpath(folder));
+    const QString other = writeWave(folder + variant, 8000, 2);
+    const QString target = folder + chosen;
+    if (chosenExists)
+        writeWave(target, 3000);
+    const QByteArray otherBytes = fileBytes(other);
+
+    record(rig, 2240);
+    rig.fileDialogs.answers << target;
+    form.SaveAs1Click();
+    QVERIFY(rig.messages.shown.isEmpty());
+    QCOMPARE(fileBytes(other), otherBytes);
+    QCOMPARE(seconds(target), 2.24);
+    QCOMPARE(soxi(QStringLiteral("-c"), target), QStringLiteral("1"));
+
+    // Save goes on writing the chosen file.
+    record(rig, 500);
+    form.Save1Click();
+    QCOMPARE(fileBytes(other), otherBytes);
+    QCOMPARE(seconds(target), 2.74);
+
+    // Open reads the one picked, whichever of the two it is.
+    for (const QString& picked : {other, target}) {
+        rig.fileDialogs.answers << picked;
+        form.Open1Click();
+        QVERIFY(rig.messages.shown.isEmpty());
+        QCOMPARE(player(rig)->Length(), picked == other ? 8000 : 2740);
+        QCOMPARE(player(rig)->FileName(), plat::ToDosPath(picked));
+    }
+}
+
+void TestWaveFiles::dialogsStartWhereTheLastFileWasChosen()
+{
+    RadioRig rig;
+    TMainForm& form = startRig(rig);
+    const QString first = rig.box.root() + QStringLiteral("/first");
+    const QString second = rig.box.root() + QStringLiteral("/second");
+    QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+    rig.fileDialogs.answers << writeWave(first + QStringLiteral("/one.wav"), 1000);
+    form.Open1Click();
+    record(rig, 500);
+    rig.fileDialogs.answers << second + QStringLiteral("/two.wav");
+    form.SaveAs1Click();
+    form.Open1Click(); // cancelled
+    form.SaveAs1Click(); // cancelled
+
+    QStringList folders;
+    for (const plat::FileDialogRequest& request : rig.fileDialogs.shown)
+        folders << request.initialDir;
+    // The first showing starts in the current folder, the program's own.
+    QCOMPARE(folders, (QStringList{QString(), first, second, second}));
 }
 
 void TestWaveFiles::ownFilesAndFilesOnNoDriveAreRefused_data()

@@ -41,6 +41,8 @@ class TestInstuPages : public QObject
 private slots:
     void folderCheck_data();
     void folderCheck();
+    void typedFolderIsTakenAsWritten_data();
+    void typedFolderIsTakenAsWritten();
     void otherLocationFollowsEveryEdit();
     void navigation();
     void escapeAndCloseRequestsDoNothing();
@@ -110,6 +112,44 @@ void TestInstuPages::folderCheck()
     QCOMPARE(QDir(rig.box.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(!QFileInfo::exists(rig.driveC() + QStringLiteral("/D:RADIO")));
     QCOMPARE(rig.ui().NextBtn->text(), page == QLatin1String("Ready") ? QStringLiteral("&Install") : QStringLiteral("&Next"));
+}
+
+void TestInstuPages::typedFolderIsTakenAsWritten_data()
+{
+    QTest::addColumn<QString>("defaultDir");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("folders"); // of drive C: after Next, with RADIO there before
+    QTest::newRow("typed in another case than a folder")
+        << "" << "C:\\Radio" << QStringList{"RADIO", "Radio", "WINDOWS"};
+    QTest::newRow("typed as the folder is") << "" << "C:\\RADIO\\SUB" << QStringList{"RADIO", "RADIO/SUB", "WINDOWS"};
+    QTest::newRow("the list's folder in another case")
+        << "C:\\radio\\" << "" << QStringList{"RADIO", "WINDOWS"};
+}
+
+void TestInstuPages::typedFolderIsTakenAsWritten()
+{
+    QFETCH(QString, defaultDir);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, folders);
+    SetupRig rig;
+    QVERIFY(QDir().mkpath(rig.driveC() + QStringLiteral("/RADIO")));
+    rig.writeList({QStringLiteral("[General]"), QStringLiteral("DefaultDir=") + defaultDir});
+    rig.create();
+    toProgramLocation(rig);
+    if (!typed.isEmpty()) {
+        rig.click(rig.ui().OtherDir);
+        QTest::keyClicks(rig.ui().CustomDir, typed);
+    }
+    rig.click(rig.ui().NextBtn);
+    QCOMPARE(rig.page(), QStringLiteral("Ready"));
+    QStringList found;
+    for (const QString& folder : QDir(rig.driveC()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        found << folder;
+        if (folder != QLatin1String("WINDOWS"))
+            for (const QString& sub : QDir(rig.driveC() + QLatin1Char('/') + folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                found << folder + QLatin1Char('/') + sub;
+    }
+    QCOMPARE(found, folders);
 }
 
 void TestInstuPages::otherLocationFollowsEveryEdit()

@@ -373,6 +373,8 @@ void TestSetupProgram::installsAndRemovesTheRadio()
              }, 15000),
              sim.received().mid(setupTraffic.size()).toHex(' ').constData());
     EndProcess(radioProgram);
+    // One settings file, under the name the setup gave it, which the radio then used.
+    QCOMPARE(QDir(box.windowsDir()).entryList(QDir::Files), QStringList{QStringLiteral("Radio.INI")});
 
     QProcess removal;
     QVERIFY(startSetup(removal, mSet, x.environment(), {QStringLiteral("/u")}));

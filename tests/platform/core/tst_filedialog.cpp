@@ -21,6 +21,8 @@ private slots:
     void chosenName();
     void cancelKeepsTheName();
     void qtDialogShowsTheRequest();
+    void qtDialogStartsInTheRequestedFolder();
+    void qtSaveDialogKeepsTheTypedCase();
 };
 
 void TestFileDialog::nameFilters_data()
@@ -101,6 +103,62 @@ void TestFileDialog::qtDialogShowsTheRequest()
     QCOMPARE(filters, QStringList{QStringLiteral("Wave File (*.wav)")});
     QVERIFY(ownDialog);
     QCOMPARE(chosen, std::optional<QString>(dir.filePath(QStringLiteral("one.wav"))));
+}
+
+// The name of the last choice is offered again, but in the folder the request names, not
+// in the folder that name was chosen in.
+void TestFileDialog::qtDialogStartsInTheRequestedFolder()
+{
+    QTemporaryDir start;
+    QTemporaryDir before;
+    QString folder;
+    QString typed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        folder = dialog->directory().absolutePath();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            typed = edit->text();
+        dialog->reject();
+    });
+    QtFileDialogService service;
+    const std::optional<QString> chosen = service.Show({FileDialogKind::Save, QStringLiteral("Wave File (*.wav)|*.wav"),
+                                                        QStringLiteral("wav"), before.filePath(QStringLiteral("take.wav")),
+                                                        start.path()});
+    QVERIFY(!chosen);
+    QCOMPARE(folder, QDir(start.path()).absolutePath());
+    QCOMPARE(typed, QStringLiteral("take.wav"));
+}
+
+// A name typed beside a file that differs from it only in case is a new name: the dialog
+// neither completes it to the other file nor asks to replace that one.
+void TestFileDialog::qtSaveDialogKeepsTheTypedCase()
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath(QStringLiteral("tone.wav"))).open(QIODevice::WriteOnly);
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("Tone.wav"));
+        // A replace question would be a modal box over the dialog; answer it No.
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget(); box && box != dialog) {
+                asked = true;
+                box->close();
+            }
+        });
+        static_cast<QDialog*>(dialog)->accept(); // as its Save button does
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QtFileDialogService service;
+    const std::optional<QString> chosen = service.Show(
+        {FileDialogKind::Save, QStringLiteral("Wave File (*.wav)|*.wav"), QStringLiteral("wav"), QStringLiteral("*.wav"), dir.path()});
+    QVERIFY(!asked);
+    QCOMPARE(chosen, std::optional<QString>(dir.filePath(QStringLiteral("Tone.wav"))));
 }
 
 QTEST_MAIN(TestFileDialog)

@@ -20,6 +20,8 @@ private slots:
     void initTestCase();
     void toHostPath_data();
     void toHostPath();
+    void nameMatch_data();
+    void nameMatch();
     void driveMapping();
     void defaultDriveCIsPrivate();
     void windowsDirectoryInAnyDriveC_data();
@@ -68,6 +70,29 @@ void TestDrives::toHostPath()
     QFETCH(QString, dos);
     QFETCH(QString, host);
     QCOMPARE(ToHostPath(dos), host.isNull() ? QString() : mSandbox.driveC() + host);
+}
+
+void TestDrives::nameMatch_data()
+{
+    QTest::addColumn<QString>("dos");
+    QTest::addColumn<QString>("anyCase"); // below drive C:
+    QTest::addColumn<QString>("exact");
+    QTest::newRow("spelled as on disk") << "C:\\exact" << "/exact" << "/exact";
+    // Of "exact" and "EXACT", every other spelling finds the same one.
+    QTest::newRow("two variants, neither spelled so") << "C:\\Exact" << "/EXACT" << "/Exact";
+    QTest::newRow("two variants, another spelling") << "C:\\eXACT\\x" << "/EXACT/x" << "/eXACT/x";
+    QTest::newRow("one variant") << "C:\\windows\\radio.ini" << "/WINDOWS/Radio.INI" << "/windows/radio.ini";
+    QTest::newRow("dots resolved alike") << "C:\\Data\\..\\.\\Data" << "/Data" << "/Data";
+}
+
+void TestDrives::nameMatch()
+{
+    QFETCH(QString, dos);
+    QFETCH(QString, anyCase);
+    QFETCH(QString, exact);
+    QCOMPARE(ToHostPath(dos), mSandbox.driveC() + anyCase);
+    QCOMPARE(ToHostPath(dos, NameMatch::AnyCase), mSandbox.driveC() + anyCase);
+    QCOMPARE(ToHostPath(dos, NameMatch::Exact), mSandbox.driveC() + exact);
 }
 
 void TestDrives::driveMapping()

@@ -59,6 +59,8 @@ private slots:
     void profileInt_data();
     void profileInt();
     void fileNames();
+    void everySpellingFindsOneOfSeveralVariants_data();
+    void everySpellingFindsOneOfSeveralVariants();
     void brokenFileKeepsItsLines();
     void keepsModeAndWritesThroughLink();
     void readOnlyPlaceRefusesWrite_data();
@@ -257,6 +259,38 @@ void TestPrivateProfile::fileNames()
     QCOMPARE(GetPrivateProfileString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("d"),
                                      QStringLiteral("Q:\\x.ini")),
              QStringLiteral("d"));
+}
+
+void TestPrivateProfile::everySpellingFindsOneOfSeveralVariants_data()
+{
+    QTest::addColumn<QStringList>("variants"); // in the Windows directory
+    QTest::addColumn<QString>("found");
+    QTest::newRow("the lower-case one among them") << QStringList{"Radio.ini", "radio.ini", "Radio.INI"} << "radio.ini";
+    QTest::newRow("no lower-case one") << QStringList{"Radio.ini", "RADIO.INI"} << "RADIO.INI";
+    QTest::newRow("one of another case") << QStringList{"Radio.INI"} << "Radio.INI";
+}
+
+// The programs spell their one settings file in several ways; each spelling must reach the
+// same file, or one program's settings would be lost to the other.
+void TestPrivateProfile::everySpellingFindsOneOfSeveralVariants()
+{
+    QFETCH(QStringList, variants);
+    QFETCH(QString, found);
+    for (const QString& name : variants)
+        QVERIFY(writeBytes(mSandbox->inWindowsDir(name), "[Basic]\nFrom=" + name.toLatin1() + "\n"));
+    for (const QString& spelling : {QStringLiteral("radio.ini"), QStringLiteral("Radio.ini"), QStringLiteral("Radio.INI"),
+                                    QStringLiteral("RADIO.INI"), QStringLiteral("C:\\Windows\\rAdIo.InI")}) {
+        QCOMPARE(ProfileHostPath(spelling), mSandbox->inWindowsDir(found));
+        QCOMPARE(GetPrivateProfileString(QStringLiteral("basic"), QStringLiteral("from"), {}, spelling), found);
+        QVERIFY(WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("By"), spelling, spelling));
+        QCOMPARE(GetPrivateProfileString(QStringLiteral("Basic"), QStringLiteral("By"), {},
+                                         QStringLiteral("C:\\WINDOWS\\") + found),
+                 spelling);
+    }
+    for (const QString& name : variants)
+        if (name != found)
+            QCOMPARE(readBytes(mSandbox->inWindowsDir(name)), "[Basic]\nFrom=" + name.toLatin1() + "\n");
+    QCOMPARE(filesIn(mSandbox->windowsDir()).size(), variants.size());
 }
 
 void TestPrivateProfile::brokenFileKeepsItsLines()
