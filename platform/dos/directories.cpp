@@ -79,7 +79,9 @@ void ForceDirectories(const QString& dosPath, NameMatch match)
         dir.chop(1);
     if (dir.size() < 3 || DirectoryExists(dir, match) || extractFilePath(dir) == dir)
         return;
-    ForceDirectories(extractFilePath(dir), match);
+    // Only the folder asked for is taken as written; those leading to it are the ones
+    // that stand there (see NameMatch).
+    ForceDirectories(extractFilePath(dir), NameMatch::AnyCase);
     makeDirectory(dir, match);
 }
 

@@ -231,10 +231,13 @@ QString ToHostPath(const QString& dosPath, NameMatch match)
     }
 
     QString path = root == QLatin1String("/") ? QString() : root;
-    // Below a part that does not exist no entry can be found either.
-    bool lookUp = match == NameMatch::AnyCase;
-    for (const QStringView part : parts) {
-        QString name = part.toString();
+    // Below a part that does not exist no entry can be found either. A chosen name is
+    // taken exactly; the folders that lead to it are the ones that stand there.
+    bool lookUp = true;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString name = parts.at(i).toString();
+        if (match == NameMatch::Exact && i == parts.size() - 1)
+            lookUp = false;
         if (lookUp) {
             const QString found = findEntry(path.isEmpty() ? QStringLiteral("/") : path, name);
             if (found.isEmpty())

@@ -35,8 +35,9 @@ enum class NameMatch {
     // exactly so, else the first case variant in code-point order, so that a spelling
     // always finds the same one of several variants.
     AnyCase,
-    // Names a user picked or typed: exactly that host name, never a variant of it, so that
-    // "Tone.wav" saved beside "tone.wav" is a file of its own.
+    // Names a user picked or typed: the last part exactly as written, never a variant of
+    // it, so that "Tone.wav" saved beside "tone.wav" is a file of its own; the folders
+    // leading to it as with AnyCase, so that "c:\windows\x" lies in the WINDOWS that stands.
     Exact,
 };
 

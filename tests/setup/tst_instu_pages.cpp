@@ -122,6 +122,8 @@ void TestInstuPages::typedFolderIsTakenAsWritten_data()
     QTest::newRow("typed in another case than a folder")
         << "" << "C:\\Radio" << QStringList{"RADIO", "Radio", "WINDOWS"};
     QTest::newRow("typed as the folder is") << "" << "C:\\RADIO\\SUB" << QStringList{"RADIO", "RADIO/SUB", "WINDOWS"};
+    QTest::newRow("inside a folder typed in another case")
+        << "" << "C:\\radio\\Sub" << QStringList{"RADIO", "RADIO/Sub", "WINDOWS"};
     QTest::newRow("the list's folder in another case")
         << "C:\\radio\\" << "" << QStringList{"RADIO", "WINDOWS"};
 }

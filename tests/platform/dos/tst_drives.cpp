@@ -80,8 +80,9 @@ void TestDrives::nameMatch_data()
     QTest::newRow("spelled as on disk") << "C:\\exact" << "/exact" << "/exact";
     // Of "exact" and "EXACT", every other spelling finds the same one.
     QTest::newRow("two variants, neither spelled so") << "C:\\Exact" << "/EXACT" << "/Exact";
-    QTest::newRow("two variants, another spelling") << "C:\\eXACT\\x" << "/EXACT/x" << "/eXACT/x";
-    QTest::newRow("one variant") << "C:\\windows\\radio.ini" << "/WINDOWS/Radio.INI" << "/windows/radio.ini";
+    QTest::newRow("two variants, another spelling") << "C:\\eXACT\\x" << "/EXACT/x" << "/EXACT/x";
+    QTest::newRow("one variant") << "C:\\windows\\radio.ini" << "/WINDOWS/Radio.INI" << "/WINDOWS/radio.ini";
+    QTest::newRow("chosen folder beside a variant") << "C:\\windows" << "/WINDOWS" << "/windows";
     QTest::newRow("dots resolved alike") << "C:\\Data\\..\\.\\Data" << "/Data" << "/Data";
 }
 
