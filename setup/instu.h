@@ -27,6 +27,7 @@ class TMainForm;
 namespace setup {
 
 class TDetectForm;
+class TListValues;
 class TMainForm;
 
 // The notebook's pages, the values PageNo takes.
@@ -172,7 +173,7 @@ private:
     bool runInstallFiles();
 
     // Steps of the copy and the finish (instu_copy.cpp).
-    void processListedFile(const QList<plat::ProfileEntry>& list, const plat::ProfileEntry& line);
+    void processListedFile(const TListValues& values, const plat::ProfileEntry& line);
     void writeFinishSettings();
 
     std::unique_ptr<Ui::TMainForm> ui;
