@@ -36,8 +36,8 @@ private:
 // A line of a Disk section as the copy takes it: Name is the key cut to 13 characters;
 // the value, looked up again under that name, gives Code (its first character, or a null
 // character for none) and Target (from its third character on, cut to 13). A key longer
-// than 13 characters thus finds no value (unless the list also holds the cut name) and
-// has an empty target.
+// than 13 characters thus finds the value of a line whose key is its cut name, and
+// without one no value and an empty target.
 struct TDiskLine
 {
     QString Name;
