@@ -28,6 +28,7 @@ class TMainForm;
 namespace setup {
 
 class TDetectForm;
+class TListValues;
 class TMainForm;
 
 // The notebook's pages, the values PageNo takes.
@@ -176,7 +177,7 @@ private:
     bool runInstallFiles();
 
     // Steps of the copy and the finish (instu_copy.cpp).
-    void processListedFile(const QList<plat::ProfileEntry>& list, const plat::ProfileEntry& line);
+    void processListedFile(const TListValues& values, const plat::ProfileEntry& line);
     // Removal: the folder that InstallFiles removes from, shown on the removal page.
     void showRemovalFolder();
     // Removal: the folders the installation made, as far as they are empty now, and the

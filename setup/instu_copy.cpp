@@ -184,8 +184,9 @@ void TMainForm::ProcessDisks()
         const QList<plat::ProfileEntry> list = FIniFile->ReadSectionValues(diskSection(n));
         if (!CheckDisk(uint16_t(n), list))
             continue;
+        const TListValues values(list);
         for (const plat::ProfileEntry& line : list)
-            processListedFile(list, line);
+            processListedFile(values, line);
     }
 
     if (UninstallMode) {
@@ -201,9 +202,9 @@ void TMainForm::ProcessDisks()
     ProgManGroup(kProgramGroupKey);
 }
 
-void TMainForm::processListedFile(const QList<plat::ProfileEntry>& list, const plat::ProfileEntry& line)
+void TMainForm::processListedFile(const TListValues& values, const plat::ProfileEntry& line)
 {
-    const TDiskLine file = DiskLineOf(list, line);
+    const TDiskLine file = DiskLineOf(values, line);
     const QString source = FSrcDir + file.Name;
     ui->SourceFile->setText(source);
     TTargetDir target = TargetDirOf(*FIniFile, {FTargetBase, FWinDir, FSysDir}, file.Code);

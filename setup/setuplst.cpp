@@ -43,20 +43,26 @@ bool entryExists(const QString& hostPath)
 
 } // namespace
 
-QString ListValue(const QList<plat::ProfileEntry>& list, const QString& name)
+TListValues::TListValues(const QList<plat::ProfileEntry>& list)
 {
+    mValues.reserve(list.size());
     for (const plat::ProfileEntry& entry : list) {
-        if (entry.key.compare(name, Qt::CaseInsensitive) == 0)
-            return entry.value;
+        const QString name = entry.key.toCaseFolded();
+        if (!mValues.contains(name))
+            mValues.insert(name, entry.value);
     }
-    return {};
 }
 
-TDiskLine DiskLineOf(const QList<plat::ProfileEntry>& list, const plat::ProfileEntry& line)
+QString TListValues::Value(const QString& name) const
+{
+    return mValues.value(name.toCaseFolded());
+}
+
+TDiskLine DiskLineOf(const TListValues& values, const plat::ProfileEntry& line)
 {
     TDiskLine file;
     file.Name = line.key.left(kMaxListName);
-    const QString value = ListValue(list, file.Name);
+    const QString value = values.Value(file.Name);
     file.Code = value.isEmpty() ? QChar() : value.at(0);
     file.Target = value.mid(2).left(kMaxListName);
     return file;

@@ -3,6 +3,7 @@
 #include "platform/profile/inidocument.h"
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,21 +20,31 @@ namespace setup {
 // Source and target names are cut to this many characters.
 constexpr qsizetype kMaxListName = 13;
 
+// The values of a section read as a list, by name: names compared without regard to
+// case, the first one found wins, a missing name gives the empty text. Built once per
+// list, so that looking up every line of a long list costs no more than reading it.
+class TListValues
+{
+public:
+    explicit TListValues(const QList<plat::ProfileEntry>& list);
+    QString Value(const QString& name) const;
+
+private:
+    QHash<QString, QString> mValues; // by case-folded name
+};
+
 // A line of a Disk section as the copy takes it: Name is the key cut to 13 characters;
 // the value, looked up again under that name, gives Code (its first character, or a null
 // character for none) and Target (from its third character on, cut to 13). A key longer
-// than 13 characters thus finds no value and has an empty target.
+// than 13 characters thus finds the value of a line whose key is its cut name, and
+// without one no value and an empty target.
 struct TDiskLine
 {
     QString Name;
     QChar Code;
     QString Target;
 };
-TDiskLine DiskLineOf(const QList<plat::ProfileEntry>& list, const plat::ProfileEntry& line);
-
-// The list's value for name (names compared without regard to case, the first one
-// found), empty for none.
-QString ListValue(const QList<plat::ProfileEntry>& list, const QString& name);
+TDiskLine DiskLineOf(const TListValues& values, const plat::ProfileEntry& line);
 
 // A plain file name: not empty, not "." or "..", without "\", "/", ":" or NUL.
 bool IsPlainName(const QString& name);

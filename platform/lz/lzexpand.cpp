@@ -75,7 +75,7 @@ struct StreamFile
     off_t offset = 0;
     int64_t written = 0;      // taken from the decoder, buffered or on disk
     int64_t limit = 0;
-    bool passedLimit = false; // the data went on beyond the declared length
+    bool passedLimit = false; // the data goes on beyond the declared length
     bool writeFailed = false;
     unsigned char* buffer = nullptr;
     size_t buffered = 0;
@@ -215,16 +215,19 @@ int64_t expand(int sourceFd, int destinationFd)
     out.buffer = buffer.get();
     int64_t result = LZERROR_READ;
     if (msszddd_header* header = decoder->open(decoder, asName(&in))) {
-        // The decoder stops quietly where the data ends, so the declared length is
-        // checked here: short output is a cut file, and it never writes past it.
+        // The decoder stops quietly where the data ends and would go on decoding whatever
+        // follows the data, so the declared length is checked here: short output is a
+        // cut file, and bytes after the declared length are not part of the file. Our
+        // write refuses them, which is how the decoder is stopped there.
         out.limit = int64_t(uint32_t(header->length));
         const int error = decoder->extract(decoder, header, asName(&out));
         flush(&out);
+        const bool stoppedAtLimit = out.passedLimit && error == MSPACK_ERR_WRITE;
         if (out.writeFailed)
             result = LZERROR_WRITE;
         else if (error == MSPACK_ERR_NOMEMORY)
             result = LZERROR_GLOBALLOC;
-        else if (error == MSPACK_ERR_OK && !out.passedLimit && out.written == out.limit)
+        else if ((error == MSPACK_ERR_OK || stoppedAtLimit) && out.written == out.limit)
             result = out.written;
         decoder->close(decoder, header);
     } else if (decoder->last_error(decoder) == MSPACK_ERR_NOMEMORY) {

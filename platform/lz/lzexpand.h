@@ -43,10 +43,10 @@ int LZDescriptor(int16_t handle);
 
 // Copies source, read from its start, to destination, written from its current offset,
 // expanding an SZDD file, and returns the bytes written
-// or one of the LZERROR_ codes. The output is streamed; the length the header declares
-// is only a limit: data that ends short of it, or would run past it, is LZERROR_READ
-// (after at most that many bytes were written). On any error the destination holds an
-// unusable part, which the caller removes.
+// or one of the LZERROR_ codes. The output is streamed and is exactly the length the
+// header declares: whatever follows in the source is ignored, and data that ends short
+// of it is LZERROR_READ (after fewer bytes were written). On any error the destination
+// holds an unusable part, which the caller removes.
 int64_t LZCopy(int16_t source, int16_t destination);
 
 // Frees the handle, closing the file if LZOpenFile opened it.

@@ -11,9 +11,22 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-bool sameName(const QString& a, const QString& b)
+const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QString foldedName(const QString& name)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return name.toCaseFolded();
+}
+
+// The length of the line end at bytes[i], a CR or LF.
+qsizetype lineEndLength(const QByteArray& bytes, qsizetype i)
+{
+    if (bytes.at(i) == '\n')
+        return 1;
+    const QByteArrayView rest = QByteArrayView(bytes).sliced(i);
+    if (rest.startsWith("\r\r\n"))
+        return 3;
+    return rest.startsWith("\r\n") ? 2 : 1;
 }
 
 // What a caller passes as a name: line-breaking characters blanked, blanks around dropped.
@@ -32,19 +45,25 @@ IniDocument IniDocument::Parse(const QByteArray& bytes)
 {
     IniDocument document;
     qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype newline = bytes.indexOf('\n', start);
-        if (newline < 0) {
-            document.mLines.append(parseLine(bytes.mid(start), {}));
-            break;
-        }
-        qsizetype textEnd = newline;
-        if (textEnd > start && bytes.at(textEnd - 1) == '\r')
-            --textEnd;
-        document.mLines.append(parseLine(bytes.mid(start, textEnd - start),
-                                         bytes.mid(textEnd, newline + 1 - textEnd)));
-        start = newline + 1;
+    if (bytes.startsWith(kByteOrderMark)) {
+        document.mHasByteOrderMark = true;
+        start = kByteOrderMark.size();
     }
+    qsizetype i = start;
+    while (i < bytes.size()) {
+        const char c = bytes.at(i);
+        if (c != '\n' && c != '\r') {
+            ++i;
+            continue;
+        }
+        const qsizetype endLength = lineEndLength(bytes, i);
+        document.mLines.append(parseLine(bytes.mid(start, i - start), bytes.mid(i, endLength)));
+        i += endLength;
+        start = i;
+    }
+    if (start < bytes.size())
+        document.mLines.append(parseLine(bytes.mid(start), {}));
+    document.buildIndex();
     return document;
 }
 
@@ -77,26 +96,41 @@ IniDocument::Line IniDocument::parseLine(QByteArray text, QByteArray end)
     return line;
 }
 
+void IniDocument::buildIndex()
+{
+    mSections.clear();
+    SectionIndex* current = nullptr;
+    for (qsizetype i = 0; i < mLines.size(); ++i) {
+        const Line& line = mLines.at(i);
+        if (line.kind == Kind::Section) {
+            current = line.name.isEmpty() ? nullptr : &mSections[foldedName(line.name)];
+            if (current && current->header < 0)
+                current->header = i;
+        } else if (current && line.kind == Kind::Key) {
+            const QString key = foldedName(line.name);
+            if (!current->keys.contains(key)) {
+                current->keys.insert(key, i);
+                current->keyLines.append(i);
+            }
+        }
+    }
+}
+
 qsizetype IniDocument::findSection(const QString& section) const
 {
-    for (qsizetype i = 0; i < mLines.size(); ++i) {
-        if (mLines.at(i).kind == Kind::Section && sameName(mLines.at(i).name, section))
-            return i;
-    }
-    return -1;
+    const auto it = mSections.constFind(foldedName(section));
+    return it == mSections.constEnd() ? -1 : it->header;
 }
 
 qsizetype IniDocument::findKey(const QString& section, const QString& key) const
 {
-    bool inSection = false;
-    for (qsizetype i = 0; i < mLines.size(); ++i) {
-        const Line& line = mLines.at(i);
-        if (line.kind == Kind::Section)
-            inSection = sameName(line.name, section);
-        else if (inSection && line.kind == Kind::Key && sameName(line.name, key))
-            return i;
-    }
-    return -1;
+    const auto it = mSections.constFind(foldedName(section));
+    return it == mSections.constEnd() ? -1 : it->keys.value(foldedName(key), -1);
+}
+
+QString IniDocument::valueAt(qsizetype line) const
+{
+    return DecodeText(QByteArrayView(mLines.at(line).text).sliced(mLines.at(line).valueStart));
 }
 
 std::optional<QString> IniDocument::Value(const QString& section, const QString& key) const
@@ -108,29 +142,19 @@ std::optional<QString> IniDocument::Value(const QString& section, const QString&
     const qsizetype i = findKey(sectionName, keyName);
     if (i < 0)
         return std::nullopt;
-    return DecodeText(QByteArrayView(mLines.at(i).text).sliced(mLines.at(i).valueStart));
+    return valueAt(i);
 }
 
 QList<ProfileEntry> IniDocument::Section(const QString& section) const
 {
     const QString name = cleanName(section);
     QList<ProfileEntry> entries;
-    if (name.isEmpty())
+    const auto it = name.isEmpty() ? mSections.constEnd() : mSections.constFind(foldedName(name));
+    if (it == mSections.constEnd())
         return entries;
-    bool inSection = false;
-    for (const Line& line : mLines) {
-        if (line.kind == Kind::Section) {
-            inSection = sameName(line.name, name);
-            continue;
-        }
-        if (!inSection || line.kind != Kind::Key)
-            continue;
-        bool seen = false;
-        for (const ProfileEntry& entry : entries)
-            seen = seen || sameName(entry.key, line.name);
-        if (!seen)
-            entries.append({line.name, DecodeText(QByteArrayView(line.text).sliced(line.valueStart))});
-    }
+    entries.reserve(it->keyLines.size());
+    for (const qsizetype i : it->keyLines)
+        entries.append({mLines.at(i).name, valueAt(i)});
     return entries;
 }
 
@@ -185,6 +209,8 @@ bool IniDocument::SetValue(const QString& section, const QString& key, const QSt
         if (mLines[after].end.isEmpty())
             mLines[after].end = end;
         mLines.insert(after + 1, parseLine(keyName.toUtf8() + '=' + valueBytes, end));
+        // Every later line has moved; a few hundred keys are added at most in one write.
+        buildIndex();
         return true;
     }
 
@@ -196,12 +222,13 @@ bool IniDocument::SetValue(const QString& section, const QString& key, const QSt
     }
     mLines.append(parseLine('[' + sectionName.toUtf8() + ']', end));
     mLines.append(parseLine(keyName.toUtf8() + '=' + valueBytes, end));
+    buildIndex();
     return true;
 }
 
 QByteArray IniDocument::ToBytes() const
 {
-    QByteArray bytes;
+    QByteArray bytes = mHasByteOrderMark ? kByteOrderMark : QByteArray();
     for (const Line& line : mLines)
         bytes += line.text + line.end;
     return bytes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -24,6 +25,12 @@ struct ProfileEntry
 // names match without regard to case; a section that appears twice is one section, and
 // the first occurrence of a key wins. Any other line, and a key before the first section,
 // reads as nothing; an empty name (a "[]" section) is never found. Text is UTF-8; a line that is not valid UTF-8 is read as Latin-1.
+// A line ends at LF, CR LF, CR or CR CR LF (what editors and old copies leave); a UTF-8
+// byte-order mark at the start is not part of the first line. Both are kept as they are,
+// and a line the document adds ends as the file's first line does.
+//
+// Parse indexes every section and key once, so that a lookup costs the same in a list of
+// 60 000 lines as in a file of ten.
 class IniDocument
 {
 public:
@@ -48,19 +55,32 @@ private:
     struct Line
     {
         QByteArray text; // without its line end
-        QByteArray end;  // "\n", "\r\n", or empty for a last line without one
+        QByteArray end;  // "\n", "\r\n", "\r", "\r\r\n", or empty for a last line without one
         Kind kind = Kind::Other;
         QString name;    // section or key name, trimmed
         qsizetype valueStart = 0;
     };
 
+    // Where a section's lines are: its first header, and its distinct keys (over all its
+    // headers) with the line of each one's first occurrence. Names are case-folded.
+    struct SectionIndex
+    {
+        qsizetype header = -1;
+        QList<qsizetype> keyLines; // in file order
+        QHash<QString, qsizetype> keys;
+    };
+
     static Line parseLine(QByteArray text, QByteArray end);
+    void buildIndex();
     // Index of the first key line with that name in a section of that name, or -1.
     qsizetype findKey(const QString& section, const QString& key) const;
     qsizetype findSection(const QString& section) const;
     QByteArray lineEnd() const;
+    QString valueAt(qsizetype line) const;
 
+    bool mHasByteOrderMark = false;
     QList<Line> mLines;
+    QHash<QString, SectionIndex> mSections;
 };
 
 } // namespace plat

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Section names taken from the input's own header lines.
     QStringList sections{QStringLiteral("Basic")};
-    for (const QByteArray& line : bytes.split('\n')) {
+    for (const QByteArray& line : QByteArray(bytes).replace('\r', '\n').split('\n')) {
         const qsizetype open = line.indexOf('[');
         const qsizetype close = line.indexOf(']', open + 1);
         if (open >= 0 && close > open && sections.size() < 8)
@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString value = QStringLiteral("new\r\n[Evil]\nx=1");
     if (changed.SetValue(QStringLiteral("Basic"), QStringLiteral("Port"), value)) {
         const plat::IniDocument reread = plat::IniDocument::Parse(changed.ToBytes());
+        check(changed.Value(QStringLiteral("basic"), QStringLiteral("PORT")) == QStringLiteral("new  [Evil] x=1"));
         check(reread.Value(QStringLiteral("basic"), QStringLiteral("PORT")) == QStringLiteral("new  [Evil] x=1"));
         check(reread.Section(QStringLiteral("Evil")).size() == document.Section(QStringLiteral("Evil")).size());
     }

@@ -70,10 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t disks = list.ReadInteger(QStringLiteral("General"), QStringLiteral("NumDisks"), 1);
     for (int n = 1; n <= std::min(disks, kMaxDisks); ++n) {
         const QList<plat::ProfileEntry> lines = list.ReadSectionValues(QStringLiteral("Disk") + QString::number(n));
+        const setup::TListValues values(lines);
         for (const plat::ProfileEntry& line : lines) {
             if (line.value.isEmpty())
                 __builtin_trap(); // an empty value gives no line
-            const setup::TDiskLine disk = setup::DiskLineOf(lines, line);
+            const setup::TDiskLine disk = setup::DiskLineOf(values, line);
             if (disk.Name.size() > setup::kMaxListName || disk.Target.size() > setup::kMaxListName)
                 __builtin_trap();
             if (setup::IsPlainName(disk.Name)

@@ -50,6 +50,8 @@ private slots:
     void signalRunsTheCloseSequence_data();
     void signalRunsTheCloseSequence();
     void secondSignalEndsAtOnce();
+    void settingsFileKeptByteForByte_data();
+    void settingsFileKeptByteForByte();
 };
 
 void TestRadioProgram::startsAndASecondCopyHandsOver()
@@ -151,6 +153,48 @@ void TestRadioProgram::secondSignalEndsAtOnce()
     QVERIFY(ending.elapsed() < 1000);
     QCOMPARE(radio.exitCode(), 128 + SIGTERM);
     QVERIFY(holder.waitForFinished(15000));
+}
+
+void TestRadioProgram::settingsFileKeptByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::addColumn<bool>("byteOrderMark");
+    QTest::newRow("CR CR LF") << QByteArray("\r\r\n") << false;
+    QTest::newRow("byte-order mark, CR LF") << QByteArray("\r\n") << true;
+}
+
+// The settings file of a user, with its own line ends, through a run of the program that
+// ends as its user ends it: every setting read, nothing changed.
+void TestRadioProgram::settingsFileKeptByteForByte()
+{
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(bool, byteOrderMark);
+    TestSandbox box;
+    AdapterSimulator adapter;
+    QVERIFY2(adapter.isOpen(), qPrintable(adapter.errorString()));
+    box.setComPort(2, adapter.slavePath());
+    QByteArray ini = ReadFileBytes(QStringLiteral(TUNORA_FIXTURES "/radio/settings.ini"));
+    QVERIFY(ini.startsWith("[Basic]\n"));
+    prepareDrive(box, {});
+    ini.insert(8, "Logo=c:\\LOGO.BMP\n");
+    // Without a wave input here the level meter's start would wait on a message box.
+    ini.replace("VolumeIndicatorEnabled=1", "VolumeIndicatorEnabled=0");
+    ini.replace("\n", lineEnd);
+    if (byteOrderMark)
+        ini.prepend("\xEF\xBB\xBF");
+    const QString path = box.inWindowsDir(QStringLiteral("radio.ini"));
+    QVERIFY(WriteFileBytes(path, ini));
+
+    QProcess radio;
+    radio.setProcessChannelMode(QProcess::ForwardedChannels);
+    radio.start(radioProgram(), {});
+    QVERIFY(radio.waitForStarted());
+    QVERIFY2(WaitFor([&] { return adapter.received() == kPowerOn + tuneOf(492); }, 15000),
+             adapter.received().toHex().constData());
+    ::kill(pid_t(radio.processId()), SIGTERM);
+    QVERIFY(WaitFor([&] { return radio.state() == QProcess::NotRunning; }, 10000));
+    QCOMPARE(radio.exitCode(), 0);
+    QCOMPARE(ReadFileBytes(path), ini);
 }
 
 QTEST_MAIN(TestRadioProgram)

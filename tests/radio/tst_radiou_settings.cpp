@@ -77,6 +77,22 @@ QString probe(RadioRig& rig, const QString& what)
     return QStringLiteral("unknown probe ") + what;
 }
 
+// Speakers with Line (1), Wave (2), CD (3), Aux (4); wave input with Line (1), CD (2),
+// Aux (3), Mic (4).
+void addCdAuxAndMic(plat::MixerTopology& card)
+{
+    for (const char* name : {"CD", "Aux"}) {
+        const uint32_t s = card.addSource(0, plat::MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, QLatin1String(name), 2);
+        card.addControl(plat::MixerTopology::sourceLineID(0, s), plat::MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0,
+                        QLatin1String(name));
+    }
+    for (const char* name : {"CD", "Aux", "Mic"}) {
+        const uint32_t s = card.addSource(1, plat::MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, QLatin1String(name), 2);
+        card.addControl(plat::MixerTopology::sourceLineID(1, s), plat::MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0,
+                        QLatin1String(name));
+    }
+}
+
 } // namespace
 
 class TestRadiouSettings : public QObject
@@ -92,6 +108,8 @@ private slots:
     void longTimeFormat();
     void windowTexts_data();
     void windowTexts();
+    void settingsSurviveAStartAndClose_data();
+    void settingsSurviveAStartAndClose();
 };
 
 void TestRadiouSettings::readingRules_data()
@@ -228,16 +246,7 @@ void TestRadiouSettings::readingRules()
     plat::MixerTopology& card = rig.mixer.script();
     card.caps.wMid = 2;
     card.caps.wPid = 104;
-    for (const char* name : {"CD", "Aux"}) {
-        const uint32_t s = card.addSource(0, plat::MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, QLatin1String(name), 2);
-        card.addControl(plat::MixerTopology::sourceLineID(0, s), plat::MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0,
-                        QLatin1String(name));
-    }
-    for (const char* name : {"CD", "Aux", "Mic"}) {
-        const uint32_t s = card.addSource(1, plat::MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, QLatin1String(name), 2);
-        card.addControl(plat::MixerTopology::sourceLineID(1, s), plat::MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0,
-                        QLatin1String(name));
-    }
+    addCdAuxAndMic(card);
     rig.writeWinIni(winIni);
     if (!ini.isNull())
         rig.writeRadioIni(ini);
@@ -380,6 +389,55 @@ void TestRadiouSettings::windowTexts()
     QCOMPARE(ui->PPage->text(), QString());
     QCOMPARE(ui->PPage->toolTip(), QStringLiteral("Previous Page"));
     QCOMPARE(ui->Label9->text(), QStringLiteral("1."));
+}
+
+void TestRadiouSettings::settingsSurviveAStartAndClose_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::addColumn<bool>("byteOrderMark");
+    QTest::newRow("LF") << QByteArray("\n") << false;
+    QTest::newRow("CR LF") << QByteArray("\r\n") << false;
+    QTest::newRow("CR") << QByteArray("\r") << false;
+    QTest::newRow("CR CR LF") << QByteArray("\r\r\n") << false;
+    QTest::newRow("byte-order mark, LF") << QByteArray("\n") << true;
+    QTest::newRow("byte-order mark, CR LF") << QByteArray("\r\n") << true;
+    QTest::newRow("byte-order mark, CR CR LF") << QByteArray("\r\r\n") << true;
+}
+
+// A file holding every setting the close writes, none of them at its default, and
+// nothing the start normalises: a start and a close leave it as it was, whatever its
+// line ends, and the start has read it.
+void TestRadiouSettings::settingsSurviveAStartAndClose()
+{
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(bool, byteOrderMark);
+    QFile fixture(QStringLiteral(TUNORA_FIXTURES "/radio/settings.ini"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QByteArray bytes = fixture.readAll();
+    QVERIFY(!bytes.contains('\r'));
+    bytes.replace("\n", lineEnd);
+    if (byteOrderMark)
+        bytes.prepend("\xEF\xBB\xBF");
+
+    RadioRig rig;
+    rig.adapter(2);
+    addCdAuxAndMic(rig.mixer.script());
+    const QString path = rig.box.inWindowsDir(QStringLiteral("radio.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    rig.start();
+    QCOMPARE(rig.form().windowTitle(), QStringLiteral("Kitchen Radio"));
+    QCOMPARE(probe(rig, QStringLiteral("page")), QStringLiteral("7"));
+    QCOMPARE(probe(rig, QStringLiteral("recorder")), QStringLiteral("2 44100 16"));
+    QCOMPARE(probe(rig, QStringLiteral("lines")), QStringLiteral("100 3 4 2 100"));
+    QCOMPARE(probe(rig, QStringLiteral("small")), QStringLiteral("120 -40 1"));
+    QCOMPARE(rig.tunes(2).value(0, -1), int16_t(492));
+    QVERIFY(rig.close());
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
 }
 
 QTEST_MAIN(TestRadiouSettings)

@@ -172,7 +172,9 @@ void TestFileCopy::badCompressedInput_data()
     QTest::newRow("cut in the middle") << compressed.left(compressed.size() / 2) << failed << old;
     QTest::newRow("cut by one byte") << compressed.chopped(1) << failed << old;
     QTest::newRow("declared length larger than the data") << longer << failed << old;
-    QTest::newRow("declared length smaller than the data") << shorter << failed << old;
+    QTest::newRow("declared length smaller than the data: the rest is ignored")
+        << shorter << "copied" << text.chopped(1);
+    QTest::newRow("5 bytes after the data") << compressed + "\x01\x02\x03\x04\x05" << "copied" << text;
     QTest::newRow("the 4-byte file SZDD is copied as it is") << QByteArray("SZDD") << "copied" << QByteArray("SZDD");
 }
 

@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -81,6 +83,7 @@ private slots:
     void subfolderLinkLeadingOutside();
     void removal_data();
     void removal();
+    void longRemovalPaintsAsItGoes();
     void removalGroupsAfterAPause_data();
     void removalGroupsAfterAPause();
     void removalLeavesNothingOfItsOwn_data();
@@ -477,6 +480,61 @@ void TestInstuCopy::removal()
     if (folder != QLatin1String("RADIO"))
         QCOMPARE(ReadFileBytes(rig.driveC() + QStringLiteral("/RADIO/A.TXT")), QByteArray("another"));
     QCOMPARE(setup::InstallDir, recorded.isEmpty() ? QStringLiteral("C:\\RADIO\\") : recorded);
+}
+
+// The gauge's value at each paint of a widget.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget* widget, const QProgressBar* gauge) : mWidget(widget), mGauge(gauge)
+    {
+        widget->installEventFilter(this);
+    }
+    QList<int> values;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == mWidget && event->type() == QEvent::Paint)
+            values.append(mGauge->value());
+        return false;
+    }
+
+private:
+    QWidget* mWidget;
+    const QProgressBar* mGauge;
+};
+
+// The dialog stays responsive all through a long removal: what asks for a repaint (here
+// a timer, as an expose of the window would) is painted while the files go.
+void TestInstuCopy::longRemovalPaintsAsItGoes()
+{
+    SetupRig rig;
+    constexpr int kFiles = 3000;
+    QStringList lines;
+    for (int n = 0; n < kFiles; ++n) {
+        const QString name = QStringLiteral("F%1.TXT").arg(n, 5, 10, QLatin1Char('0'));
+        lines << name + QStringLiteral("=i,") + name;
+        rig.writeDriveCFile(QStringLiteral("RADIO/") + name, "installed");
+    }
+    rig.writeList(kGeneral + section("Disk1", lines));
+    rig.create(true);
+    PaintWatch paints(&rig.form(), rig.ui().Gauge1);
+    QTimer expose;
+    QObject::connect(&expose, &QTimer::timeout, &rig.form(), [&rig] { rig.form().update(); });
+    expose.start(0);
+    rig.runRemoval();
+    expose.stop();
+
+    QCOMPARE(BoxTexts(rig.messages), QStringList());
+    QCOMPARE(namesIn(rig, QStringLiteral("RADIO")), QStringList());
+    QCOMPARE(rig.ui().Gauge1->value(), kFiles);
+    QList<int> onTheWay = paints.values;
+    onTheWay.removeIf([](int value) { return value <= 0 || value >= kFiles; });
+    QVERIFY2(onTheWay.size() >= 10, qPrintable(QStringLiteral("%1 paints on the way").arg(onTheWay.size())));
+    // Spread over the whole removal, not bunched at one end.
+    QVERIFY(onTheWay.first() < kFiles / 4);
+    QVERIFY(onTheWay.last() > kFiles * 3 / 4);
 }
 
 void TestInstuCopy::removalGroupsAfterAPause_data()

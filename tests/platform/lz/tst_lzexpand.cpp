@@ -46,6 +46,8 @@ private slots:
     void roundTrip();
     void sourceContents_data();
     void sourceContents();
+    void trailingBytes_data();
+    void trailingBytes();
     void openFailures_data();
     void openFailures();
     void fullDisk_data();
@@ -144,8 +146,10 @@ void TestLzExpand::sourceContents_data()
     QTest::newRow("cut in the middle") << compressed.left(compressed.size() / 2) << failed << QByteArray();
     QTest::newRow("cut by one byte") << compressed.chopped(1) << failed << QByteArray();
     QTest::newRow("declared length larger than the data") << longer << failed << QByteArray();
-    QTest::newRow("declared length smaller than the data") << shorter << failed << QByteArray();
-    QTest::newRow("declared length 0 before data") << zeroWithData << failed << QByteArray();
+    QTest::newRow("declared length smaller than the data: the rest is ignored")
+        << shorter << qint64(text.size() - 1) << text.chopped(1);
+    QTest::newRow("declared length 0 before data") << zeroWithData << qint64(0) << QByteArray();
+    QTest::newRow("5 bytes after the data") << compressed + "\x01\x02\x03\x04\x05" << qint64(text.size()) << text;
     QTest::newRow("unknown mode byte") << badMode << failed << QByteArray();
     QTest::newRow("header of an empty file") << header.left(10) + QByteArray(4, '\0') << qint64(0) << QByteArray();
     QTest::newRow("the 4-byte file SZDD is copied as is") << QByteArray("SZDD") << qint64(4) << QByteArray("SZDD");
@@ -167,6 +171,38 @@ void TestLzExpand::sourceContents()
         QCOMPARE(written, output);
     else if (source.size() >= 14)
         QVERIFY2(quint32(written.size()) <= declaredLength(source), "wrote past the declared length");
+}
+
+void TestLzExpand::trailingBytes_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("trailer");
+    const QByteArray text = SampleText().left(9000);
+    QTest::newRow("5 random bytes") << text << RandomBytes(5, 7);
+    QTest::newRow("5 zero bytes") << text << QByteArray(5, '\0');
+    QTest::newRow("5 bytes 0xFF") << text << QByteArray(5, '\xFF');
+    QTest::newRow("one byte") << text << QByteArray("A");
+    QTest::newRow("a second copy of the data") << RandomBytes(3000, 8) << QByteArray();
+}
+
+// msexpand decodes what follows the data as more data; the file itself is the declared
+// length of that output.
+void TestLzExpand::trailingBytes()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, trailer);
+    const QByteArray compressed = MsCompress(original);
+    QVERIFY2(compressed.startsWith("SZDD"), "mscompress made no SZDD file");
+    if (trailer.isEmpty())
+        trailer = compressed.mid(14);
+    QVERIFY(WriteFileBytes(folder() + QStringLiteral("/TRAIL.BI_"), compressed + trailer));
+    const QByteArray expanded = MsExpand(folder() + QStringLiteral("/TRAIL.BI_"));
+    QVERIFY2(expanded.size() >= original.size(), expanded.left(40).constData());
+
+    const auto [copied, written] = copyByName(QStringLiteral("TRAIL.BI_"));
+    QCOMPARE(copied, qint64(original.size()));
+    QCOMPARE(written, expanded.left(original.size()));
+    QCOMPARE(written, original);
 }
 
 void TestLzExpand::openFailures_data()

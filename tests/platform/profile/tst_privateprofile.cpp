@@ -115,6 +115,17 @@ void TestPrivateProfile::read_data()
     QTest::newRow("blank name finds no empty section") << QByteArray("[]\nk=1\n") << " " << "k" << QString();
     QTest::newRow("missing section") << QByteArray("[a]\nk=1\n") << "b" << "k" << QString();
     QTest::newRow("binary garbage") << QByteArray("\0\xff[a\0]\n\0=\xfe\n", 12) << "a" << "k" << QString();
+    QTest::newRow("CR CR LF line ends") << QByteArray("[a]\r\r\nx=1\r\r\nk=12\r\r\n") << "a" << "k" << "12";
+    QTest::newRow("CR line ends") << QByteArray("[a]\rx=1\rk=12\r[b]\rk=2\r") << "a" << "k" << "12";
+    QTest::newRow("CR line ends, last line without one") << QByteArray("[a]\rk=12") << "a" << "k" << "12";
+    QTest::newRow("mixed line ends") << QByteArray("[a]\nx=1\r\ny=2\rk=12\r\r\n") << "a" << "k" << "12";
+    QTest::newRow("CR CR CR LF leaves an empty line") << QByteArray("[a]\r\r\r\nk=12\r\n") << "a" << "k" << "12";
+    QTest::newRow("byte-order mark before the first section")
+        << QByteArray("\xEF\xBB\xBF[a]\r\nk=12\r\n") << "a" << "k" << "12";
+    QTest::newRow("byte-order mark later is part of the line")
+        << QByteArray("[a]\n\xEF\xBB\xBF[b]\nk=1\n") << "b" << "k" << QString();
+    QTest::newRow("two byte-order marks: the second hides the section")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[a]\nk=1\n") << "a" << "k" << QString();
 }
 
 void TestPrivateProfile::read()
@@ -152,6 +163,20 @@ void TestPrivateProfile::rewrite_data()
     QTest::newRow("first of a repeated key") << QByteArray("[a]\nk=1\n[A]\nk=2\n") << "a" << "K" << "3"
         << QByteArray("[a]\nk=3\n[A]\nk=2\n");
     QTest::newRow("blanks kept") << QByteArray("[a]\nk=1\n") << "a" << "k" << "  x  " << QByteArray("[a]\nk=  x  \n");
+    QTest::newRow("CR CR LF kept, and new lines end so")
+        << QByteArray("[a]\r\r\nx=1\r\r\n[c]\r\r\n") << "a" << "y" << "2"
+        << QByteArray("[a]\r\r\nx=1\r\r\ny=2\r\r\n[c]\r\r\n");
+    QTest::newRow("CR line ends kept, value in place")
+        << QByteArray("[a]\rx=1\rk=5\r") << "a" << "k" << "6" << QByteArray("[a]\rx=1\rk=6\r");
+    QTest::newRow("new section in CR line ends")
+        << QByteArray("[a]\rx=1") << "b" << "y" << "2" << QByteArray("[a]\rx=1\r\r[b]\ry=2\r");
+    QTest::newRow("each line keeps its own end")
+        << QByteArray("[a]\nx=1\r\nk=5\r\r\n; end\r") << "a" << "k" << "6"
+        << QByteArray("[a]\nx=1\r\nk=6\r\r\n; end\r");
+    QTest::newRow("byte-order mark kept")
+        << QByteArray("\xEF\xBB\xBF[a]\r\nk=5\r\n") << "a" << "k" << "6" << QByteArray("\xEF\xBB\xBF[a]\r\nk=6\r\n");
+    QTest::newRow("byte-order mark alone")
+        << QByteArray("\xEF\xBB\xBF") << "a" << "k" << "v" << QByteArray("\xEF\xBB\xBF[a]\nk=v\n");
     QTest::newRow("CR, LF and NUL become blanks")
         << QByteArray("[a]\n") << "a" << "k" << QStringLiteral("a\r\n[Evil]\r\nx=1") + QChar(0) + QStringLiteral("z")
         << QByteArray("[a]\nk=a  [Evil]  x=1 z\n");
