@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     form->show();
     Ui::TMainForm& ui = *form->Form();
     // From the program location page, which makes the folder, to Install.
-    setup::PageNo = setup::pgProgramLocation;
+    setup::Instu.PageNo = setup::pgProgramLocation;
     ui.NextBtn->click();
     QElapsedTimer copy;
     copy.start();
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
 
     setup::InitInstu();
     setup::CommandLine = {QStringLiteral("setup"), QStringLiteral("/u")};
-    setup::UninstallMode = true;
+    setup::Instu.UninstallMode = true;
     auto* removal = new setup::TMainForm();
     removal->show();
     QElapsedTimer remove;

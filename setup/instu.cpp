@@ -35,40 +35,14 @@
 
 namespace setup {
 
-bool UninstallMode;
-bool ContinueSetup;
-bool SetupFinished;
-int16_t PageNo;
-int16_t FoundPort;
-bool AddToStartUp;
-bool VolumeIndicatorOn;
-QString InstallDir;
-QString SetupDir;
-QString FinishCaption;
-QString ProgramName, CompanyName, ProgramVersion, CopyRightLine, PMGroupName;
-QString LogoFile;
+TInstuState Instu;
 TMainForm* MainForm;
 QStringList CommandLine;
 QString ProgramFile;
 
 void InitInstu()
 {
-    UninstallMode = false;
-    ContinueSetup = true;
-    SetupFinished = false;
-    PageNo = 0;
-    FoundPort = 0;
-    AddToStartUp = false;
-    VolumeIndicatorOn = true;
-    InstallDir.clear();
-    SetupDir.clear();
-    FinishCaption.clear();
-    ProgramName.clear();
-    CompanyName.clear();
-    ProgramVersion.clear();
-    CopyRightLine.clear();
-    PMGroupName.clear();
-    LogoFile.clear();
+    Instu = TInstuState();
     MainForm = nullptr;
 }
 
@@ -150,8 +124,8 @@ QString logoPath(const QString& name)
     if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
         return name;
     if (name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/')))
-        return SetupDir.left(2) + name;
-    return SetupDir + name;
+        return Instu.SetupDir.left(2) + name;
+    return Instu.SetupDir + name;
 }
 
 // The folder of the setup program's file, with its backslash.
@@ -261,7 +235,7 @@ void TMainForm::connectHandlers()
 void TMainForm::RunSetup()
 {
     const QString first = CommandLine.size() > 1 ? CommandLine.at(1) : QString();
-    UninstallMode = first == QLatin1String("/u") || first == QLatin1String("/U");
+    Instu.UninstallMode = first == QLatin1String("/u") || first == QLatin1String("/U");
     // A folder of that name is no list.
     const QString list = programFolder() + kListFileName;
     if (!QFileInfo(plat::ToHostPath(list)).isFile()) {
@@ -269,7 +243,7 @@ void TMainForm::RunSetup()
         return;
     }
     MainForm = new TMainForm();
-    if (ContinueSetup)
+    if (Instu.ContinueSetup)
         MainForm->exec();
     delete MainForm;
     MainForm = nullptr;
@@ -277,45 +251,45 @@ void TMainForm::RunSetup()
 
 void TMainForm::FormCreate()
 {
-    SetupDir = programFolder();
-    FIniFile = std::make_unique<plat::TIniFile>(SetupDir + kListFileName);
-    FinishCaption = LoadStr(1504);
+    Instu.SetupDir = programFolder();
+    FIniFile = std::make_unique<plat::TIniFile>(Instu.SetupDir + kListFileName);
+    Instu.FinishCaption = LoadStr(1504);
     RadioIni->SetSection(QStringLiteral("Basic"));
     RadioIni->SetEntry(QStringLiteral("Startup"));
-    AddToStartUp = RadioIni->Value() > 0;
+    Instu.AddToStartUp = RadioIni->Value() > 0;
 
     // A failing step shows its error box and the steps after it still run: skipping them
     // would leave the crash marker set, no installation folder and no pictures.
-    if (UninstallMode) {
+    if (Instu.UninstallMode) {
         deleteLog();
     } else {
         guarded([this] { RunStartUpCheck(); });
         // The user declined in a report: the dialog is not shown.
-        if (!ContinueSetup)
+        if (!Instu.ContinueSetup)
             return;
     }
     guarded([this] { InstallStepRecording(0); });
 
-    ProgramName = FIniFile->ReadString(QStringLiteral("General"), QStringLiteral("Program"), QString());
-    CompanyName = FIniFile->ReadString(QStringLiteral("General"), QStringLiteral("Company"), QString());
-    ProgramVersion = FIniFile->ReadString(QStringLiteral("General"), QStringLiteral("Version"), QString());
-    CopyRightLine = FIniFile->ReadString(QStringLiteral("General"), QStringLiteral("CopyRight"), QString());
-    PMGroupName = FIniFile->ReadString(QStringLiteral("General"), QStringLiteral("PMGroup"), QString());
+    Instu.ProgramName = FIniFile->ReadString(QStringLiteral("General"), QStringLiteral("Program"), QString());
+    Instu.CompanyName = FIniFile->ReadString(QStringLiteral("General"), QStringLiteral("Company"), QString());
+    Instu.ProgramVersion = FIniFile->ReadString(QStringLiteral("General"), QStringLiteral("Version"), QString());
+    Instu.CopyRightLine = FIniFile->ReadString(QStringLiteral("General"), QStringLiteral("CopyRight"), QString());
+    Instu.PMGroupName = FIniFile->ReadString(QStringLiteral("General"), QStringLiteral("PMGroup"), QString());
     guarded([this] { loadTexts(); });
 
     ui->BackBtn->setEnabled(false);
     ui->NextBtn->setEnabled(true);
     ui->CancelBtn->setEnabled(true);
-    if (UninstallMode)
+    if (Instu.UninstallMode)
         placeRemovalButtons();
-    showPage(PageNo);
+    showPage(Instu.PageNo);
 
     mDefaultDirCaption = FIniFile->ReadString(QStringLiteral("General"), QStringLiteral("DefaultDir"),
                                               QStringLiteral("C:\\"));
     ui->DefaultDir->setText(QString(mDefaultDirCaption).replace(QLatin1Char('&'), QLatin1String("&&")));
-    InstallDir = mDefaultDirCaption;
+    Instu.InstallDir = mDefaultDirCaption;
     ui->CustomDir->hide();
-    if (UninstallMode)
+    if (Instu.UninstallMode)
         showRemovalFolder();
 
     ui->ImageDsp->setPixmap(pictureOf(QStringLiteral("RADIO")));
@@ -327,21 +301,21 @@ void TMainForm::loadTexts()
 {
     LoadFormStrings(this, 0);
     // The list's texts are arguments, never formats.
-    const QString caption = plat::Format(windowTitle(), {ProgramName}) + QLatin1Char('<') + ProgramVersion
+    const QString caption = plat::Format(windowTitle(), {Instu.ProgramName}) + QLatin1Char('<') + Instu.ProgramVersion
                             + QLatin1Char('>');
     setWindowTitle(caption);
     plat::SetApplicationTitle(caption);
     for (QLabel* label : {ui->Label1, ui->Label3, ui->Label5, ui->Label7})
-        label->setText(plat::Format(label->text(), {ProgramName}));
-    ui->Label2->setText(plat::Format(ui->Label2->text(), {ProgramName, ProgramName}));
-    ui->Label12->setText(plat::Format(ui->Label12->text(), {ProgramName, PMGroupName}));
+        label->setText(plat::Format(label->text(), {Instu.ProgramName}));
+    ui->Label2->setText(plat::Format(ui->Label2->text(), {Instu.ProgramName, Instu.ProgramName}));
+    ui->Label12->setText(plat::Format(ui->Label12->text(), {Instu.ProgramName, Instu.PMGroupName}));
     for (QLabel* label : {ui->Label14, ui->Label16, ui->Label25})
         autoSizeHeight(label);
 }
 
 void TMainForm::placeRemovalButtons()
 {
-    PageNo = pgUninstall;
+    Instu.PageNo = pgUninstall;
     ui->BackBtn->hide();
     ui->Label16->hide();
     ui->Label25->hide();
@@ -353,13 +327,13 @@ void TMainForm::placeRemovalButtons()
 
 void TMainForm::loadLogo()
 {
-    LogoFile = FIniFile->ReadString(QStringLiteral("Bitmap"), QStringLiteral("Logo"), QString());
-    if (LogoFile.isEmpty())
+    Instu.LogoFile = FIniFile->ReadString(QStringLiteral("Bitmap"), QStringLiteral("Logo"), QString());
+    if (Instu.LogoFile.isEmpty())
         return;
     // Only a plain file is opened: a FIFO would block the open, a folder is no picture.
-    const QString path = plat::ToHostPath(logoPath(LogoFile));
+    const QString path = plat::ToHostPath(logoPath(Instu.LogoFile));
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        throw plat::EInOutError(plat::Format(QStringLiteral("Cannot open file %s"), {LogoFile}));
+        throw plat::EInOutError(plat::Format(QStringLiteral("Cannot open file %s"), {Instu.LogoFile}));
     plat::Bitmap logo;
     if (!logo.LoadFromFile(path))
         throw plat::EInOutError(QStringLiteral("Bitmap image is not valid"));
@@ -401,7 +375,7 @@ void TMainForm::showPage(int index)
 
 void TMainForm::NextBtnClick()
 {
-    if (PageNo == pgUninstall) {
+    if (Instu.PageNo == pgUninstall) {
         // Disabled first: a click during the removal would start a second one inside it.
         ui->NextBtn->setEnabled(false);
         if (!runInstallFiles())
@@ -410,7 +384,7 @@ void TMainForm::NextBtnClick()
         nextPage();
         return;
     }
-    if (PageNo == pgReady) {
+    if (Instu.PageNo == pgReady) {
         showPage(pgPercent);
         ui->NextBtn->setEnabled(false);
         ui->CancelBtn->setEnabled(false);
@@ -424,19 +398,19 @@ void TMainForm::NextBtnClick()
         Timer1->Start();
         return;
     }
-    if (PageNo == pgHardWare1) {
+    if (Instu.PageNo == pgHardWare1) {
         SearchAdapter();
         return;
     }
-    if (PageNo == pgProgramLocation) {
-        if (!InstallDir.contains(QLatin1String(":\\")) || InstallDir.size() < 2
-            || InstallDir.at(1) != QLatin1Char(':'))
-            InstallDir = (QStringLiteral("C:\\") + InstallDir).left(kMaxText);
+    if (Instu.PageNo == pgProgramLocation) {
+        if (!Instu.InstallDir.contains(QLatin1String(":\\")) || Instu.InstallDir.size() < 2
+            || Instu.InstallDir.at(1) != QLatin1Char(':'))
+            Instu.InstallDir = (QStringLiteral("C:\\") + Instu.InstallDir).left(kMaxText);
         // A folder the user typed is that folder, not one that differs from it in case;
         // once made, every later lookup finds it first.
         const plat::NameMatch match = ui->OtherDir->isChecked() ? plat::NameMatch::Exact : plat::NameMatch::AnyCase;
-        plat::ForceDirectories(InstallDir, match);
-        if (!plat::DirectoryExists(InstallDir, match)) {
+        plat::ForceDirectories(Instu.InstallDir, match);
+        if (!plat::DirectoryExists(Instu.InstallDir, match)) {
             plat::MessageDlg(LoadStr(4), plat::TMsgDlgType::mtInformation, plat::mbOK);
             return;
         }
@@ -447,13 +421,13 @@ void TMainForm::NextBtnClick()
 
 void TMainForm::nextPage()
 {
-    if (PageNo < pgUninstall) {
-        ++PageNo;
-        showPage(PageNo);
+    if (Instu.PageNo < pgUninstall) {
+        ++Instu.PageNo;
+        showPage(Instu.PageNo);
     }
-    if (PageNo == pgFinish)
+    if (Instu.PageNo == pgFinish)
         ui->NextBtn->setEnabled(false);
-    if (PageNo != pgWelcome)
+    if (Instu.PageNo != pgWelcome)
         ui->BackBtn->setEnabled(true);
 }
 
@@ -471,18 +445,18 @@ bool TMainForm::runInstallFiles()
 
 void TMainForm::BackBtnClick()
 {
-    if (PageNo == pgReady)
+    if (Instu.PageNo == pgReady)
         ui->NextBtn->setText(QStringLiteral("&Next"));
-    if (PageNo > pgWelcome) {
-        --PageNo;
+    if (Instu.PageNo > pgWelcome) {
+        --Instu.PageNo;
         // Going back skips the hardware page.
-        if (PageNo == pgHardWare1)
-            --PageNo;
-        showPage(PageNo);
+        if (Instu.PageNo == pgHardWare1)
+            --Instu.PageNo;
+        showPage(Instu.PageNo);
     }
-    if (PageNo == pgWelcome)
+    if (Instu.PageNo == pgWelcome)
         ui->BackBtn->setEnabled(false);
-    if (PageNo != pgFinish)
+    if (Instu.PageNo != pgFinish)
         ui->NextBtn->setEnabled(true);
 }
 
@@ -496,12 +470,12 @@ void TMainForm::OtherDirClick()
 void TMainForm::DefaultDirClick()
 {
     ui->CustomDir->hide();
-    InstallDir = mDefaultDirCaption;
+    Instu.InstallDir = mDefaultDirCaption;
 }
 
 void TMainForm::CustomDirChange()
 {
-    InstallDir = ui->CustomDir->text().left(kMaxText);
+    Instu.InstallDir = ui->CustomDir->text().left(kMaxText);
 }
 
 void TMainForm::CustomDirEnter()

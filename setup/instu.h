@@ -34,21 +34,28 @@ class TMainForm;
 // The notebook's pages, the values PageNo takes.
 enum Page : int16_t { pgWelcome, pgHardWare1, pgProgramLocation, pgReady, pgPercent, pgFinish, pgUninstall };
 
-// The state that the setup dialog's handlers share, one set for the program. InitInstu
-// gives it its start values; the program calls it once before any form exists, tests
-// before each new dialog.
-extern bool UninstallMode;     // the first parameter is exactly "/u" or "/U"
-extern bool ContinueSetup;     // cleared when the user declines in a report
-extern bool SetupFinished;     // the copy or the removal has ended; Cancel means Finish
-extern int16_t PageNo;         // the setup's page 0..6 (the notebook shows 4 while copying)
-extern int16_t FoundPort;      // COM port of the adapter, 0 for none
-extern bool AddToStartUp;
-extern bool VolumeIndicatorOn;
-extern QString InstallDir;     // the installation folder as chosen
-extern QString SetupDir;       // the setup program's folder, with a trailing backslash
-extern QString FinishCaption;
-extern QString ProgramName, CompanyName, ProgramVersion, CopyRightLine, PMGroupName;
-extern QString LogoFile;
+// The state that the setup dialog's handlers share, one set for the program. Each member
+// starts at the value given here; InitInstu puts back a fresh record (the program calls it
+// once before any form exists, tests before each new dialog).
+struct TInstuState
+{
+    bool UninstallMode = false;     // the first parameter is exactly "/u" or "/U"
+    bool ContinueSetup = true;      // cleared when the user declines in a report
+    bool SetupFinished = false;     // the copy or the removal has ended; Cancel means Finish
+    int16_t PageNo = 0;             // the setup's page 0..6 (the notebook shows 4 while copying)
+    int16_t FoundPort = 0;          // COM port of the adapter, 0 for none
+    bool AddToStartUp = false;
+    bool VolumeIndicatorOn = true;
+    QString InstallDir;             // the installation folder as chosen
+    QString SetupDir;               // the setup program's folder, with a trailing backslash
+    QString FinishCaption;
+    QString ProgramName, CompanyName, ProgramVersion, CopyRightLine, PMGroupName;
+    QString LogoFile;
+};
+
+// The shared state of unit Instu, named after it: Instu.PageNo reads as the unit's PageNo.
+extern TInstuState Instu;
+
 extern TMainForm* MainForm;
 extern TDetectForm* DetectForm; // the report dialog while one exists
 
@@ -135,7 +142,7 @@ public:
     // whether any port could be opened.
     bool FindPort(bool& Opened, QStringList& Lines);
     // Opens, plays and records the sample wave file with MediaPlayer1; reports failures
-    // and clears ContinueSetup when the user then stops.
+    // and clears Instu.ContinueSetup when the user then stops.
     void SoundCardTest();
 
     // The class library's Close: OnClose, then the end of the modal run. Escape and the

@@ -48,14 +48,14 @@ void TMainForm::RunStartUpCheck()
     const int16_t Step = RadioIni->Text().isEmpty() ? 0 : int16_t(RadioIni->Value());
     // Finish writes it: the radio then starts without the level meter that hung here.
     if (Step == 1)
-        VolumeIndicatorOn = false;
+        Instu.VolumeIndicatorOn = false;
     if (Step != 0)
-        ContinueSetup = ViewErrorLog(Step);
+        Instu.ContinueSetup = ViewErrorLog(Step);
     else
         plat::MessageDlg(LoadStr(12), plat::TMsgDlgType::mtInformation, plat::mbOK);
     // Only now: the report has shown the log of the run that failed.
     deleteLog();
-    if (!ContinueSetup) {
+    if (!Instu.ContinueSetup) {
         Abandon();
         return;
     }
@@ -65,7 +65,7 @@ void TMainForm::RunStartUpCheck()
         InstallStepRecording(2);
         SoundCardTest();
     }
-    if (!ContinueSetup)
+    if (!Instu.ContinueSetup)
         Abandon();
 }
 
@@ -92,7 +92,7 @@ bool TMainForm::ViewErrorLog(int16_t Step)
     LoadFormStrings(DetectForm, 100);
     LoadMemoLines(*DetectForm->Memo1, kLogFile, plat::LinkRule::Refuse);
     if (Step >= 1 && Step <= 3)
-        LoadMemoLines(*DetectForm->Memo2, SetupDir + QStringLiteral("SUGGEST%1.TXT").arg(Step), plat::LinkRule::Follow);
+        LoadMemoLines(*DetectForm->Memo2, Instu.SetupDir + QStringLiteral("SUGGEST%1.TXT").arg(Step), plat::LinkRule::Follow);
     return DetectForm->exec() == plat::mrYes;
 }
 

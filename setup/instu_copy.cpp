@@ -124,8 +124,8 @@ void TMainForm::InstallFiles()
 
     mLeftovers = {};
     mRemovalSubDirs.clear();
-    FSrcDir = AddBackslash(SetupDir);
-    FTargetBase = AddBackslash(InstallDir);
+    FSrcDir = AddBackslash(Instu.SetupDir);
+    FTargetBase = AddBackslash(Instu.InstallDir);
     const int32_t disks = FIniFile->ReadInteger(QStringLiteral("General"), QStringLiteral("NumDisks"), 1);
     // The count is a 16-bit number; a value outside that range is no count at all.
     FNumDisks = disks >= std::numeric_limits<int16_t>::min() && disks <= std::numeric_limits<int16_t>::max()
@@ -146,8 +146,8 @@ void TMainForm::showRemovalFolder()
     const QString recorded = plat::GetPrivateProfileString(QStringLiteral("Install"), QStringLiteral("Directory"),
                                                            QString(), RadioIni->FileName());
     if (!recorded.isEmpty())
-        InstallDir = recorded;
-    ui->RemovalDir->setText(InstallDir);
+        Instu.InstallDir = recorded;
+    ui->RemovalDir->setText(Instu.InstallDir);
 }
 
 void TMainForm::removeWhatTheFilesLeft()
@@ -189,14 +189,14 @@ void TMainForm::ProcessDisks()
             processListedFile(values, line);
     }
 
-    if (UninstallMode) {
+    if (Instu.UninstallMode) {
         removeWhatTheFilesLeft();
-        if (AddToStartUp)
+        if (Instu.AddToStartUp)
             ProgManGroup(kStartupKey);
         WaitMs(kGroupPauseMs);
     } else {
-        AddToStartUp = ui->StartUpCheck->isChecked();
-        if (AddToStartUp)
+        Instu.AddToStartUp = ui->StartUpCheck->isChecked();
+        if (Instu.AddToStartUp)
             ProgManGroup(kStartupKey);
     }
     ProgManGroup(kProgramGroupKey);
@@ -217,10 +217,10 @@ void TMainForm::processListedFile(const TListValues& values, const plat::Profile
     }
     // The caption is the path the copy and the deletion work on.
     const QString dest = ui->DestinationFile->text();
-    if (UninstallMode && target.Dir != target.Base && target.IsRelative && !mRemovalSubDirs.contains(target.Dir))
+    if (Instu.UninstallMode && target.Dir != target.Base && target.IsRelative && !mRemovalSubDirs.contains(target.Dir))
         mRemovalSubDirs.append(target.Dir);
     try {
-        if (UninstallMode)
+        if (Instu.UninstallMode)
             removeListedFile(file, target, dest, mLeftovers);
         else
             installListedFile(file, target, source, dest, mLeftovers);
@@ -236,7 +236,7 @@ void TMainForm::processListedFile(const TListValues& values, const plat::Profile
 bool TMainForm::CheckDisk(uint16_t n, const QList<plat::ProfileEntry>& List)
 {
     // A disk without lines is not needed; one with a single line is known by it.
-    if (UninstallMode || List.isEmpty())
+    if (Instu.UninstallMode || List.isEmpty())
         return true;
     const QString Name = List.at(List.size() > 1 ? 1 : 0).key.left(kMaxListName);
     const auto inserted = [this, &Name] {
@@ -263,7 +263,7 @@ void TMainForm::ProgManGroup(const QString& Key)
     const QList<plat::ProfileEntry> list = FIniFile->ReadSectionValues(Key);
     const bool isStartupKey = Key == kStartupKey;
     TProgMan PM(this, mProgMan, isStartupKey);
-    if (!UninstallMode) {
+    if (!Instu.UninstallMode) {
         PM.CreateGroup(Group);
         PM.ShowGroup(Group);
         for (const plat::ProfileEntry& line : list)
@@ -285,9 +285,9 @@ void TMainForm::ProgManGroup(const QString& Key)
 void TMainForm::Timer1Timer()
 {
     Timer1->Stop();
-    if (!UninstallMode) {
-        PageNo = pgFinish;
-        showPage(PageNo);
+    if (!Instu.UninstallMode) {
+        Instu.PageNo = pgFinish;
+        showPage(Instu.PageNo);
         ui->BackBtn->show();
         ui->BackBtn->setEnabled(false);
     } else {
@@ -297,20 +297,20 @@ void TMainForm::Timer1Timer()
     }
     ui->NextBtn->setEnabled(false);
     ui->CancelBtn->setEnabled(true);
-    ui->CancelBtn->setText(FinishCaption);
+    ui->CancelBtn->setText(Instu.FinishCaption);
     repaint();
-    SetupFinished = true;
+    Instu.SetupFinished = true;
     plat::ActivateApplicationWindow();
 }
 
 void TMainForm::CancelBtnClick()
 {
-    if (SetupFinished) {
+    if (Instu.SetupFinished) {
         writeFinishSettings();
         const QString AutoRun = FIniFile->ReadString(QStringLiteral("Finish"), QStringLiteral("AutoRun"), QString());
         // Whether it started is not looked at: the setup ends either way.
         if (!AutoRun.isEmpty())
-            plat::ShellExecute(AutoRun, InstallDir);
+            plat::ShellExecute(AutoRun, Instu.InstallDir);
         Close();
         return;
     }
@@ -333,20 +333,20 @@ void TMainForm::writeFinishSettings()
     const QString install = QStringLiteral("Install");
     const QString basic = QStringLiteral("Basic");
     write(install, QStringLiteral("Success"), QStringLiteral("0"));
-    write(install, QStringLiteral("Directory"), InstallDir);
+    write(install, QStringLiteral("Directory"), Instu.InstallDir);
     for (const QString& picture : {QStringLiteral("Logo"), QStringLiteral("Splash")}) {
         const QString name = FIniFile->ReadString(QStringLiteral("Bitmap"), picture, QString());
         if (!name.isEmpty())
-            write(basic, picture, AddBackslash(InstallDir) + name);
+            write(basic, picture, AddBackslash(Instu.InstallDir) + name);
     }
-    write(basic, QStringLiteral("VolumeIndicatorEnabled"), VolumeIndicatorOn ? QStringLiteral("1") : QStringLiteral("0"));
-    if (FoundPort != 0)
-        write(basic, QStringLiteral("port"), QString::number(FoundPort));
-    write(basic, QStringLiteral("Title"), ProgramName);
-    write(basic, QStringLiteral("Version"), ProgramVersion);
-    write(basic, QStringLiteral("Company"), CompanyName);
-    write(basic, QStringLiteral("Copyright"), CopyRightLine);
-    write(basic, QStringLiteral("StartUp"), AddToStartUp ? QStringLiteral("1") : QStringLiteral("0"));
+    write(basic, QStringLiteral("VolumeIndicatorEnabled"), Instu.VolumeIndicatorOn ? QStringLiteral("1") : QStringLiteral("0"));
+    if (Instu.FoundPort != 0)
+        write(basic, QStringLiteral("port"), QString::number(Instu.FoundPort));
+    write(basic, QStringLiteral("Title"), Instu.ProgramName);
+    write(basic, QStringLiteral("Version"), Instu.ProgramVersion);
+    write(basic, QStringLiteral("Company"), Instu.CompanyName);
+    write(basic, QStringLiteral("Copyright"), Instu.CopyRightLine);
+    write(basic, QStringLiteral("StartUp"), Instu.AddToStartUp ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TMainForm::FormClose()

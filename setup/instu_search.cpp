@@ -107,7 +107,7 @@ void TMainForm::searchSteps()
     DetectForm->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 
     if (Found) {
-        FoundPort = VarnelRadio->Port();
+        Instu.FoundPort = VarnelRadio->Port();
         // The port is closed already, so neither of these reaches the adapter: FindPort
         // has switched the receiver off.
         VarnelRadio->SetPower(false);
@@ -115,19 +115,19 @@ void TMainForm::searchSteps()
         ui->PortLabel->show();
         VarnelRadio->SetPower(false);
         VarnelRadio->ClosePort();
-        ++PageNo;
-        showPage(PageNo);
+        ++Instu.PageNo;
+        showPage(Instu.PageNo);
         return;
     }
     const char* situations = version.major <= kOldMajor && version.minor <= kOldMinor ? "COMERR3.TXT"
                              : Opened                                                ? "COMERR2.TXT"
                                                                                      : "COMERR1.TXT";
     // A missing or unreadable file leaves the memo as the form gives it.
-    LoadMemoLines(*DetectForm->Memo2, SetupDir + QLatin1String(situations), plat::LinkRule::Follow);
+    LoadMemoLines(*DetectForm->Memo2, Instu.SetupDir + QLatin1String(situations), plat::LinkRule::Follow);
     if (DetectForm->exec() == plat::mrYes) {
-        FoundPort = 0;
-        ++PageNo;
-        showPage(PageNo);
+        Instu.FoundPort = 0;
+        ++Instu.PageNo;
+        showPage(Instu.PageNo);
         ui->PortLabel->hide();
     }
 }

@@ -126,18 +126,18 @@ void TMainForm::SoundCardTest()
 
         if (noDevice) {
             if (!askToContinueWithoutDriver(outputError))
-                ContinueSetup = false;
+                Instu.ContinueSetup = false;
         } else if (failed) {
             const bool goOn = PlayErr.isEmpty() ? askToContinue(RecErr, QString(), LoadStr(9))
                                                 : askToContinue(PlayErr, RecErr, LoadStr(9));
             if (!goOn)
-                ContinueSetup = false;
+                Instu.ContinueSetup = false;
         }
     } catch (const std::exception& e) {
         // The file cannot be opened, or a log line cannot be written: the text of what
         // failed follows the explanation of the missing driver.
         if (!askToContinueWithoutDriver(QString::fromUtf8(e.what())))
-            ContinueSetup = false;
+            Instu.ContinueSetup = false;
     }
 }
 

@@ -220,7 +220,7 @@ bool SetupRig::logExists() const
 
 ProbeForm& SetupRig::create(bool uninstall, plat::ProgManBackend* progMan)
 {
-    setup::UninstallMode = uninstall;
+    setup::Instu.UninstallMode = uninstall;
     mForm = std::make_unique<ProbeForm>(nullptr, progMan ? *progMan : plat::SystemProgMan());
     mForm->show();
     mForm->activateWindow();
@@ -232,7 +232,7 @@ void SetupRig::runCopy()
 {
     messages.shown.clear();
     // From the program location page, which makes the installation folder.
-    setup::PageNo = setup::pgProgramLocation;
+    setup::Instu.PageNo = setup::pgProgramLocation;
     click(ui().NextBtn);
     click(ui().NextBtn);
 }

@@ -107,7 +107,7 @@ void TestBacku::mode()
     });
     poll.start();
     setup::TMainForm::RunSetup();
-    QCOMPARE(setup::UninstallMode, uninstall);
+    QCOMPARE(setup::Instu.UninstallMode, uninstall);
     QCOMPARE(shownPage, uninstall ? QStringLiteral("UninstallPage") : QStringLiteral("Welcome"));
     QVERIFY(!setup::MainForm);
     QCOMPARE(BoxesAfterAnnouncement(rig.messages), QStringList{QStringLiteral("Are you sure to exit Setup now?")});

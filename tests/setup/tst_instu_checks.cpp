@@ -128,8 +128,8 @@ void TestInstuChecks::freshStart()
     QCOMPARE(rig.radioIniBytes(), QByteArray("[Install]\nSuccess=0\n"));
     QCOMPARE(lines(rig.logBytes()), QStringList({kWaveInput, "Success", " "}) + kSoundLinesOk);
     QVERIFY(rig.reports.isEmpty());
-    QVERIFY(setup::ContinueSetup);
-    QVERIFY(setup::VolumeIndicatorOn);
+    QVERIFY(setup::Instu.ContinueSetup);
+    QVERIFY(setup::Instu.VolumeIndicatorOn);
     QCOMPARE(rig.page(), QStringLiteral("Welcome"));
     QVERIFY(form.isVisible());
 }
@@ -153,7 +153,7 @@ void TestInstuChecks::waveInput()
     rig.create();
     QCOMPARE(lines(rig.logBytes()).mid(0, 3), QStringList({kWaveInput, result, " "}));
     QCOMPARE(BoxTexts(rig.messages), QStringList{kAnnouncement});
-    QVERIFY(setup::VolumeIndicatorOn);
+    QVERIFY(setup::Instu.VolumeIndicatorOn);
     QCOMPARE(rig.page(), QStringLiteral("Welcome"));
 }
 
@@ -237,8 +237,8 @@ void TestInstuChecks::leftOverStep()
     QCOMPARE(log.contains(kOpen), soundCardTest);
     QCOMPARE(log.contains(kRecord), soundCardTest);
     QVERIFY(!log.contains(QStringLiteral("L1")));
-    QCOMPARE(setup::VolumeIndicatorOn, volumeIndicator);
-    QCOMPARE(setup::ContinueSetup, goesOn);
+    QCOMPARE(setup::Instu.VolumeIndicatorOn, volumeIndicator);
+    QCOMPARE(setup::Instu.ContinueSetup, goesOn);
     QCOMPARE(rig.radioIniBytes(), ini.isEmpty() ? QByteArray("[Install]\nSuccess=0\n") : iniWith("0"));
     if (goesOn)
         return;
@@ -247,7 +247,7 @@ void TestInstuChecks::leftOverStep()
     setup::InitInstu();
     rig.create();
     QCOMPARE(BoxTexts(rig.messages), QStringList{kAnnouncement});
-    QVERIFY(setup::ContinueSetup);
+    QVERIFY(setup::Instu.ContinueSetup);
 }
 
 void TestInstuChecks::killedInTheSearchIsReportedNextTime()
@@ -294,7 +294,7 @@ void TestInstuChecks::logFolderAtStart()
     QCOMPARE(rig.radioIniBytes(), QByteArray("[Install]\nSuccess=0\n"));
     QCOMPARE(rig.page(), QStringLiteral("Welcome"));
     QCOMPARE(rig.ui().Label1->text(), QStringLiteral("Welcome to FM Radio"));
-    QCOMPARE(setup::InstallDir, QStringLiteral("C:\\RADIO\\"));
+    QCOMPARE(setup::Instu.InstallDir, QStringLiteral("C:\\RADIO\\"));
     QVERIFY(form.isVisible());
     QVERIFY(rig.reports.isEmpty());
 }
@@ -440,7 +440,7 @@ void TestInstuChecks::soundCard()
     if (device == QLatin1String("fake") && recordFailure.isEmpty())
         QVERIFY2(rig.clock.Ticks() - lastStart <= 4000, qPrintable(QString::number(rig.clock.Ticks() - lastStart)));
     // Yes goes on to the dialog.
-    QVERIFY(setup::ContinueSetup);
+    QVERIFY(setup::Instu.ContinueSetup);
     QCOMPARE(rig.page(), QStringLiteral("Welcome"));
     QCOMPARE(rig.radioIniBytes(), QByteArray("[Install]\nSuccess=0\n"));
     QVERIFY(rig.messages.shown.size() == 1);
@@ -464,7 +464,7 @@ void TestInstuChecks::soundReportDeclined()
     rig.create();
     QCOMPARE(rig.reports.size(), 1);
     QCOMPARE(rig.reports.first().ini, QByteArray("[Install]\nSuccess=2\n"));
-    QVERIFY(!setup::ContinueSetup);
+    QVERIFY(!setup::Instu.ContinueSetup);
     QCOMPARE(rig.radioIniBytes(), QByteArray("[Install]\nSuccess=0\n"));
     // The log is whole, up to the test's last line.
     QCOMPARE(lines(rig.logBytes()).last(), QStringLiteral(" "));

@@ -479,7 +479,7 @@ void TestInstuCopy::removal()
     QVERIFY(QFileInfo(rig.driveC() + QLatin1Char('/') + folder + QStringLiteral("/SUBDIR")).isDir());
     if (folder != QLatin1String("RADIO"))
         QCOMPARE(ReadFileBytes(rig.driveC() + QStringLiteral("/RADIO/A.TXT")), QByteArray("another"));
-    QCOMPARE(setup::InstallDir, recorded.isEmpty() ? QStringLiteral("C:\\RADIO\\") : recorded);
+    QCOMPARE(setup::Instu.InstallDir, recorded.isEmpty() ? QStringLiteral("C:\\RADIO\\") : recorded);
 }
 
 // The gauge's value at each paint of a widget.

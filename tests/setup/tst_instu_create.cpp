@@ -84,7 +84,7 @@ void TestInstuCreate::removalStart()
     // The crash marker is the only write, and no log line is written.
     QCOMPARE(rig.radioIniBytes(), QByteArray("[Install]\nSuccess=0\n"));
     QCOMPARE(rig.page(), QStringLiteral("UninstallPage"));
-    QCOMPARE(setup::PageNo, int16_t(6));
+    QCOMPARE(setup::Instu.PageNo, int16_t(6));
     QVERIFY(rig.ui().BackBtn->isHidden());
     QVERIFY(rig.ui().Label16->isHidden());
     QVERIFY(rig.ui().Label25->isHidden());
@@ -115,10 +115,10 @@ void TestInstuCreate::textsFromTableAndList()
                             "to another location, click Other Location."));
     QCOMPARE(rig.ui().Label7->text(), QStringLiteral("FM Radio Setup is ready to install the files to destination drive."));
     QCOMPARE(rig.ui().Label12->text(), QStringLiteral("FM Radio drivers have been successfully installed in the Radio group !"));
-    QCOMPARE(setup::ProgramName, QStringLiteral("FM Radio"));
-    QCOMPARE(setup::ProgramVersion, QStringLiteral("2.1"));
-    QCOMPARE(setup::PMGroupName, QStringLiteral("Radio"));
-    QCOMPARE(setup::FinishCaption, QStringLiteral("&Finish"));
+    QCOMPARE(setup::Instu.ProgramName, QStringLiteral("FM Radio"));
+    QCOMPARE(setup::Instu.ProgramVersion, QStringLiteral("2.1"));
+    QCOMPARE(setup::Instu.PMGroupName, QStringLiteral("Radio"));
+    QCOMPARE(setup::Instu.FinishCaption, QStringLiteral("&Finish"));
     QCOMPARE(rig.page(), QStringLiteral("Welcome"));
     QVERIFY(!rig.ui().BackBtn->isEnabled());
     QVERIFY(rig.ui().NextBtn->isEnabled());
@@ -190,7 +190,7 @@ void TestInstuCreate::defaultDirCaption()
     rig.writeList({QStringLiteral("[General]"), line});
     rig.create();
     QCOMPARE(rig.ui().DefaultDir->text(), caption);
-    QCOMPARE(setup::InstallDir, QString(caption).replace(QLatin1String("&&"), QLatin1String("&")));
+    QCOMPARE(setup::Instu.InstallDir, QString(caption).replace(QLatin1String("&&"), QLatin1String("&")));
     QVERIFY(rig.ui().DefaultDir->isChecked());
     QVERIFY(rig.ui().CustomDir->isHidden());
 }
@@ -286,14 +286,14 @@ void TestInstuCreate::logo()
     QCOMPARE(rig.ui().Image4->pixmap().size(), QSize(195, 195));
     QCOMPARE(rig.ui().Image6->size(), QSize(139, 266));
     QCOMPARE(rig.radioIniBytes(), QByteArray("[Install]\nSuccess=0\n"));
-    QCOMPARE(setup::InstallDir, QStringLiteral("C:\\RADIO\\"));
+    QCOMPARE(setup::Instu.InstallDir, QStringLiteral("C:\\RADIO\\"));
 }
 
 void TestInstuCreate::badInput_data()
 {
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QString>("logoKind"); // what LOGO.BMP is on the disk
-    QTest::addColumn<QString>("program");  // ProgramName afterwards
+    QTest::addColumn<QString>("program");  // Instu.ProgramName afterwards
     QTest::addColumn<QString>("defaultDir");
     QTest::addColumn<int>("boxes");
 
@@ -341,7 +341,7 @@ void TestInstuCreate::badInput()
 
     ProbeForm& form = rig.create();
     QCOMPARE(BoxesAfterAnnouncement(rig.messages).size(), boxes);
-    QCOMPARE(setup::ProgramName, program);
+    QCOMPARE(setup::Instu.ProgramName, program);
     QCOMPARE(rig.ui().Label1->text(), QStringLiteral("Welcome to ") + program);
     QCOMPARE(rig.ui().Label1->textFormat(), Qt::PlainText);
     QCOMPARE(form.windowTitle(), program + QStringLiteral(" Setup<>"));

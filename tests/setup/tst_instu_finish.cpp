@@ -113,14 +113,14 @@ void TestInstuFinish::finishedState()
     const QString working = uninstall ? QStringLiteral("UninstallPage") : QStringLiteral("Percent");
     mRig->clock.Advance(999);
     QCOMPARE(mRig->page(), working);
-    QVERIFY(!setup::SetupFinished);
+    QVERIFY(!setup::Instu.SetupFinished);
     QCOMPARE(mRig->ui().CancelBtn->text(), QStringLiteral("&Cancel"));
 
     mRig->clock.Advance(1);
-    QVERIFY(setup::SetupFinished);
+    QVERIFY(setup::Instu.SetupFinished);
     QVERIFY(!form.Timer1->Running());
     QCOMPARE(mRig->page(), uninstall ? QStringLiteral("UninstallPage") : QStringLiteral("Finish"));
-    QCOMPARE(setup::PageNo, uninstall ? setup::pgUninstall : setup::pgFinish);
+    QCOMPARE(setup::Instu.PageNo, uninstall ? setup::pgUninstall : setup::pgFinish);
     QCOMPARE(mRig->ui().CancelBtn->text(), QStringLiteral("&Finish"));
     QVERIFY(mRig->ui().CancelBtn->isEnabled());
     QVERIFY(!mRig->ui().NextBtn->isEnabled());
@@ -187,8 +187,8 @@ void TestInstuFinish::finishKeys()
                               + "\r\n[Install]\r\nDirectory=C:\\FM\r\n");
     ProbeForm& form = mRig->create(uninstall);
     // What the checks found.
-    setup::VolumeIndicatorOn = volumeIndicator;
-    setup::FoundPort = int16_t(foundPort);
+    setup::Instu.VolumeIndicatorOn = volumeIndicator;
+    setup::Instu.FoundPort = int16_t(foundPort);
     if (uninstall) {
         mRig->runRemoval();
     } else {

@@ -103,7 +103,7 @@ void TestInstuPages::folderCheck()
     const QStringList before = QDir(rig.box.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     rig.click(rig.ui().NextBtn);
-    QCOMPARE(setup::InstallDir, installDir);
+    QCOMPARE(setup::Instu.InstallDir, installDir);
     QCOMPARE(rig.page(), page);
     QCOMPARE(BoxesAfterAnnouncement(rig.messages), box.isEmpty() ? QStringList() : QStringList{box});
     if (!made.isEmpty())
@@ -161,22 +161,22 @@ void TestInstuPages::otherLocationFollowsEveryEdit()
     rig.create();
     toProgramLocation(rig);
     rig.click(rig.ui().OtherDir);
-    QCOMPARE(setup::InstallDir, QString());
+    QCOMPARE(setup::Instu.InstallDir, QString());
     QVERIFY(rig.ui().CustomDir->hasFocus());
     QString typed;
     for (const QChar c : QStringLiteral("E:\\FM")) {
         QTest::keyClick(rig.ui().CustomDir, c.toLatin1());
         typed += c;
-        QCOMPARE(setup::InstallDir, typed);
+        QCOMPARE(setup::Instu.InstallDir, typed);
     }
     QTest::keyClick(rig.ui().CustomDir, Qt::Key_Backspace);
-    QCOMPARE(setup::InstallDir, QStringLiteral("E:\\F"));
+    QCOMPARE(setup::Instu.InstallDir, QStringLiteral("E:\\F"));
 
     rig.click(rig.ui().DefaultDir);
     QVERIFY(rig.ui().CustomDir->isHidden());
-    QCOMPARE(setup::InstallDir, QStringLiteral("C:\\RADIO\\"));
+    QCOMPARE(setup::Instu.InstallDir, QStringLiteral("C:\\RADIO\\"));
     rig.click(rig.ui().OtherDir);
-    QCOMPARE(setup::InstallDir, QStringLiteral("E:\\F"));
+    QCOMPARE(setup::Instu.InstallDir, QStringLiteral("E:\\F"));
 }
 
 void TestInstuPages::navigation()
@@ -188,12 +188,12 @@ void TestInstuPages::navigation()
     for (const QString& expected : forward) {
         rig.click(rig.ui().NextBtn);
         QCOMPARE(rig.page(), expected);
-        QCOMPARE(int(setup::PageNo), rig.ui().MainNoteBook->currentIndex());
+        QCOMPARE(int(setup::Instu.PageNo), rig.ui().MainNoteBook->currentIndex());
         QVERIFY(rig.ui().BackBtn->isEnabled());
         QVERIFY(rig.ui().NextBtn->isEnabled());
         QVERIFY(rig.ui().CancelBtn->isEnabled());
     }
-    QCOMPARE(setup::FoundPort, int16_t(0));
+    QCOMPARE(setup::Instu.FoundPort, int16_t(0));
     QVERIFY(rig.ui().PortLabel->isHidden());
     QCOMPARE(rig.ui().NextBtn->text(), QStringLiteral("&Install"));
 
@@ -204,7 +204,7 @@ void TestInstuPages::navigation()
     // Going back skips the hardware page.
     rig.click(rig.ui().BackBtn);
     QCOMPARE(rig.page(), QStringLiteral("Welcome"));
-    QCOMPARE(setup::PageNo, int16_t(0));
+    QCOMPARE(setup::Instu.PageNo, int16_t(0));
     QVERIFY(!rig.ui().BackBtn->isEnabled());
     QVERIFY(rig.ui().NextBtn->isEnabled());
     rig.click(rig.ui().NextBtn);
@@ -243,7 +243,7 @@ void TestInstuPages::copyKeepsEveryButtonDisabled()
     QVERIFY(!during.back && !during.next && !during.cancel);
     // After the copy, until the finished state: a Next now would copy once more.
     QCOMPARE(rig.page(), QStringLiteral("Percent"));
-    QCOMPARE(setup::PageNo, int16_t(3));
+    QCOMPARE(setup::Instu.PageNo, int16_t(3));
     QVERIFY(!rig.ui().BackBtn->isEnabled());
     QVERIFY(!rig.ui().NextBtn->isEnabled());
     QVERIFY(!rig.ui().CancelBtn->isEnabled());
@@ -267,7 +267,7 @@ void TestInstuPages::removalKeepsNextDisabled()
     QVERIFY(form.installCalls.first().cancel);
     QVERIFY(!rig.ui().NextBtn->isEnabled());
     QCOMPARE(rig.page(), QStringLiteral("UninstallPage"));
-    QCOMPARE(setup::PageNo, int16_t(6));
+    QCOMPARE(setup::Instu.PageNo, int16_t(6));
     QVERIFY(form.Timer1->Running());
 }
 

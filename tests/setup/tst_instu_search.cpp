@@ -152,8 +152,8 @@ void TestInstuSearch::adapterOnCom2()
     QVERIFY(fourth.received().isEmpty());
 
     QCOMPARE(rig.page(), QStringLiteral("ProgramLocation"));
-    QCOMPARE(setup::PageNo, int16_t(2));
-    QCOMPARE(setup::FoundPort, int16_t(2));
+    QCOMPARE(setup::Instu.PageNo, int16_t(2));
+    QCOMPARE(setup::Instu.FoundPort, int16_t(2));
     QVERIFY(rig.ui().PortLabel->isVisible());
     QCOMPARE(rig.ui().PortLabel->text(), QStringLiteral("Radio Adapter is found on COM2 port"));
     QCOMPARE(rig.radioIniBytes(), QByteArray("[Install]\nSuccess=0\n"));
@@ -235,7 +235,7 @@ void TestInstuSearch::findPortLines()
         QCOMPARE(sim->received().toHex(' '), com2Received.toHex(' '));
         QVERIFY(portIsFree(2));
     }
-    QCOMPARE(setup::FoundPort, int16_t(0));
+    QCOMPARE(setup::Instu.FoundPort, int16_t(0));
     QVERIFY(!setup::MsgForm);
     QCOMPARE(plat::ScreenCursor(), plat::crDefault);
 }
@@ -310,7 +310,7 @@ void TestInstuSearch::notFound()
     QCOMPARE(report.ini, QByteArray("[Install]\nSuccess=3\n"));
 
     QCOMPARE(rig.page(), page);
-    QCOMPARE(setup::FoundPort, int16_t(0));
+    QCOMPARE(setup::Instu.FoundPort, int16_t(0));
     QVERIFY(rig.ui().PortLabel->isHidden());
     QVERIFY(rig.ui().BackBtn->isEnabled() && rig.ui().NextBtn->isEnabled() && rig.ui().CancelBtn->isEnabled());
     QCOMPARE(rig.radioIniBytes(), QByteArray("[Install]\nSuccess=0\n"));
