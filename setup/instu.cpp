@@ -238,6 +238,9 @@ void TMainForm::setUpButtons()
     for (QPushButton* button : {ui->BackBtn, ui->NextBtn, ui->CancelBtn}) {
         button->setFont(plat::ArialFont(kButtonFontPixels));
         SetWidgetColor(button, QPalette::ButtonText, plat::clBlack);
+        // Enter presses no button of this dialog: a dialog's buttons default to pressing
+        // the last one focused, which after the search is Back.
+        button->setAutoDefault(false);
     }
     ui->BackBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     ui->NextBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));

@@ -130,6 +130,8 @@ private slots:
     void freshStartWaitsAtTheAnnouncement();
     void driven_data();
     void driven();
+    void returnStaysOnProgramLocation_data();
+    void returnStaysOnProgramLocation();
     void installsAndRemovesTheRadio();
 
 private:
@@ -276,6 +278,47 @@ void TestSetupProgram::driven()
     EndProcess(setup);
 }
 
+void TestSetupProgram::returnStaysOnProgramLocation_data()
+{
+    QTest::addColumn<QStringList>("keys"); // on the page after the search, Return last
+    QTest::addColumn<QString>("folder");   // below drive C:, made by the Next after them
+    QTest::newRow("at once") << QStringList{QStringLiteral("Return")} << QStringLiteral("RADIO");
+    QTest::newRow("after typing in Other Location")
+        << QStringList{QStringLiteral("alt+o"), QStringLiteral("f"), QStringLiteral("m"), QStringLiteral("Return")}
+        << QStringLiteral("fm");
+}
+
+// Return presses no button of the dialog: the page stays, and the Next after it checks
+// the folder of that page.
+void TestSetupProgram::returnStaysOnProgramLocation()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, folder);
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.errorString()));
+    TestSandbox box;
+    Simulator sim(box.root() + QStringLiteral("/com2"));
+    box.setComPort(2, box.root() + QStringLiteral("/com2"));
+    const QString log = box.driveC() + QStringLiteral("/radio.log");
+    const QString made = box.driveC() + QLatin1Char('/') + folder;
+
+    QProcess setup;
+    QVERIFY(startAndSearch(x, setup, mSet));
+    QVERIFY(WaitFor([&] { return ReadFileBytes(log).endsWith("Sending Radio Command to COM2\r\nSuccess\r\n")
+                                 && iniOf(box) == "[Install]\nSuccess=0\n"; },
+                    10000));
+    const QByteArray searched = sim.received();
+    const QString dialog = x.waitForWindow(QStringLiteral("Setup<"));
+    QVERIFY(x.sendKeys(dialog, keys));
+    QTest::qWait(500);
+    QVERIFY(!QFileInfo::exists(made));
+    QVERIFY(x.sendKeys(dialog, {QStringLiteral("alt+n")}));
+    QVERIFY(WaitFor([&] { return QFileInfo(made).isDir(); }, 3000));
+    QCOMPARE(iniOf(box), QByteArray("[Install]\nSuccess=0\n"));
+    QCOMPARE(sim.received(), searched);
+    EndProcess(setup);
+}
+
 // The whole installation as a user makes it, on a real display: the radio copied with its
 // help and logo, its menu entries, its first settings with the adapter's port; then the
 // radio itself, started from its menu entry, and the removal of all of it.
@@ -293,7 +336,9 @@ void TestSetupProgram::installsAndRemovesTheRadio()
     QVERIFY(WaitFor([&] { return ReadFileBytes(log).endsWith("Sending Radio Command to COM2\r\nSuccess\r\n")
                                  && iniOf(box) == "[Install]\nSuccess=0\n"; },
                     10000));
-    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+i")}));
+    // Return on the program location page presses no button.
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"),
+                                {QStringLiteral("Return"), QStringLiteral("alt+n"), QStringLiteral("alt+i")}));
     QVERIFY(finish(x, setup));
     QCOMPARE(setup.exitCode(), 0);
 
