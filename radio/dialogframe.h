@@ -7,8 +7,9 @@ class QPushButton;
 // dialog).
 namespace radio {
 
-// A fixed-size dialog with a title bar and no border icons, in the main window's Arial
-// font; OK (the default button) accepts through the dialog's own handler, Cancel rejects.
-void SetUpDialogFrame(QDialog* dialog, QPushButton* ok, QPushButton* cancel);
+// A fixed-size dialog with a title bar and the border icons named (plat::TBorderIcon;
+// none by default), in the main window's Arial font; OK (the default button) accepts
+// through the dialog's own handler, Cancel rejects.
+void SetUpDialogFrame(QDialog* dialog, QPushButton* ok, QPushButton* cancel, unsigned borderIcons = 0);
 
 } // namespace radio

@@ -16,6 +16,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
+#include "platform/vcl/formborder.h"
 #include "platform/vcl/formtexts.h"
 #include "platform/vcl/position.h"
 #include "platform/vcl/tags.h"
@@ -173,7 +174,7 @@ void guarded(const std::function<void()>& step)
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent, plat::ProgManBackend& progMan)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent)
     , ui(std::make_unique<Ui::TMainForm>())
     , mProgMan(progMan)
 {
@@ -181,7 +182,8 @@ TMainForm::TMainForm(QWidget* parent, plat::ProgManBackend& progMan)
     // touched any file.
     JustOne1 = new TJustOne(this);
     ui->setupUi(this);
-    setFixedSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
+    plat::SetFormBorder(this, plat::TFormBorderStyle::bsDialog, 0);
     createComponents();
     applyFonts();
     setUpButtons();
@@ -520,8 +522,11 @@ void TMainForm::reject()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // There is no close box; a close request from the window system is ignored too.
+    // The form has no close box, but a window manager may draw one all the same: it does
+    // what Cancel (or Finish) does, and nothing while that button is disabled.
     event->ignore();
+    if (ui->CancelBtn->isEnabled())
+        ui->CancelBtn->click();
 }
 
 void TMainForm::showEvent(QShowEvent* event)

@@ -11,6 +11,7 @@
 #include "processes.h"
 #include "sandbox.h"
 #include "testfiles.h"
+#include "wmstate.h"
 #include "xserver.h"
 
 #include <QDateTime>
@@ -84,6 +85,21 @@ bool startAndSearch(const XServer& x, QProcess& setup, const QString& set)
         && x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+n")});
 }
 
+// What the window manager offers for a window of fixed size: no maximising, no resizing.
+bool offersNoNewSize(const XServer& x, const QString& window)
+{
+    const QStringList actions = AllowedActions(x, window);
+    return actions.contains(QLatin1String("MOVE")) && !actions.contains(QLatin1String("RESIZE"))
+        && !actions.contains(QLatin1String("MAXIMIZE_HORZ")) && !actions.contains(QLatin1String("MAXIMIZE_VERT"));
+}
+
+// The dialog can be seen, above the backdrop.
+bool dialogOnTop(const XServer& x, const QString& dialog, const QString& backdrop)
+{
+    const QStringList stacking = StackingOrder(x);
+    return IsViewable(x, dialog) && IsViewable(x, backdrop) && stacking.indexOf(dialog) > stacking.indexOf(backdrop);
+}
+
 // Alt+F until the program ends: Finish takes it once the finished state has come, and no
 // other control of the dialog answers to it.
 bool finish(const XServer& x, QProcess& setup)
@@ -130,6 +146,8 @@ private slots:
     void freshStartWaitsAtTheAnnouncement();
     void driven_data();
     void driven();
+    void windowsAsTheirFormsSay_data();
+    void windowsAsTheirFormsSay();
     void returnStaysOnProgramLocation_data();
     void returnStaysOnProgramLocation();
     void installsAndRemovesTheRadio();
@@ -276,6 +294,79 @@ void TestSetupProgram::driven()
     const QByteArray tune = QByteArray::fromHex("1D230523323530");
     QCOMPARE(sim.received().toHex(' '), (QByteArray::fromHex("1D230123") + tune + tune + QByteArray::fromHex("1D230223")).toHex(' '));
     EndProcess(setup);
+}
+
+void TestSetupProgram::windowsAsTheirFormsSay_data()
+{
+    QTest::addColumn<bool>("throughBackdrop"); // the user restores the backdrop, not the dialog
+    QTest::newRow("dialog restored") << false;
+    QTest::newRow("backdrop restored") << true;
+}
+
+// On a real display with a window manager: the boxes and dialogs of the setup keep their
+// size, and the dialog is never left hidden behind its full-screen backdrop.
+void TestSetupProgram::windowsAsTheirFormsSay()
+{
+    QFETCH(bool, throughBackdrop);
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.errorString()));
+    TestSandbox box;
+    QProcess setup;
+    QVERIFY(startSetup(setup, mSet, x.environment()));
+    // The announcement belongs to the backdrop, which fills the screen behind it.
+    const QString announcement = x.waitForWindow(QStringLiteral("^Radio Setup$"));
+    QVERIFY(!announcement.isEmpty());
+    const QString backdrop = TransientFor(x, announcement);
+    QVERIFY(!backdrop.isEmpty() && IsViewable(x, backdrop));
+    QVERIFY2(offersNoNewSize(x, announcement), qPrintable(AllowedActions(x, announcement).join(' ')));
+    QVERIFY(x.sendKeys(announcement, {QStringLiteral("Return")}));
+    const QString report = x.waitForWindow(QStringLiteral("^Sound Card Wave Audio Test Report$"));
+    QVERIFY(!report.isEmpty());
+    QVERIFY2(offersNoNewSize(x, report), qPrintable(AllowedActions(x, report).join(' ')));
+    QVERIFY2(WaitFor([&] { return TransientFor(x, report) == backdrop; }, 2000), qPrintable(TransientFor(x, report)));
+    QVERIFY(x.sendKeys(report, {QStringLiteral("Return")}));
+    const QString dialog = x.waitForWindow(QStringLiteral("Setup<"));
+    QVERIFY(!dialog.isEmpty());
+    QVERIFY2(WaitFor([&] { return TransientFor(x, dialog) == backdrop; }, 2000), qPrintable(TransientFor(x, dialog)));
+    QVERIFY2(offersNoNewSize(x, dialog), qPrintable(AllowedActions(x, dialog).join(' ')));
+    QVERIFY(WaitFor([&] { return dialogOnTop(x, dialog, backdrop); }, 3000));
+
+    // Minimised, the dialog takes the backdrop along, and both come back together.
+    QVERIFY(x.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), dialog}));
+    QVERIFY(WaitFor([&] { return !IsViewable(x, dialog) && !IsViewable(x, backdrop); }, 3000));
+    QVERIFY(x.xdotool({QStringLiteral("windowactivate"), throughBackdrop ? backdrop : dialog}));
+    QVERIFY(WaitFor([&] { return dialogOnTop(x, dialog, backdrop); }, 3000));
+    // A click on the backdrop leaves the dialog above it.
+    QVERIFY(x.xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("click"),
+                       QStringLiteral("1")}));
+    QTest::qWait(300);
+    QVERIFY(dialogOnTop(x, dialog, backdrop));
+
+    // The close box asks Cancel's question; No goes on with the setup.
+    QVERIFY(x.sendKeys(dialog, {QStringLiteral("alt+F4")}));
+    QString question;
+    QVERIFY(WaitFor([&] {
+        QString found;
+        x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                   QStringLiteral("Setup<")}, &found);
+        const QStringList ids = found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& id : ids)
+            if (id != dialog)
+                question = id;
+        return !question.isEmpty();
+    }, 5000));
+    QVERIFY2(offersNoNewSize(x, question), qPrintable(AllowedActions(x, question).join(' ')));
+    QVERIFY(x.sendKeys(question, {QStringLiteral("Escape")}));
+    QVERIFY(WaitFor([&] { return !IsViewable(x, question); }, 3000));
+    QVERIFY(IsViewable(x, dialog));
+    QCOMPARE(setup.state(), QProcess::Running);
+    // Yes leaves it.
+    QVERIFY(x.sendKeys(dialog, {QStringLiteral("alt+F4")}));
+    QTest::qWait(500);
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+y")}));
+    QVERIFY(setup.waitForFinished(5000));
+    QCOMPARE(setup.exitCode(), 0);
+    QCOMPARE(iniOf(box), QByteArray("[Install]\nSuccess=0\n"));
 }
 
 void TestSetupProgram::returnStaysOnProgramLocation_data()
