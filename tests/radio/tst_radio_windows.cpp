@@ -71,6 +71,8 @@ void TestRadioWindows::initTestCase()
     QVERIFY(!mMain.isEmpty());
     QVERIFY2(offersNoNewSize(mX, mMain), qPrintable(AllowedActions(mX, mMain).join(' ')));
     QVERIFY(AllowedActions(mX, mMain).contains(QLatin1String("MINIMIZE")));
+    QCOMPARE(MotifFunctions(mX, mMain) & (kMotifAll | kMotifMinimize | kMotifMaximize | kMotifClose),
+             unsigned(kMotifMinimize | kMotifClose));
 }
 
 void TestRadioWindows::cleanupTestCase()
@@ -84,17 +86,20 @@ void TestRadioWindows::dialogs_data()
     QTest::addColumn<QStringList>("keys"); // on the main window; none: a click at point
     QTest::addColumn<QPoint>("point");     // in the main window's client area
     QTest::addColumn<QString>("title");
+    QTest::addColumn<unsigned>("buttons"); // the title-bar functions of its Motif hints
+
+    const unsigned none = 0;
 
     const QStringList click;
     QTest::newRow("about box") << QStringList{QStringLiteral("alt+h"), QStringLiteral("a")} << QPoint()
-                               << "^About FM Radio$";
+                               << "^About FM Radio$" << unsigned(kMotifClose);
     QTest::newRow("wave format") << QStringList{QStringLiteral("alt+o"), QStringLiteral("r")} << QPoint()
-                                 << "^Choose Wave Format$";
+                                 << "^Choose Wave Format$" << unsigned(kMotifMinimize);
     QTest::newRow("mixer lines") << QStringList{QStringLiteral("alt+o"), QStringLiteral("v")} << QPoint()
-                                 << "^Volume Controllers Setting$";
-    QTest::newRow("store") << click << QPoint(327, 111) << "^Store Preset Frequency and Station Name$";
-    QTest::newRow("edit") << click << QPoint(327, 135) << "^Edit Preset Frequency and Station Name$";
-    QTest::newRow("sleep time") << click << QPoint(389, 111) << "^Set Sleep Time$";
+                                 << "^Volume Controllers Setting$" << none;
+    QTest::newRow("store") << click << QPoint(327, 111) << "^Store Preset Frequency and Station Name$" << none;
+    QTest::newRow("edit") << click << QPoint(327, 135) << "^Edit Preset Frequency and Station Name$" << none;
+    QTest::newRow("sleep time") << click << QPoint(389, 111) << "^Set Sleep Time$" << none;
 }
 
 void TestRadioWindows::dialogs()
@@ -102,6 +107,7 @@ void TestRadioWindows::dialogs()
     QFETCH(QStringList, keys);
     QFETCH(QPoint, point);
     QFETCH(QString, title);
+    QFETCH(unsigned, buttons);
     if (keys.isEmpty()) {
         QVERIFY(mX.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mMain}));
         QVERIFY(mX.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mMain, QString::number(point.x()),
@@ -113,6 +119,8 @@ void TestRadioWindows::dialogs()
     QVERIFY(!dialog.isEmpty());
     QVERIFY2(offersNoNewSize(mX, dialog), qPrintable(AllowedActions(mX, dialog).join(' ')));
     QVERIFY(WaitFor([&] { return TransientFor(mX, dialog) == mMain; }, 2000));
+    const unsigned titleBar = kMotifMinimize | kMotifMaximize | kMotifClose;
+    QCOMPARE(MotifFunctions(mX, dialog) & (titleBar | kMotifAll), buttons);
     // Its close box does what Escape or Cancel does.
     QVERIFY(mX.sendKeys(dialog, {QStringLiteral("alt+F4")}));
     QVERIFY(WaitFor([&] { return !IsViewable(mX, dialog); }, 3000));

@@ -329,6 +329,8 @@ void TestSetupProgram::windowsAsTheirFormsSay()
     QVERIFY(!dialog.isEmpty());
     QVERIFY2(WaitFor([&] { return TransientFor(x, dialog) == backdrop; }, 2000), qPrintable(TransientFor(x, dialog)));
     QVERIFY2(offersNoNewSize(x, dialog), qPrintable(AllowedActions(x, dialog).join(' ')));
+    // Neither close box nor system menu: the hints ask for no title-bar button.
+    QCOMPARE(MotifFunctions(x, dialog) & (kMotifAll | kMotifMinimize | kMotifMaximize | kMotifClose), 0u);
     QVERIFY(WaitFor([&] { return dialogOnTop(x, dialog, backdrop); }, 3000));
 
     // Minimised, the dialog takes the backdrop along, and both come back together.

@@ -60,6 +60,16 @@ QStringList StackingOrder(const XServer& x)
     return windowIds(property(x, QString(), QStringLiteral("_NET_CLIENT_LIST_STACKING")));
 }
 
+unsigned MotifFunctions(const XServer& x, const QString& window)
+{
+    // flags, functions, decorations, input mode, status; flag 1: the functions are given.
+    const QString answer = property(x, window, QStringLiteral("_MOTIF_WM_HINTS"));
+    const QStringList fields = answer.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (fields.size() < 2 || !(fields.at(0).trimmed().toUInt(nullptr, 0) & 1u))
+        return kMotifAll;
+    return fields.at(1).trimmed().toUInt(nullptr, 0);
+}
+
 QString TransientFor(const XServer& x, const QString& window)
 {
     const QStringList ids = windowIds(property(x, window, QStringLiteral("WM_TRANSIENT_FOR")));

@@ -18,5 +18,17 @@ bool IsViewable(const XServer& x, const QString& window);
 // The managed windows, bottom first (_NET_CLIENT_LIST_STACKING).
 QStringList StackingOrder(const XServer& x);
 
+// The functions the window's Motif hints grant (_MOTIF_WM_HINTS): a set of kMotif… bits,
+// or kMotifAll when the window names none.
+enum MotifFunction : unsigned {
+    kMotifAll = 1u << 0,
+    kMotifResize = 1u << 1,
+    kMotifMove = 1u << 2,
+    kMotifMinimize = 1u << 3,
+    kMotifMaximize = 1u << 4,
+    kMotifClose = 1u << 5,
+};
+unsigned MotifFunctions(const XServer& x, const QString& window);
+
 // The window the window is transient for (WM_TRANSIENT_FOR); empty for none.
 QString TransientFor(const XServer& x, const QString& window);
