@@ -25,7 +25,6 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
-#include <memory>
 
 namespace {
 
@@ -151,8 +150,8 @@ void TestTextsFit::setupForms()
     rig.useAlsaSound();
     ShownForms<setup::TSoundCardReport> soundReports;
     // The list of the disk set: its names go into the dialog's texts.
-    rig.writeList({QStringLiteral("[General]"), QStringLiteral("Program=FM Radio"), QStringLiteral("Version=Version 2.0"),
-                   QStringLiteral("DefaultDir=C:\\RADIO\\"), QStringLiteral("PMGroup=Radio")});
+    rig.writeList({QStringLiteral("[General]"), QStringLiteral("Program=FM Radio"),
+                   QStringLiteral("Version=Version 2.0"), QStringLiteral("DefaultDir=C:\\RADIO\\"), QStringLiteral("PMGroup=Radio")});
     QStringList cuts = cutTexts(&rig.create());
     QCOMPARE(soundReports.shown, 1);
     cuts += soundReports.cuts;

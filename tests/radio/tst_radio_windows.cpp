@@ -50,7 +50,8 @@ void TestRadioWindows::initTestCase()
     QVERIFY2(mX.start(), qPrintable(mX.errorString()));
     mBox = std::make_unique<TestSandbox>();
     const QString port = mBox->root() + QStringLiteral("/com2");
-    mAdapter.start(QStringLiteral(TUNORA_BIN_DIR "/radio-adapter-sim"), {QStringLiteral("--quiet"), QStringLiteral("--link"), port});
+    mAdapter.start(QStringLiteral(TUNORA_BIN_DIR "/radio-adapter-sim"),
+                   {QStringLiteral("--quiet"), QStringLiteral("--link"), port});
     QVERIFY(mAdapter.waitForReadyRead(5000));
     mBox->setComPort(2, port);
     QVERIFY(WriteFileBytes(mBox->inWindowsDir(QStringLiteral("radio.ini")), "[Basic]\r\nPort=2\r\nSleepEnabled=1\r\n"));
@@ -110,8 +111,9 @@ void TestRadioWindows::dialogs()
     QFETCH(unsigned, buttons);
     if (keys.isEmpty()) {
         QVERIFY(mX.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mMain}));
-        QVERIFY(mX.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mMain, QString::number(point.x()),
-                            QString::number(point.y() + kMenuBarHeight), QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY(mX.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mMain,
+                            QString::number(point.x()), QString::number(point.y() + kMenuBarHeight),
+                            QStringLiteral("click"), QStringLiteral("1")}));
     } else {
         QVERIFY(mX.sendKeys(mMain, keys));
     }
