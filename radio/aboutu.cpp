@@ -4,6 +4,7 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
 #include "platform/vcl/fontcolor.h"
+#include "platform/vcl/formborder.h"
 #include "platform/vcl/position.h"
 #include "radio/formtexts.h"
 #include "radio/presetdialog.h"
@@ -24,13 +25,12 @@ constexpr int16_t kWaveRestingFrame = 6;
 } // namespace
 
 TAboutBox::TAboutBox(const TVarnelRadio& radio, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent)
     , ui(std::make_unique<Ui::TAboutBox>())
     , mRadio(radio)
 {
     ui->setupUi(this);
-    setFixedSize(size());
+    plat::SetFormBorder(this, plat::TFormBorderStyle::bsDialog, plat::biSystemMenu);
     setFont(plat::ArialFont(kFontPixels));
     for (QWidget* label : {ui->ProductName, ui->Version})
         plat::SetFontColor(label, plat::clBlue);

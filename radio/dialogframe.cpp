@@ -1,6 +1,7 @@
 #include "radio/dialogframe.h"
 
 #include "platform/gdi/font.h"
+#include "platform/vcl/formborder.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -15,11 +16,10 @@ constexpr int kFontPixels = 11;
 
 } // namespace
 
-void SetUpDialogFrame(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
+void SetUpDialogFrame(QDialog* dialog, QPushButton* ok, QPushButton* cancel, unsigned borderIcons)
 {
     dialog->setFont(plat::ArialFont(kFontPixels));
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    dialog->setFixedSize(dialog->size());
+    plat::SetFormBorder(dialog, plat::TFormBorderStyle::bsDialog, borderIcons);
     ok->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogOkButton));
     cancel->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogCancelButton));
     // Every push button, so that a focused one takes Return itself.

@@ -3,6 +3,7 @@
 #include "devices/profile.h"
 #include "platform/gdi/font.h"
 #include "platform/vcl/fontcolor.h"
+#include "platform/vcl/formborder.h"
 #include "radio/formtexts.h"
 #include "ui_ledmsg.h"
 
@@ -18,15 +19,14 @@ constexpr int kFontPixels = 13;
 }
 
 TLEDMsgForm::TLEDMsgForm(TProfile* radioIni, QWidget* parent)
-    // The hint to stay on top is given here once: changing a shown window's flags would
-    // hide it and make it anew.
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent)
     , ui(std::make_unique<Ui::TLEDMsgForm>())
     , mRadioIni(radioIni)
 {
     ui->setupUi(this);
-    setFixedSize(size());
+    // The hint to stay on top is given here once: changing a shown window's flags would
+    // hide it and make it anew.
+    plat::SetFormBorder(this, plat::TFormBorderStyle::bsSingle, plat::biSystemMenu, Qt::WindowStaysOnTopHint);
     setFont(plat::ArialFont(kFontPixels));
     plat::SetFontColor(this, plat::clBlue);
     ui->NeverShow->setFont(plat::ArialFont(kFontPixels, true));

@@ -14,6 +14,7 @@
 #include "platform/dos/drives.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
+#include "platform/vcl/formborder.h"
 #include "platform/vcl/paintnow.h"
 #include "platform/vcl/tags.h"
 #include "radio/clock.h"
@@ -79,16 +80,14 @@ constexpr FontSpec kFonts[] = {
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    // Customised, or the window manager adds its default maximise button to the fixed
-    // window.
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent)
     , ui(std::make_unique<Ui::TMainForm>())
 {
     // A second copy of the program hands over to the first here and ends, before any
     // window of its own exists.
     JustOne1 = new TJustOne(this);
     ui->setupUi(this);
+    plat::SetFormBorder(this, plat::TFormBorderStyle::bsSingle, plat::biSystemMenu | plat::biMinimize);
     centralWidget()->setFixedSize(kClientWidth, kClientHeight);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     applyFonts();

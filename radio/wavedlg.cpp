@@ -4,6 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/dos/drives.h"
 #include "platform/gdi/registry.h"
+#include "platform/vcl/formborder.h"
 #include "platform/vcl/position.h"
 #include "radio/dialogframe.h"
 #include "radio/formtexts.h"
@@ -56,7 +57,7 @@ void onChecked(QRadioButton* button, std::function<void()> handler)
 TWaveFormatDlg::TWaveFormatDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TWaveFormatDlg>())
 {
     ui->setupUi(this);
-    SetUpDialogFrame(this, ui->OKBtn, ui->CancelBtn);
+    SetUpDialogFrame(this, ui->OKBtn, ui->CancelBtn, plat::biMinimize);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     connect(ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     ui->Image1->SetBevel(bvNone);

@@ -16,6 +16,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/registry.h"
+#include "platform/vcl/formborder.h"
 #include "platform/vcl/formtexts.h"
 #include "platform/vcl/position.h"
 #include "platform/vcl/tags.h"
@@ -147,7 +148,7 @@ void guarded(const std::function<void()>& step)
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent, plat::ProgManBackend& progMan)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent)
     , ui(std::make_unique<Ui::TMainForm>())
     , mProgMan(progMan)
 {
@@ -155,7 +156,8 @@ TMainForm::TMainForm(QWidget* parent, plat::ProgManBackend& progMan)
     // touched any file.
     JustOne1 = new TJustOne(this);
     ui->setupUi(this);
-    setFixedSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
+    plat::SetFormBorder(this, plat::TFormBorderStyle::bsDialog, 0);
     createComponents();
     applyFonts();
     setUpButtons();
@@ -212,6 +214,9 @@ void TMainForm::setUpButtons()
     for (QPushButton* button : {ui->BackBtn, ui->NextBtn, ui->CancelBtn}) {
         button->setFont(plat::ArialFont(kButtonFontPixels));
         SetWidgetColor(button, QPalette::ButtonText, plat::clBlack);
+        // Enter presses no button of this dialog: a dialog's buttons default to pressing
+        // the last one focused, which after the search is Back.
+        button->setAutoDefault(false);
     }
     ui->BackBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     ui->NextBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
@@ -496,8 +501,11 @@ void TMainForm::reject()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // There is no close box; a close request from the window system is ignored too.
+    // The form has no close box, but a window manager may draw one all the same: it does
+    // what Cancel (or Finish) does, and nothing while that button is disabled.
     event->ignore();
+    if (ui->CancelBtn->isEnabled())
+        ui->CancelBtn->click();
 }
 
 void TMainForm::showEvent(QShowEvent* event)

@@ -145,8 +145,8 @@ public:
     // and clears Instu.ContinueSetup when the user then stops.
     void SoundCardTest();
 
-    // The class library's Close: OnClose, then the end of the modal run. Escape and the
-    // window system's close requests do not close the dialog.
+    // The class library's Close: OnClose, then the end of the modal run. Escape does not
+    // close the dialog; a close request from the window system is a click on Cancel.
     void Close();
 
     Ui::TMainForm* Form() const { return ui.get(); }

@@ -1,6 +1,7 @@
 #include "setup/msgformu.h"
 
 #include "platform/gdi/font.h"
+#include "platform/vcl/formborder.h"
 #include "platform/vcl/position.h"
 #include "setup/formcolors.h"
 #include "ui_msgformu.h"
@@ -19,10 +20,10 @@ constexpr int kFontPixels = 13;
 } // namespace
 
 TMsgForm::TMsgForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TMsgForm>())
+    : QWidget(parent), ui(std::make_unique<Ui::TMsgForm>())
 {
     ui->setupUi(this);
-    setFixedSize(size());
+    plat::SetFormBorder(this, plat::TFormBorderStyle::bsNone, 0);
     setFont(plat::ArialFont(kFontPixels, true));
     SetWidgetColor(ui->Panel1, QPalette::Window, plat::clAqua);
     Label1 = ui->Label1;

@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/gdi/font.h"
+#include "platform/vcl/formborder.h"
 #include "platform/vcl/position.h"
 
 #include <QPushButton>
@@ -18,8 +19,7 @@ constexpr int kFormFontPixels = 11;
 } // namespace
 
 TYesNoDialog::TYesNoDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent)
 {
 }
 
@@ -31,7 +31,7 @@ void TYesNoDialog::reject()
 void TYesNoDialog::SetUpAnswers(QPushButton* yes, QPushButton* no)
 {
     setFont(plat::ArialFont(kFormFontPixels));
-    setFixedSize(size());
+    plat::SetFormBorder(this, plat::TFormBorderStyle::bsDialog, plat::biSystemMenu);
     yes->setText(QStringLiteral("&Yes"));
     yes->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
     yes->setDefault(true);

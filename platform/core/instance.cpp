@@ -225,6 +225,11 @@ void SetMainWindow(QWidget* window)
     mainWindow() = window;
 }
 
+QWidget* MainWindow()
+{
+    return mainWindow();
+}
+
 void ActivateApplicationWindow()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))

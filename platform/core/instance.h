@@ -56,6 +56,7 @@ SingleInstance& ProgramInstance();
 // The window an activation brings forward when no modal window is active. Without one,
 // the visible top-level windows are tried.
 void SetMainWindow(QWidget* window);
+QWidget* MainWindow();
 
 // Restores the main window when minimised, then raises and activates the active modal
 // window, or else the main window.

@@ -1,6 +1,7 @@
 #include "platform/core/messages.h"
 
 #include "platform/core/application.h"
+#include "platform/vcl/formborder.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -43,6 +44,7 @@ int CloseAnswer(unsigned buttons)
 int QtMessageService::Show(const MessageRequest& request)
 {
     QMessageBox box;
+    SetFormBorder(&box, TFormBorderStyle::bsDialog, biSystemMenu);
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(request.caption.isEmpty() ? ApplicationTitle() : request.caption);
     box.setText(request.text);

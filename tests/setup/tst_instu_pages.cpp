@@ -45,7 +45,7 @@ private slots:
     void typedFolderIsTakenAsWritten();
     void otherLocationFollowsEveryEdit();
     void navigation();
-    void escapeAndCloseRequestsDoNothing();
+    void escapeDoesNothingAndCloseIsCancel();
     void copyKeepsEveryButtonDisabled();
     void removalKeepsNextDisabled();
     void failedCopyLetsTheUserCancel_data();
@@ -212,19 +212,42 @@ void TestInstuPages::navigation()
     QVERIFY(BoxesAfterAnnouncement(rig.messages).isEmpty());
 }
 
-void TestInstuPages::escapeAndCloseRequestsDoNothing()
+// Escape leaves the dialog alone; a close request from the window manager's close box is
+// Cancel, with its question, and nothing while Cancel is disabled.
+void TestInstuPages::escapeDoesNothingAndCloseIsCancel()
 {
     SetupRig rig;
-    rig.writeList({QStringLiteral("[General]")});
+    rig.writeList({QStringLiteral("[General]"), QStringLiteral("DefaultDir=C:\\RADIO\\")});
     ProbeForm& form = rig.create();
     rig.click(rig.ui().NextBtn);
     QTest::keyClick(&form, Qt::Key_Escape);
     QVERIFY(form.isVisible());
+    QVERIFY(BoxesAfterAnnouncement(rig.messages).isEmpty());
+
+    rig.messages.answers = {plat::mrNo};
     QVERIFY(!form.close());
     QVERIFY(form.isVisible());
     QCOMPARE(rig.page(), QStringLiteral("HardWare1"));
-    QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(!(form.windowFlags() & Qt::WindowSystemMenuHint));
+    const QStringList question = BoxesAfterAnnouncement(rig.messages);
+    QCOMPARE(question.size(), 1);
+
+    // While the copy runs, Cancel is disabled and so is the close box.
+    form.onInstallFiles = [&] {
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+    };
+    for (const char* page : {"ProgramLocation", "Ready", "Percent"}) {
+        rig.click(rig.ui().NextBtn);
+        QCOMPARE(rig.page(), QLatin1String(page));
+    }
+    QCOMPARE(form.installCalls.size(), 1);
+    QCOMPARE(BoxesAfterAnnouncement(rig.messages), question);
+
+    rig.messages.answers = {plat::mrYes};
+    rig.ui().CancelBtn->setEnabled(true);
+    form.close();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(BoxesAfterAnnouncement(rig.messages), question + question);
 }
 
 void TestInstuPages::copyKeepsEveryButtonDisabled()

@@ -12,6 +12,7 @@
 #include "processes.h"
 #include "sandbox.h"
 #include "testfiles.h"
+#include "wmstate.h"
 #include "xserver.h"
 
 #include <QDateTime>
@@ -85,6 +86,21 @@ bool startAndSearch(const XServer& x, QProcess& setup, const QString& set)
         && x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+n")});
 }
 
+// What the window manager offers for a window of fixed size: no maximising, no resizing.
+bool offersNoNewSize(const XServer& x, const QString& window)
+{
+    const QStringList actions = AllowedActions(x, window);
+    return actions.contains(QLatin1String("MOVE")) && !actions.contains(QLatin1String("RESIZE"))
+        && !actions.contains(QLatin1String("MAXIMIZE_HORZ")) && !actions.contains(QLatin1String("MAXIMIZE_VERT"));
+}
+
+// The dialog can be seen, above the backdrop.
+bool dialogOnTop(const XServer& x, const QString& dialog, const QString& backdrop)
+{
+    const QStringList stacking = StackingOrder(x);
+    return IsViewable(x, dialog) && IsViewable(x, backdrop) && stacking.indexOf(dialog) > stacking.indexOf(backdrop);
+}
+
 // Alt+F until the program ends: Finish takes it once the finished state has come, and no
 // other control of the dialog answers to it.
 bool finish(const XServer& x, QProcess& setup)
@@ -132,6 +148,10 @@ private slots:
     void driven_data();
     void driven();
     void installsAndRemovesTheRadio_data();
+    void windowsAsTheirFormsSay_data();
+    void windowsAsTheirFormsSay();
+    void returnStaysOnProgramLocation_data();
+    void returnStaysOnProgramLocation();
     void installsAndRemovesTheRadio();
 
 private:
@@ -278,6 +298,122 @@ void TestSetupProgram::driven()
     EndProcess(setup);
 }
 
+void TestSetupProgram::windowsAsTheirFormsSay_data()
+{
+    QTest::addColumn<bool>("throughBackdrop"); // the user restores the backdrop, not the dialog
+    QTest::newRow("dialog restored") << false;
+    QTest::newRow("backdrop restored") << true;
+}
+
+// On a real display with a window manager: the boxes and dialogs of the setup keep their
+// size, and the dialog is never left hidden behind its full-screen backdrop.
+void TestSetupProgram::windowsAsTheirFormsSay()
+{
+    QFETCH(bool, throughBackdrop);
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.errorString()));
+    TestSandbox box;
+    QProcess setup;
+    QVERIFY(startSetup(setup, mSet, x.environment()));
+    // The announcement belongs to the backdrop, which fills the screen behind it.
+    const QString announcement = x.waitForWindow(QStringLiteral("^Radio Setup$"));
+    QVERIFY(!announcement.isEmpty());
+    const QString backdrop = TransientFor(x, announcement);
+    QVERIFY(!backdrop.isEmpty() && IsViewable(x, backdrop));
+    QVERIFY2(offersNoNewSize(x, announcement), qPrintable(AllowedActions(x, announcement).join(' ')));
+    QVERIFY(x.sendKeys(announcement, {QStringLiteral("Return")}));
+    const QString report = x.waitForWindow(QStringLiteral("^Sound Card Wave Audio Test Report$"));
+    QVERIFY(!report.isEmpty());
+    QVERIFY2(offersNoNewSize(x, report), qPrintable(AllowedActions(x, report).join(' ')));
+    QVERIFY2(WaitFor([&] { return TransientFor(x, report) == backdrop; }, 2000), qPrintable(TransientFor(x, report)));
+    QVERIFY(x.sendKeys(report, {QStringLiteral("Return")}));
+    const QString dialog = x.waitForWindow(QStringLiteral("Setup<"));
+    QVERIFY(!dialog.isEmpty());
+    QVERIFY2(WaitFor([&] { return TransientFor(x, dialog) == backdrop; }, 2000), qPrintable(TransientFor(x, dialog)));
+    QVERIFY2(offersNoNewSize(x, dialog), qPrintable(AllowedActions(x, dialog).join(' ')));
+    // Neither close box nor system menu: the hints ask for no title-bar button.
+    QCOMPARE(MotifFunctions(x, dialog) & (kMotifAll | kMotifMinimize | kMotifMaximize | kMotifClose), 0u);
+    QVERIFY(WaitFor([&] { return dialogOnTop(x, dialog, backdrop); }, 3000));
+
+    // Minimised, the dialog takes the backdrop along, and both come back together.
+    QVERIFY(x.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), dialog}));
+    QVERIFY(WaitFor([&] { return !IsViewable(x, dialog) && !IsViewable(x, backdrop); }, 3000));
+    QVERIFY(x.xdotool({QStringLiteral("windowactivate"), throughBackdrop ? backdrop : dialog}));
+    QVERIFY(WaitFor([&] { return dialogOnTop(x, dialog, backdrop); }, 3000));
+    // A click on the backdrop leaves the dialog above it.
+    QVERIFY(x.xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("click"),
+                       QStringLiteral("1")}));
+    QTest::qWait(300);
+    QVERIFY(dialogOnTop(x, dialog, backdrop));
+
+    // The close box asks Cancel's question; No goes on with the setup.
+    QVERIFY(x.sendKeys(dialog, {QStringLiteral("alt+F4")}));
+    QString question;
+    QVERIFY(WaitFor([&] {
+        QString found;
+        x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                   QStringLiteral("Setup<")}, &found);
+        const QStringList ids = found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& id : ids)
+            if (id != dialog)
+                question = id;
+        return !question.isEmpty();
+    }, 5000));
+    QVERIFY2(offersNoNewSize(x, question), qPrintable(AllowedActions(x, question).join(' ')));
+    QVERIFY(x.sendKeys(question, {QStringLiteral("Escape")}));
+    QVERIFY(WaitFor([&] { return !IsViewable(x, question); }, 3000));
+    QVERIFY(IsViewable(x, dialog));
+    QCOMPARE(setup.state(), QProcess::Running);
+    // Yes leaves it.
+    QVERIFY(x.sendKeys(dialog, {QStringLiteral("alt+F4")}));
+    QTest::qWait(500);
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+y")}));
+    QVERIFY(setup.waitForFinished(5000));
+    QCOMPARE(setup.exitCode(), 0);
+    QCOMPARE(iniOf(box), QByteArray("[Install]\nSuccess=0\n"));
+}
+
+void TestSetupProgram::returnStaysOnProgramLocation_data()
+{
+    QTest::addColumn<QStringList>("keys"); // on the page after the search, Return last
+    QTest::addColumn<QString>("folder");   // below drive C:, made by the Next after them
+    QTest::newRow("at once") << QStringList{QStringLiteral("Return")} << QStringLiteral("RADIO");
+    QTest::newRow("after typing in Other Location")
+        << QStringList{QStringLiteral("alt+o"), QStringLiteral("f"), QStringLiteral("m"), QStringLiteral("Return")}
+        << QStringLiteral("fm");
+}
+
+// Return presses no button of the dialog: the page stays, and the Next after it checks
+// the folder of that page.
+void TestSetupProgram::returnStaysOnProgramLocation()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, folder);
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.errorString()));
+    TestSandbox box;
+    Simulator sim(box.root() + QStringLiteral("/com2"));
+    box.setComPort(2, box.root() + QStringLiteral("/com2"));
+    const QString log = box.driveC() + QStringLiteral("/radio.log");
+    const QString made = box.driveC() + QLatin1Char('/') + folder;
+
+    QProcess setup;
+    QVERIFY(startAndSearch(x, setup, mSet));
+    QVERIFY(WaitFor([&] { return ReadFileBytes(log).endsWith("Sending Radio Command to COM2\r\nSuccess\r\n")
+                                 && iniOf(box) == "[Install]\nSuccess=0\n"; },
+                    10000));
+    const QByteArray searched = sim.received();
+    const QString dialog = x.waitForWindow(QStringLiteral("Setup<"));
+    QVERIFY(x.sendKeys(dialog, keys));
+    QTest::qWait(500);
+    QVERIFY(!QFileInfo::exists(made));
+    QVERIFY(x.sendKeys(dialog, {QStringLiteral("alt+n")}));
+    QVERIFY(WaitFor([&] { return QFileInfo(made).isDir(); }, 3000));
+    QCOMPARE(iniOf(box), QByteArray("[Install]\nSuccess=0\n"));
+    QCOMPARE(sim.received(), searched);
+    EndProcess(setup);
+}
+
 // The whole installation as a user makes it, on a real display: the radio copied with its
 // help and logo, its menu entries, its first settings with the adapter's port; then the
 // radio itself, started from its menu entry, and the removal of all of it.
@@ -311,7 +447,9 @@ void TestSetupProgram::installsAndRemovesTheRadio()
         QVERIFY(x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), dialog, QStringLiteral("40"),
                            QStringLiteral("201"), QStringLiteral("click"), QStringLiteral("1")}));
     }
-    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"), {QStringLiteral("alt+n"), QStringLiteral("alt+i")}));
+    // Return on the program location page presses no button.
+    QVERIFY(x.sendKeysWhenShown(QStringLiteral("Setup<"),
+                                {QStringLiteral("Return"), QStringLiteral("alt+n"), QStringLiteral("alt+i")}));
     QVERIFY(finish(x, setup));
     QCOMPARE(setup.exitCode(), 0);
     QVERIFY(QFileInfo::exists(box.driveC() + QStringLiteral("/sample.~av")));
