@@ -41,6 +41,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 namespace radio {
 
 TRadiouState Radiou;
@@ -352,6 +354,8 @@ void TMainForm::WMSysCommand(uint32_t command)
     // manager may report the state change twice) must not show the main window beside it.
     if (command != SC_MINIMIZE || Radiou.SmallShown)
         return;
+    if (PutOffDuringScan([this] { WMSysCommand(SC_MINIMIZE); }))
+        return;
     hide();
     showSmallFormModal();
     // Closed while the miniature window stood in: the program ends.
@@ -360,6 +364,19 @@ void TMainForm::WMSysCommand(uint32_t command)
     show();
     raise();
     activateWindow();
+}
+
+bool TMainForm::PutOffDuringScan(std::function<void()> openWindow)
+{
+    if (Radiou.BusyState < cmdScanUp)
+        return false;
+    VarnelRadio->StopScan();
+    // A close that waits for the scan's end stays: the program is ending.
+    if (Radiou.PendingCommand != cmdClose) {
+        Radiou.PendingCommand = cmdOpenWindow;
+        mPendingWindow = std::move(openWindow);
+    }
+    return true;
 }
 
 void TMainForm::changeEvent(QEvent* event)
@@ -504,6 +521,10 @@ void TMainForm::runPendingCommand(uint8_t code, QObject* sender)
         break;
     case cmdScanDown:
         BackScanButtonClick(sender);
+        break;
+    case cmdOpenWindow:
+        if (const auto openWindow = std::exchange(mPendingWindow, {}))
+            openWindow();
         break;
     default:
         break;

@@ -83,6 +83,7 @@ private slots:
     void logo();
     void buttonHintIsABalloon();
     void meterButtonSwitchesTheMeter();
+    void minimiseDuringAScanWaitsForItsEnd();
 
 private:
     AlsaTestConfig mAlsa; // before any ALSA call of the process
@@ -376,6 +377,43 @@ void TestSmall::meterButtonSwitchesTheMeter()
     QVERIFY(!form.Form()->VolumeIndicator->isChecked());
     QCOMPARE(rig.radioIniValue("Basic", "VolumeIndicatorEnabled"), QStringLiteral("0"));
     QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
+}
+
+void TestSmall::minimiseDuringAScanWaitsForItsEnd()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    Ui::TMainForm* ui = form.Form();
+    bool scanRunning = true;
+    bool lineMuted = true;
+    bool offByItsButton = false;
+    bool onByItsButton = false;
+    QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
+        scanRunning = Radiou.BusyState != 0;
+        lineMuted = form.RadioOutVolumeMixer->GetMute();
+        QTest::mouseClick(small->PowerBtn, Qt::LeftButton);
+        offByItsButton = !Radiou.RadioOn && !form.VarnelRadio->Power();
+        QTest::mouseClick(small->PowerBtn, Qt::LeftButton);
+        onByItsButton = Radiou.RadioOn && form.VarnelRadio->Lock() != NONE;
+        small->RestoreBtnClick();
+    });
+    // No station anywhere: the scan runs until the minimise stops it.
+    rig.clock.After(500, [&] { form.WMSysCommand(SC_MINIMIZE); });
+
+    QTest::mouseClick(ui->ForwardScanButton, Qt::LeftButton);
+    const int16_t reached = form.VarnelRadio->Channel();
+    QVERIFY(reached > 300);
+    QVERIFY(spinUntil([&] { return watch.isNull(); }, 2000));
+
+    QVERIFY2(!scanRunning, "the miniature window opened inside the scan");
+    QVERIFY2(!lineMuted, "the radio line was still muted");
+    QVERIFY(offByItsButton);
+    QVERIFY(onByItsButton);
+    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QVERIFY(!ui->ForwardScanButton->isChecked());
+    QVERIFY(form.isVisible());
 }
 
 QTEST_MAIN(TestSmall)
