@@ -316,8 +316,8 @@ void TSmallForm::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton)
         return;
-    // The move starts only once the pointer has gone past the drag distance: a window
-    // manager's move grabs the pointer at once and would swallow a double click's second
+    // The window manager's move starts only once the pointer has gone past the drag
+    // distance: it grabs the pointer at once and would swallow a double click's second
     // press.
     mPressed = true;
     mMoving = false;
@@ -330,9 +330,9 @@ void TSmallForm::mouseMoveEvent(QMouseEvent* event)
     if (!mPressed || !(event->buttons() & Qt::LeftButton))
         return;
     const QPoint cursor = event->globalPosition().toPoint();
-    if (!mMoving) {
-        if ((cursor - mMoveStartCursor).manhattanLength() < QApplication::startDragDistance())
-            return;
+    if (!mMoving && (cursor - mMoveStartCursor).manhattanLength() >= QApplication::startDragDistance()) {
+        // The window manager moves the window on from where the pointer is now; up to
+        // here the window has followed the pointer itself, so that it keeps up with it.
         if (startSystemMove(*event)) {
             mPressed = false;
             return;
@@ -360,8 +360,12 @@ bool TSmallForm::startSystemMove(const QMouseEvent& event)
 
 void TSmallForm::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        mPressed = mMoving = false;
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Let go within the drag distance: a click, not a move.
+    if (mPressed && !mMoving)
+        move(mMoveStartWindow);
+    mPressed = mMoving = false;
 }
 
 void TSmallForm::mouseDoubleClickEvent(QMouseEvent* event)

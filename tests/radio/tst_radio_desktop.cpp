@@ -1,6 +1,7 @@
 // The radio program on a real X server with a window manager, ended and handled as on a
 // desktop: a shutdown while a box waits for its user, and the miniature window's drag,
 // double click and close.
+#include "alsatestconfig.h"
 #include "processes.h"
 #include "sandbox.h"
 #include "testfiles.h"
@@ -29,12 +30,19 @@ constexpr QSize kStripSize(152, 37);
 constexpr QPoint kStripStart(300, 200);
 constexpr QPoint kOnBody(40, 20);
 constexpr QPoint kDrag(40, 40);
-// The pointer goes past the drag distance (the toolkit's default, as a sum of both axes)
-// before the window manager takes the move, and the strip follows from there: on each
-// axis it may lag the pointer by up to this much.
-constexpr int kDragLag = 10;
+// A drag goes in steps, as a hand's. The window manager takes the move on from where the
+// pointer stands when it has gone past the drag distance, the strip having followed it
+// until then: the strip may lag the pointer by that one step.
+constexpr int kDragSteps = 10;
+constexpr QPoint kDragStep = kDrag / kDragSteps;
 // A shutdown gives a program a few seconds; the close sequence needs far less.
 constexpr int kEndMs = 2000;
+
+// The recorder's buttons in the main window's client area: its media player stands at
+// 125, 200, 141 x 20, with Play, Stop, Next, Prev and Record side by side.
+constexpr QPoint kStopButton(167, 210);
+constexpr QPoint kRecordButton(251, 210);
+constexpr int kClientHeight = 237; // below the menu bar
 
 const QByteArray kLogo = "[Basic]\r\nLogo=c:\\logo.bmp\r\n";
 const QByteArray kStripAt = "[SmallForm]\r\nX=300\r\nY=200\r\n";
@@ -59,8 +67,8 @@ bool waitForEnd(QProcess& process, int ms)
 bool followedTheDrag(const QRect& dragged)
 {
     const QPoint moved = dragged.topLeft() - kStripStart;
-    return moved.x() <= kDrag.x() && moved.x() >= kDrag.x() - kDragLag && moved.y() <= kDrag.y()
-           && moved.y() >= kDrag.y() - kDragLag;
+    return moved.x() <= kDrag.x() && moved.x() >= kDrag.x() - kDragStep.x() && moved.y() <= kDrag.y()
+           && moved.y() >= kDrag.y() - kDragStep.y();
 }
 
 // A program that a failed check left running goes at the end of the test.
@@ -84,6 +92,7 @@ private slots:
     void cleanupTestCase();
     void terminationEndsTheBoxAndCloses_data();
     void terminationEndsTheBoxAndCloses();
+    void declinedSaveQuestionAsksAgainAtTheNextRequest();
     void terminationWhileTheStripStandsInRecordsItsPlace();
     void doubleClickOnTheStripBringsTheMainWindowBack_data();
     void doubleClickOnTheStripBringsTheMainWindowBack();
@@ -101,11 +110,14 @@ private:
     QString waitForStrip(int ms = 10000) const;
     // A message box, told from the main window of the same name by its width.
     QString waitForBox(int ms = 10000) const;
-    // Presses on the strip's body, drags the pointer by kDrag in small steps as a hand
-    // would and lets go; returns where the strip then stands.
+    // Presses on the strip's body, drags the pointer by kDrag in kDragSteps and lets go;
+    // returns where the strip then stands.
     QRect dragStrip(const QString& strip) const;
     void terminateAndExpectClose(QProcess& radio);
+    bool clickInMainWindow(const QString& window, QPoint client) const;
 
+    // Recordings capture the bytes of a file, without a sound card.
+    AlsaTestConfig mAlsa;
     XServer mScreen;
     QTemporaryDir mAdapterDir;
     QProcess mAdapter;
@@ -188,9 +200,8 @@ QRect TestRadioDesktop::dragStrip(const QString& strip) const
     };
     if (!pointerTo(from) || !mScreen.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
         return {};
-    constexpr int kSteps = 10;
-    for (int step = 1; step <= kSteps; ++step) {
-        pointerTo(from + kDrag * step / kSteps);
+    for (int step = 1; step <= kDragSteps; ++step) {
+        pointerTo(from + kDragStep * step);
         QThread::msleep(20);
     }
     mScreen.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
@@ -214,6 +225,13 @@ void TestRadioDesktop::terminateAndExpectClose(QProcess& radio)
     QVERIFY2(waitForEnd(radio, kEndMs), "the program did not end");
     QCOMPARE(radio.exitStatus(), QProcess::NormalExit);
     QCOMPARE(radio.exitCode(), 0);
+}
+
+bool TestRadioDesktop::clickInMainWindow(const QString& window, QPoint client) const
+{
+    const QPoint at = client + QPoint(0, geometry(window).height() - kClientHeight);
+    return mScreen.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+                            QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void TestRadioDesktop::terminationEndsTheBoxAndCloses_data()
@@ -248,6 +266,48 @@ void TestRadioDesktop::terminationEndsTheBoxAndCloses()
     terminateAndExpectClose(radio);
     const QByteArray after = ReadFileBytes(iniPath);
     QVERIFY2(after.contains("[Basic]") && after.contains("\nPort="), after.constData());
+}
+
+void TestRadioDesktop::declinedSaveQuestionAsksAgainAtTheNextRequest()
+{
+    TestSandbox box;
+    saveLogo(box);
+    const QString iniPath = box.inWindowsDir(QStringLiteral("radio.ini"));
+    QVERIFY(WriteFileBytes(iniPath, kLogo + "Init=450\r\n"));
+    QProcess radio;
+    const EndsWithTheTest ending{radio};
+    start(radio, box, {});
+    const QString main = mScreen.waitForWindow(kMainTitle);
+    QVERIFY(!main.isEmpty());
+    // Init is written by the close only: taken out, it shows whether the close ran.
+    QByteArray settings = ReadFileBytes(iniPath);
+    QVERIFY(settings.contains("Init=450"));
+    settings.replace("Init=450", "");
+    QVERIFY(WriteFileBytes(iniPath, settings));
+    // A recording that is not saved: the close asks whether to save it.
+    QVERIFY(clickInMainWindow(main, kRecordButton));
+    QThread::msleep(1000);
+    QVERIFY(clickInMainWindow(main, kStopButton));
+    QThread::msleep(300);
+
+    ::kill(pid_t(radio.processId()), SIGTERM);
+    const QString question = waitForBox();
+    QVERIFY2(!question.isEmpty(), "the close did not ask");
+    QVERIFY(mScreen.sendKeys(question, {QStringLiteral("Escape")}));
+    QVERIFY(WaitFor([&] { return waitForBox(0).isEmpty(); }, kEndMs));
+    QCOMPARE(radio.state(), QProcess::Running);
+    QVERIFY(!ReadFileBytes(iniPath).contains("Init="));
+
+    // Over with the Cancel: the next request runs the close again, which asks again.
+    ::kill(pid_t(radio.processId()), SIGTERM);
+    const QString again = waitForBox();
+    QVERIFY2(!again.isEmpty(), "the second request did not ask");
+    QCOMPARE(radio.state(), QProcess::Running);
+    QVERIFY(mScreen.sendKeys(again, {QStringLiteral("alt+n")}));
+    QVERIFY2(waitForEnd(radio, kEndMs), "the program did not end");
+    QCOMPARE(radio.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(radio.exitCode(), 0);
+    QVERIFY(ReadFileBytes(iniPath).contains("Init=450"));
 }
 
 void TestRadioDesktop::terminationWhileTheStripStandsInRecordsItsPlace()
@@ -288,7 +348,8 @@ void TestRadioDesktop::doubleClickOnTheStripBringsTheMainWindowBack()
     QFETCH(bool, miniatureStart);
     TestSandbox box;
     saveLogo(box);
-    QVERIFY(WriteFileBytes(box.inWindowsDir(QStringLiteral("radio.ini")), kLogo + kStripAt));
+    const QString iniPath = box.inWindowsDir(QStringLiteral("radio.ini"));
+    QVERIFY(WriteFileBytes(iniPath, kLogo + kStripAt));
     QProcess radio;
     const EndsWithTheTest ending{radio};
     start(radio, box, miniatureStart ? QStringList{QStringLiteral("/u")} : QStringList{});
@@ -306,6 +367,8 @@ void TestRadioDesktop::doubleClickOnTheStripBringsTheMainWindowBack()
     QVERIFY2(!mScreen.waitForWindow(kMainTitle, 3000).isEmpty(), "the main window did not come back");
     QVERIFY(geometry(strip).isEmpty() || waitForStrip(200).isEmpty());
     terminateAndExpectClose(radio);
+    // The double click moved nothing, and its end of the showing recorded the place.
+    QVERIFY(ReadFileBytes(iniPath).contains("[SmallForm]\r\nX=300\r\nY=200\r\n"));
 }
 
 void TestRadioDesktop::firstDragAfterAMiniatureStartFollowsThePointer()
