@@ -75,6 +75,7 @@ private slots:
     void pressGoesByTheHitTest_data();
     void pressGoesByTheHitTest();
     void doubleClickOnTheBodyRecordsThePosition();
+    void closeWhileShownEndsTheProgramWhereItStands();
     void stayOnTopToggles();
     void frequencyColourCycle();
     void powerButtonSwitches();
@@ -195,6 +196,30 @@ void TestSmall::doubleClickOnTheBodyRecordsThePosition()
     QVERIFY(rig.close());
     QCOMPARE(rig.radioIniValue("SmallForm", "X"), QStringLiteral("0"));
     QCOMPARE(rig.radioIniValue("SmallForm", "Y"), QStringLiteral("50"));
+}
+
+void TestSmall::closeWhileShownEndsTheProgramWhereItStands()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[SmallForm]\nX=100\nY=50\n"));
+    rig.start();
+    bool closed = false;
+    bool endedItsShowing = false;
+    inMiniature(rig, [&](TSmallForm* small) {
+        drag(small, client(60, 20), QPoint(40, 30));
+        // As a shutdown closes it, with the strip standing in.
+        closed = rig.close();
+        endedItsShowing = !small->isVisible();
+    });
+    QVERIFY(closed);
+    QVERIFY(endedItsShowing);
+    QCOMPARE(rig.radioIniValue("SmallForm", "X"), QStringLiteral("140"));
+    QCOMPARE(rig.radioIniValue("SmallForm", "Y"), QStringLiteral("80"));
+    // The closed window does not come back, and a later close (the end of the loop
+    // closes every window) is not refused.
+    QVERIFY(!rig.form().isVisible());
+    QVERIFY(rig.close());
 }
 
 void TestSmall::stayOnTopToggles()
