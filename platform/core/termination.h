@@ -16,11 +16,11 @@ void CatchTerminationRequests();
 // handler) at a request. Boxes and dialogs that are open then are first ended as their
 // Cancel, No or close box would end them (a box with only OK as its OK), and the handler
 // runs once their loops have unwound, also when a box opened meanwhile had to be ended
-// too. The handler returns false when the program cannot take the request yet (it is busy
-// with something that has to end first): then boxes are ended as before and the handler
-// is called again. While a request is being handled, a second signal ends the process at once with
-// 128 + the signal's number, for a close sequence that hangs or waits for a user. A later
-// call replaces the handler; a request that waits runs it.
+// too. The handler returns false when the program cannot take the request yet (it is
+// busy with something that has to end first): then boxes are ended as before and the
+// handler is called again. While a request is being handled, a second signal ends the
+// process at once with 128 + the signal's number, for a close sequence that hangs or
+// waits for a user. A later call replaces the handler; a request that waits runs it.
 void OnTerminationRequest(std::function<bool()> handler);
 
 // True from a request until it is over (the process ends, or DeclineTerminationRequest).
