@@ -9,6 +9,8 @@ int main(int argc, char** argv)
 {
     radio::InitRadiou();
     plat::TApplication app(argc, argv);
+    // Before the main window: its creation and first showing may already wait at a box.
+    plat::CatchTerminationRequests();
     radio::CommandLine = app.arguments();
     art::RegisterPictures();
     app.SetTitle(QStringLiteral("Tunora"));
@@ -19,8 +21,17 @@ int main(int argc, char** argv)
     QObject::connect(MainForm, &radio::TMainForm::formClosed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // A signal or the session's end closes the main window as its user would.
-    plat::OnTerminationRequest([MainForm] { MainForm->close(); });
-    MainForm->show();
+    plat::OnTerminationRequest([MainForm] {
+        if (MainForm->close() || radio::Radiou.PendingCommand != radio::cmdClose)
+            return true; // closed, or the user chose to go on
+        // Put off until a scan or the switching on has ended: asked again then, so that a
+        // box the switching on still shows is ended too, and no second close waits beside.
+        radio::Radiou.PendingCommand = 0;
+        return false;
+    });
+    // Ended before its first showing: the receiver is not switched on for nothing.
+    if (!plat::TerminationRequested())
+        MainForm->show();
     app.exec();
     delete radio::LEDMsgForm;
     radio::LEDMsgForm = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/core/format.h"
 #include "platform/core/hooks.h"
 #include "platform/core/messages.h"
+#include "platform/core/termination.h"
 #include "platform/core/ticks.h"
 #include "platform/core/timeofday.h"
 #include "platform/core/timer.h"
@@ -40,6 +41,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+
+#include <utility>
 
 namespace radio {
 
@@ -350,11 +353,29 @@ void TMainForm::WMSysCommand(uint32_t command)
     // manager may report the state change twice) must not show the main window beside it.
     if (command != SC_MINIMIZE || Radiou.SmallShown)
         return;
+    if (PutOffDuringScan([this] { WMSysCommand(SC_MINIMIZE); }))
+        return;
     hide();
     showSmallFormModal();
+    // Closed while the miniature window stood in: the program ends.
+    if (mClosed)
+        return;
     show();
     raise();
     activateWindow();
+}
+
+bool TMainForm::PutOffDuringScan(std::function<void()> openWindow)
+{
+    if (Radiou.BusyState < cmdScanUp)
+        return false;
+    VarnelRadio->StopScan();
+    // A close that waits for the scan's end stays: the program is ending.
+    if (Radiou.PendingCommand != cmdClose) {
+        Radiou.PendingCommand = cmdOpenWindow;
+        mPendingWindow = std::move(openWindow);
+    }
+    return true;
 }
 
 void TMainForm::changeEvent(QEvent* event)
@@ -372,7 +393,13 @@ void TMainForm::changeEvent(QEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (mClosed || !FormCloseQuery()) {
+    // Once the close sequence has run, the window lets every later close (the end of the
+    // program's loop closes its windows) go through without running it again.
+    if (mClosed) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
         event->ignore();
         return;
     }
@@ -395,8 +422,10 @@ bool TMainForm::FormCloseQuery()
         Radiou.PendingCommand = cmdClose;
         return false;
     }
-    if (!QueryWaveDataChanged())
+    if (!QueryWaveDataChanged()) {
+        plat::DeclineTerminationRequest();
         return false;
+    }
     // A step loop that the close interrupted must end with it, not keep tuning.
     Radiou.BackHeld = Radiou.FwdHeld = false;
     // What still runs (a skip that the question's Stop resumed) ends the ordinary way
@@ -412,9 +441,10 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::FormClose()
 {
-    // Only hidden here; it is freed with the main window at the end of the program (see
-    // the destructor).
-    SmallForm->hide();
+    // Its showing ends as every showing does, with its position recorded for the keys
+    // below; it is freed with the main window at the end of the program (see the
+    // destructor).
+    SmallForm->reject();
     Radiou.ConfiguredPort = VarnelRadio->Port();
     const QString basic = QStringLiteral("Basic");
     writeIni(basic, QStringLiteral("Port"), QString::number(Radiou.ConfiguredPort));
@@ -490,6 +520,10 @@ void TMainForm::runPendingCommand(uint8_t code, QObject* sender)
         break;
     case cmdScanDown:
         BackScanButtonClick(sender);
+        break;
+    case cmdOpenWindow:
+        if (const auto openWindow = std::exchange(mPendingWindow, {}))
+            openWindow();
         break;
     default:
         break;

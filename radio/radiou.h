@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -122,6 +123,8 @@ enum : uint8_t {
     cmdStepDown = 7,
     cmdScanUp = 8,
     cmdScanDown = 9,
+    // A modal window put off until the scan has unwound (PutOffDuringScan).
+    cmdOpenWindow = 10,
 };
 
 constexpr uint32_t SC_MINIMIZE = 0xF020;
@@ -158,6 +161,12 @@ public:
     void FormClose();
     void FormDestroy();
     void WMSysCommand(uint32_t command);
+    // While a scan runs: stops it, puts openWindow off until the scan has unwound (its
+    // mute ramp done, the receiver unmuted on the channel reached) and returns true. A
+    // modal window's loop inside the scan's exchange wait would hold the scan where it
+    // stands, muted, and let it go on after the window closes. False, doing nothing, when
+    // no scan runs.
+    bool PutOffDuringScan(std::function<void()> openWindow);
     bool AppMessage(QObject* receiver, QEvent* event);
     void AppIdle(bool& done);
     void Exit1Click();
@@ -332,6 +341,7 @@ private:
     std::unique_ptr<LevelMeter> mMeter;
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
     bool mClosed = false; // the close sequence has run
+    std::function<void()> mPendingWindow; // of cmdOpenWindow
     // Switching on (the start's, or the power-on button's) talks to the adapter and waits
     // with messages processed; a close that arrives meanwhile waits for its end.
     bool mPoweringOn = false;

@@ -27,11 +27,15 @@ void TMainForm::N24HourFormat1Click()
 
 void TMainForm::SleepButtonClick()
 {
+    if (PutOffDuringScan([this] { SleepButtonClick(); }))
+        return;
     Clock->SleepButtonClick();
 }
 
 void TMainForm::WakeUpButtonClick()
 {
+    if (PutOffDuringScan([this] { WakeUpButtonClick(); }))
+        return;
     Clock->WakeUpButtonClick();
 }
 

@@ -168,6 +168,8 @@ void TMainForm::writePresetPage(bool aliasAlways, int first, int last)
 
 void TMainForm::StoreButtonClick()
 {
+    if (PutOffDuringScan([this] { StoreButtonClick(); }))
+        return;
     std::array<QString, kButtons> aliases;
     for (int b = 1; b <= kButtons; ++b)
         aliases[b - 1] = Radiou.PresetAlias[base() + b];
@@ -194,6 +196,8 @@ void TMainForm::StoreButtonClick()
 
 void TMainForm::EditButtonClick()
 {
+    if (PutOffDuringScan([this] { EditButtonClick(); }))
+        return;
     std::array<float, kButtons> freqs;
     std::array<QString, kButtons> aliases;
     for (int b = 1; b <= kButtons; ++b) {

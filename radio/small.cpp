@@ -16,6 +16,7 @@
 #include "ui_small.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -229,8 +230,10 @@ void TSmallForm::recordPosition()
 
 void TSmallForm::done(int result)
 {
-    // Every end of a showing records where the window stood.
-    FormClose();
+    // Every end of a showing records where the window stood; a window that was not shown
+    // keeps the position it was given.
+    if (isVisible())
+        FormClose();
     QDialog::done(result);
 }
 
@@ -313,25 +316,56 @@ void TSmallForm::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton)
         return;
-    // The window system's own move where it offers one; otherwise the window follows the
-    // pointer itself.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    mMoving = true;
+    // The window manager's move starts only once the pointer has gone past the drag
+    // distance: it grabs the pointer at once and would swallow a double click's second
+    // press.
+    mPressed = true;
+    mMoving = false;
     mMoveStartCursor = event->globalPosition().toPoint();
     mMoveStartWindow = pos();
 }
 
 void TSmallForm::mouseMoveEvent(QMouseEvent* event)
 {
-    if (mMoving && (event->buttons() & Qt::LeftButton))
-        move(mMoveStartWindow + event->globalPosition().toPoint() - mMoveStartCursor);
+    if (!mPressed || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint cursor = event->globalPosition().toPoint();
+    if (!mMoving && (cursor - mMoveStartCursor).manhattanLength() >= QApplication::startDragDistance()) {
+        // The window manager moves the window on from where the pointer is now; up to
+        // here the window has followed the pointer itself, so that it keeps up with it.
+        if (startSystemMove(*event)) {
+            mPressed = false;
+            return;
+        }
+        mMoving = true;
+    }
+    move(mMoveStartWindow + cursor - mMoveStartCursor);
+}
+
+bool TSmallForm::startSystemMove(const QMouseEvent& event)
+{
+    QWindow* window = windowHandle();
+    if (!window)
+        return false;
+    // The window system hands the move the pointer's screen position as the toolkit
+    // reckons it from where it believes the window stands. Right after the first showing
+    // that belief can still be the place before the window was put at its position, and
+    // the window would jump by that distance; where the pointer event says the window
+    // stands is the truth.
+    const QPoint actual = (event.globalPosition() - event.position()).toPoint();
+    if (window->position() != actual)
+        move(actual);
+    return window->startSystemMove();
 }
 
 void TSmallForm::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        mMoving = false;
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Let go within the drag distance: a click, not a move.
+    if (mPressed && !mMoving)
+        move(mMoveStartWindow);
+    mPressed = mMoving = false;
 }
 
 void TSmallForm::mouseDoubleClickEvent(QMouseEvent* event)

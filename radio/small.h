@@ -94,11 +94,15 @@ private:
     void setUpControls();
     void recordPosition();
     void setStaysOnTop(bool onTop);
+    // The window system's own move where it offers one.
+    bool startSystemMove(const QMouseEvent& event);
 
     std::unique_ptr<Ui::TSmallForm> ui;
     TMainForm& mMainForm;
-    // A move of our own where the window system offers none (offscreen): the press's
+    // A press on the body that may become a move (once past the drag distance), and a
+    // move of our own where the window system offers none (offscreen): the press's
     // screen position and where the window stood then.
+    bool mPressed = false;
     bool mMoving = false;
     QPoint mMoveStartCursor;
     QPoint mMoveStartWindow;

@@ -6,7 +6,9 @@
 #include "controls/slideru.h"
 #include "ui_radiou.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -46,6 +48,8 @@ private slots:
     void scanEndsOnTheMiddleOfTheStation();
     void commandsDuringAScan_data();
     void commandsDuringAScan();
+    void dialogDuringAScanOpensOnceItHasUnwound_data();
+    void dialogDuringAScanOpensOnceItHasUnwound();
     void sliderDuringAScanMovesTheScan();
     void closeDuringAScanWaitsForItsEnd();
     void closeWhileSwitchingOnWaitsForItsEnd();
@@ -342,6 +346,58 @@ void TestRadiouTuning::commandsDuringAScan()
     }
     QVERIFY(!ui->ForwardScanButton->isChecked());
     QVERIFY(!ui->BackScanButton->isChecked());
+}
+
+void TestRadiouTuning::dialogDuringAScanOpensOnceItHasUnwound_data()
+{
+    QTest::addColumn<QString>("control"); // a button or a menu item that opens a dialog
+    QTest::newRow("store") << "StoreButton";
+    QTest::newRow("edit") << "EditButton";
+    QTest::newRow("sleep alarm") << "SleepButton";
+    QTest::newRow("wake-up alarm") << "WakeUpButton";
+    QTest::newRow("recording setting") << "RecorderSetting1";
+    QTest::newRow("volume controllers") << "VolumeControllersSetting1";
+    QTest::newRow("about") << "About1";
+}
+
+void TestRadiouTuning::dialogDuringAScanOpensOnceItHasUnwound()
+{
+    QFETCH(QString, control);
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\nSleepEnabled=1\nWakeUpEnabled=1\n"));
+    TMainForm& form = rig.start();
+    bool opened = false;
+    bool scanRunning = true;
+    bool lineMuted = true;
+    QPointer<QTimer> watch = whenModal<QDialog>([&](QDialog* dialog) {
+        opened = true;
+        scanRunning = Radiou.BusyState != 0;
+        lineMuted = form.RadioOutVolumeMixer->GetMute();
+        dialog->reject();
+    });
+    // No station anywhere: the scan runs until the click stops it.
+    rig.clock.After(500, [&] {
+        if (auto* button = form.findChild<QAbstractButton*>(control))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            form.findChild<QAction*>(control)->trigger();
+    });
+    // A click that went nowhere fails the test instead of scanning on for ever.
+    rig.clock.After(3000, [&] { form.VarnelRadio->StopScan(); });
+
+    QTest::mouseClick(form.Form()->ForwardScanButton, Qt::LeftButton);
+    const int16_t reached = form.VarnelRadio->Channel();
+    QVERIFY(spinUntil([&] { return watch.isNull(); }, 2000));
+    delete watch;
+
+    QVERIFY(opened);
+    QVERIFY2(!scanRunning, "the dialog opened inside the scan");
+    QVERIFY2(!lineMuted, "the radio line was still muted");
+    QVERIFY(Radiou.RadioOn);
+    // The scan did not go on after the dialog.
+    QCOMPARE(form.VarnelRadio->Channel(), reached);
+    QCOMPARE(Radiou.BusyState, uint8_t(0));
 }
 
 void TestRadiouTuning::sliderDuringAScanMovesTheScan()

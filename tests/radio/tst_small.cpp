@@ -75,6 +75,7 @@ private slots:
     void pressGoesByTheHitTest_data();
     void pressGoesByTheHitTest();
     void doubleClickOnTheBodyRecordsThePosition();
+    void closeWhileShownEndsTheProgramWhereItStands();
     void stayOnTopToggles();
     void frequencyColourCycle();
     void powerButtonSwitches();
@@ -83,6 +84,7 @@ private slots:
     void logo();
     void buttonHintIsABalloon();
     void meterButtonSwitchesTheMeter();
+    void minimiseDuringAScanWaitsForItsEnd();
 
 private:
     AlsaTestConfig mAlsa; // before any ALSA call of the process
@@ -194,6 +196,30 @@ void TestSmall::doubleClickOnTheBodyRecordsThePosition()
     QVERIFY(rig.close());
     QCOMPARE(rig.radioIniValue("SmallForm", "X"), QStringLiteral("0"));
     QCOMPARE(rig.radioIniValue("SmallForm", "Y"), QStringLiteral("50"));
+}
+
+void TestSmall::closeWhileShownEndsTheProgramWhereItStands()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[SmallForm]\nX=100\nY=50\n"));
+    rig.start();
+    bool closed = false;
+    bool endedItsShowing = false;
+    inMiniature(rig, [&](TSmallForm* small) {
+        drag(small, client(60, 20), QPoint(40, 30));
+        // As a shutdown closes it, with the strip standing in.
+        closed = rig.close();
+        endedItsShowing = !small->isVisible();
+    });
+    QVERIFY(closed);
+    QVERIFY(endedItsShowing);
+    QCOMPARE(rig.radioIniValue("SmallForm", "X"), QStringLiteral("140"));
+    QCOMPARE(rig.radioIniValue("SmallForm", "Y"), QStringLiteral("80"));
+    // The closed window does not come back, and a later close (the end of the loop
+    // closes every window) is not refused.
+    QVERIFY(!rig.form().isVisible());
+    QVERIFY(rig.close());
 }
 
 void TestSmall::stayOnTopToggles()
@@ -376,6 +402,43 @@ void TestSmall::meterButtonSwitchesTheMeter()
     QVERIFY(!form.Form()->VolumeIndicator->isChecked());
     QCOMPARE(rig.radioIniValue("Basic", "VolumeIndicatorEnabled"), QStringLiteral("0"));
     QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
+}
+
+void TestSmall::minimiseDuringAScanWaitsForItsEnd()
+{
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nInit=300\n"));
+    TMainForm& form = rig.start();
+    Ui::TMainForm* ui = form.Form();
+    bool scanRunning = true;
+    bool lineMuted = true;
+    bool offByItsButton = false;
+    bool onByItsButton = false;
+    QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
+        scanRunning = Radiou.BusyState != 0;
+        lineMuted = form.RadioOutVolumeMixer->GetMute();
+        QTest::mouseClick(small->PowerBtn, Qt::LeftButton);
+        offByItsButton = !Radiou.RadioOn && !form.VarnelRadio->Power();
+        QTest::mouseClick(small->PowerBtn, Qt::LeftButton);
+        onByItsButton = Radiou.RadioOn && form.VarnelRadio->Lock() != NONE;
+        small->RestoreBtnClick();
+    });
+    // No station anywhere: the scan runs until the minimise stops it.
+    rig.clock.After(500, [&] { form.WMSysCommand(SC_MINIMIZE); });
+
+    QTest::mouseClick(ui->ForwardScanButton, Qt::LeftButton);
+    const int16_t reached = form.VarnelRadio->Channel();
+    QVERIFY(reached > 300);
+    QVERIFY(spinUntil([&] { return watch.isNull(); }, 2000));
+
+    QVERIFY2(!scanRunning, "the miniature window opened inside the scan");
+    QVERIFY2(!lineMuted, "the radio line was still muted");
+    QVERIFY(offByItsButton);
+    QVERIFY(onByItsButton);
+    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QVERIFY(!ui->ForwardScanButton->isChecked());
+    QVERIFY(form.isVisible());
 }
 
 QTEST_MAIN(TestSmall)
