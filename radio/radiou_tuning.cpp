@@ -10,6 +10,7 @@
 #include "platform/core/ticks.h"
 #include "platform/core/wait.h"
 #include "platform/vcl/fontcolor.h"
+#include "radio/recorder.h"
 #include "radio/small.h"
 #include "ui_radiou.h"
 
@@ -54,8 +55,7 @@ void TMainForm::TurnOn()
             VarnelRadio->SetPower(false);
         Radiou.RadioOn = false;
         Turn_Volume_Indicator(false);
-        ui->Light->SetPlay(false);
-        SmallForm->Light->SetPlay(false);
+        mRecorder->StopLamps();
     }
     AfterRadioFreqChange();
     RadioOutVolumeMixer->SetMute(wasMuted);
@@ -135,9 +135,10 @@ void TMainForm::SetButton(bool On)
     ui->FreqLED->SetLitColor(On ? plat::clLime : plat::clTeal);
     if (On)
         plat::SetFontColor(SmallForm->FreqLED, plat::clBlue);
-    ui->Light->SetFrame(On ? 1 : 0);
+    // Both lamps, so that the miniature window's does not stay lit with "Power Off".
+    for (TAnimated* lamp : {ui->Light, SmallForm->Light})
+        lamp->SetFrame(On ? 1 : 0);
     if (On) {
-        SmallForm->Light->SetFrame(1);
         plat::SetFontColor(ui->StepBox, boxColor);
         plat::SetFontColor(ui->ScanBox, boxColor);
     }
