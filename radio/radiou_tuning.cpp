@@ -142,20 +142,13 @@ void TMainForm::SetButton(bool On)
         plat::SetFontColor(ui->StepBox, boxColor);
         plat::SetFontColor(ui->ScanBox, boxColor);
     }
-    if (!On) {
-        ui->LRGauge1->SetProgress(0);
-        ui->LRGauge2->SetProgress(0);
-        ClearAmplitude();
-        if (!Radiou.FirstMainShow) {
-            SmallForm->LRGauge1->SetProgress(0);
-            SmallForm->LRGauge2->SetProgress(0);
-        }
-    }
     plat::SetFontColor(ui->PresetGroup, boxColor);
     for (QWidget* child : ui->PresetGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         plat::SetFontColor(child, presetColor);
 
     ui->PresetGroup->setEnabled(On);
+    // Switched off, the meter also stills its pictures: the bars of both windows and the
+    // oscilloscope.
     if (Radiou.MediaState == btRecord) {
         Turn_Volume_Indicator(false);
     } else if (!Turn_Volume_Indicator(On)) {

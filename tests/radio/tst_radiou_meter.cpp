@@ -122,6 +122,7 @@ private slots:
     void recordingStopsTheMeterAndItsEndRestartsIt();
     void switchingOff_data();
     void switchingOff();
+    void powerOffStillsThePictures();
     void noticeAtTheFirstShowing_data();
     void noticeAtTheFirstShowing();
     void noticeNeverAgain_data();
@@ -443,6 +444,22 @@ void TestRadiouMeter::switchingOff()
     // The oscilloscope goes still with the bars rather than keep a live-looking curve.
     QCOMPARE(Picture(form), FlatLine(120));
     Radiou.FirstMainShow = false;
+}
+
+void TestRadiouMeter::powerOffStillsThePictures()
+{
+    RadioRig rig;
+    TMainForm& form = StartInView(rig, true);
+    Feed(form, Frames(1024, 0, 255));
+    for (TLRGauge* bar : {form.Form()->LRGauge1, form.Form()->LRGauge2, form.SmallForm->LRGauge1,
+                          form.SmallForm->LRGauge2})
+        bar->SetProgress(50);
+
+    form.PowerOffButtonClick(form.Form()->PowerOffButton);
+    QVERIFY(!form.VarnelRadio->Power());
+    QCOMPARE(Bars(form.Form()->LRGauge1, form.Form()->LRGauge2), QString("0 0"));
+    QCOMPARE(Bars(form.SmallForm->LRGauge1, form.SmallForm->LRGauge2), QString("0 0"));
+    QCOMPARE(Picture(form), FlatLine(120));
 }
 
 void TestRadiouMeter::noticeAtTheFirstShowing_data()
