@@ -137,14 +137,22 @@ class TestAlarmScreen : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void wakeUpBoxStandsAboveTheBanner();
     void typedAlarmTimeGoesToTheClickedBoxes();
+
+private:
+    // One display for both: each test ends its program, and its windows with it.
+    XServer screen;
 };
+
+void TestAlarmScreen::initTestCase()
+{
+    QVERIFY2(screen.start(), qPrintable(screen.errorString()));
+}
 
 void TestAlarmScreen::wakeUpBoxStandsAboveTheBanner()
 {
-    XServer screen;
-    QVERIFY2(screen.start(), qPrintable(screen.errorString()));
     TestSandbox box; // every COM port missing: the wake-up finds no adapter
     QImage logo(124, 29, QImage::Format_RGB32);
     logo.fill(Qt::yellow);
@@ -189,10 +197,20 @@ void TestAlarmScreen::wakeUpBoxStandsAboveTheBanner()
     // then where both stand.
     QThread::msleep(500);
     const QStringList order = stackingOrder(screen);
-    const QImage shot = screen.screenshot();
     const QList<Window> placed = windowsOf(screen, pid);
     const auto boxPlaced = find(placed, [&](const Window& w) { return w.id == wakeUpBox->id; });
     const auto bannerPlaced = find(placed, [&](const Window& w) { return w.id == banner->id; });
+    // Until the box has painted itself its place on the screen still shows what was there
+    // before; once it has, no pixel of the banner is left in it.
+    int bannerPixels = -1;
+    if (boxPlaced) {
+        QElapsedTimer painting;
+        painting.start();
+        do {
+            const QImage shot = screen.screenshot();
+            bannerPixels = shot.isNull() ? -1 : bannerPixelsIn(shot, boxPlaced->geometry);
+        } while (bannerPixels != 0 && painting.elapsed() < 5000);
+    }
 
     QVERIFY(screen.sendKeys(wakeUpBox->id, {QStringLiteral("Return")}));
     const bool bannerWent = waitUntilGone(screen, pid, banner->id, 10000);
@@ -206,15 +224,12 @@ void TestAlarmScreen::wakeUpBoxStandsAboveTheBanner()
                             .arg(order.join(QLatin1Char(' ')), wakeUpBox->id, banner->id)));
     // Both stand in the middle of the screen: the banner would hide part of the box.
     QVERIFY(boxPlaced->geometry.intersects(bannerPlaced->geometry));
-    QVERIFY(!shot.isNull());
-    QCOMPARE(bannerPixelsIn(shot, boxPlaced->geometry), 0);
+    QCOMPARE(bannerPixels, 0);
     QVERIFY2(bannerWent, "the banner stayed after the box was answered");
 }
 
 void TestAlarmScreen::typedAlarmTimeGoesToTheClickedBoxes()
 {
-    XServer screen;
-    QVERIFY2(screen.start(), qPrintable(screen.errorString()));
     TestSandbox box;
     QImage logo(124, 29, QImage::Format_RGB32);
     logo.fill(Qt::yellow);
