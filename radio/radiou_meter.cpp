@@ -50,12 +50,11 @@ bool TMainForm::Turn_Volume_Indicator(bool On)
     if (!On) {
         if (Wave1->RecordOn())
             Wave1->SetRecordOn(false);
-        ui->LRGauge1->SetProgress(0);
-        ui->LRGauge2->SetProgress(0);
-        if (!Radiou.FirstMainShow) {
-            SmallForm->LRGauge1->SetProgress(0);
-            SmallForm->LRGauge2->SetProgress(0);
-        }
+        // Every picture of the meter goes still with it, the miniature window's bars also
+        // while the first showing runs (a start with "/u" shows them from the start).
+        for (TLRGauge* bar : {ui->LRGauge1, ui->LRGauge2, SmallForm->LRGauge1, SmallForm->LRGauge2})
+            bar->SetProgress(0);
+        ClearAmplitude();
         return true;
     }
     if (Radiou.MediaState == btPlay || Radiou.MediaState == btRecord || !Radiou.VolumeIndicatorEnabledFlag

@@ -11,6 +11,7 @@
 #include "platform/core/wait.h"
 #include "platform/vcl/focus.h"
 #include "platform/vcl/fontcolor.h"
+#include "radio/recorder.h"
 #include "radio/small.h"
 #include "ui_radiou.h"
 
@@ -72,8 +73,7 @@ void TMainForm::TurnOn()
             VarnelRadio->SetPower(false);
         Radiou.RadioOn = false;
         Turn_Volume_Indicator(false);
-        ui->Light->SetPlay(false);
-        SmallForm->Light->SetPlay(false);
+        mRecorder->StopLamps();
     }
     AfterRadioFreqChange();
     RadioOutVolumeMixer->SetMute(wasMuted);
@@ -154,26 +154,20 @@ void TMainForm::SetButton(bool On)
     ui->FreqLED->SetLitColor(On ? plat::clLime : plat::clTeal);
     if (On)
         plat::SetFontColor(SmallForm->FreqLED, plat::clBlue);
-    ui->Light->SetFrame(On ? 1 : 0);
+    // Both lamps, so that the miniature window's does not stay lit with "Power Off".
+    for (TAnimated* lamp : {ui->Light, SmallForm->Light})
+        lamp->SetFrame(On ? 1 : 0);
     if (On) {
-        SmallForm->Light->SetFrame(1);
         plat::SetFontColor(ui->StepBox, boxColor);
         plat::SetFontColor(ui->ScanBox, boxColor);
-    }
-    if (!On) {
-        ui->LRGauge1->SetProgress(0);
-        ui->LRGauge2->SetProgress(0);
-        ClearAmplitude();
-        if (!Radiou.FirstMainShow) {
-            SmallForm->LRGauge1->SetProgress(0);
-            SmallForm->LRGauge2->SetProgress(0);
-        }
     }
     plat::SetFontColor(ui->PresetGroup, boxColor);
     for (QWidget* child : ui->PresetGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         plat::SetFontColor(child, presetColor);
 
     ui->PresetGroup->setEnabled(On);
+    // Switched off, the meter also stills its pictures: the bars of both windows and the
+    // oscilloscope.
     if (Radiou.MediaState == btRecord) {
         Turn_Volume_Indicator(false);
     } else if (!Turn_Volume_Indicator(On)) {

@@ -207,7 +207,7 @@ void RecorderPanel::playPressed(bool& DoDefault, int32_t Len)
         while (mForm.VarnelRadio->Power() && Radiou.MediaState == btPlay)
             plat::ProcessMessagesUntil(plat::GetTickCount() + kWaitTurnMs);
     }
-    setLampsPlaying(true);
+    startLamps();
     WaveRecorder_Play();
 }
 
@@ -261,7 +261,7 @@ void RecorderPanel::recordPressed(bool& DoDefault, int32_t Len)
     ui.MediaPlayer1->Seek(Len);
     MediaTimer->Start();
     Radiou.MediaState = btRecord;
-    setLampsPlaying(true);
+    startLamps();
     WaveRecorder_Play();
     Radiou.DataChanged = true;
     ShowCurrentMedia();
@@ -313,7 +313,7 @@ void RecorderPanel::StopPlayRecord()
     case btPlay:
         Radiou.MediaState = btStop;
         mAwaitingEnd = false;
-        setLampsPlaying(false);
+        StopLamps();
         WaveRecorder_Stop();
         MediaTimer->Stop();
         if (Radiou.RadioWasOn) {
@@ -326,7 +326,7 @@ void RecorderPanel::StopPlayRecord()
     case btRecord: {
         Radiou.MediaState = btStop;
         mAwaitingEnd = false;
-        setLampsPlaying(false);
+        StopLamps();
         WaveRecorder_Stop();
         MediaTimer->Stop();
         int32_t length = 0;
@@ -343,7 +343,6 @@ void RecorderPanel::StopPlayRecord()
         if (Radiou.RadioWasOn) {
             if (Radiou.VolumeIndicatorEnabledFlag && !mForm.Turn_Volume_Indicator(true))
                 ui.VolumeIndicator->setChecked(false);
-            setLampFrames(1);
             Radiou.RadioWasOn = false;
             ui.PowerOffButton->setEnabled(true);
         } else {
@@ -410,9 +409,8 @@ void RecorderPanel::MediaTrackValueChange(QObject*)
             ui.MediaPlayer1->Stop();
         } catch (const EMCIDeviceError&) {
         }
-        setLampsPlaying(false);
+        StopLamps();
         WaveRecorder_Stop();
-        setLampFrames(0);
         LastTrackPos = value;
         EnableButtons();
         return;
@@ -473,16 +471,21 @@ void RecorderPanel::ShowCurrentMedia()
     mForm.Form()->MediaTrack->SetValue(position);
 }
 
-void RecorderPanel::setLampsPlaying(bool playing)
+void RecorderPanel::startLamps()
 {
-    mForm.Form()->Light->SetPlay(playing);
-    mForm.SmallForm->Light->SetPlay(playing);
+    for (TAnimated* lamp : {mForm.Form()->Light, mForm.SmallForm->Light})
+        lamp->SetPlay(true);
 }
 
-void RecorderPanel::setLampFrames(int16_t frame)
+void RecorderPanel::StopLamps()
 {
-    mForm.Form()->Light->SetFrame(frame);
-    mForm.SmallForm->Light->SetFrame(frame);
+    // Whatever frame the blinking had reached, the lamps go back to saying whether the
+    // receiver is on.
+    const int16_t frame = mForm.VarnelRadio->Power() ? 1 : 0;
+    for (TAnimated* lamp : {mForm.Form()->Light, mForm.SmallForm->Light}) {
+        lamp->SetPlay(false);
+        lamp->SetFrame(frame);
+    }
 }
 
 void RecorderPanel::WaveRecorderClick(QObject*)

@@ -55,6 +55,9 @@ public:
     // (the receiver and the meter come back), before the player is closed: a closed
     // player never notifies, so the recorder would otherwise stay busy for good.
     void EndRunning();
+    // Both lamps, the main window's and the miniature window's, stop blinking and show
+    // the receiver: lit while it is on, dark while it is off.
+    void StopLamps();
     // Sets the player's buttons from the recorder's state: Play and Record exactly while
     // idle, Stop while busy, Next and Prev while a file is loaded, none without one.
     void EnableButtons();
@@ -72,8 +75,7 @@ private:
     bool deviceTestPassed(bool record);
     void abandonResume();
     void pressResumingPlay();
-    void setLampsPlaying(bool playing);
-    void setLampFrames(int16_t frame);
+    void startLamps();
     void spinReels(int16_t step);
     int32_t guardedPosition();
 

@@ -9,6 +9,7 @@
 #include "radio/radiou.h"
 #include "ui_setalrm.h"
 
+#include <QLineEdit>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -35,6 +36,15 @@ TSetAlarmForm::TSetAlarmForm(QWidget* parent) : QDialog(parent), ui(std::make_un
     // Only the arrows of the spin boxes show; the boxes above them show the values.
     ui->MaskEdit1->raise();
     ui->MaskEdit2->raise();
+    for (QLineEdit* box : {ui->MaskEdit1, ui->MaskEdit2}) {
+        box->installEventFilter(this);
+        QSpinBox* spin = spinUnder(box);
+        // Typed digits show in the box as they come; the rules run once the entry ends.
+        if (auto* entry = spin->findChild<QLineEdit*>())
+            connect(entry, &QLineEdit::textEdited, box, &QLineEdit::setText);
+        connect(spin, &QAbstractSpinBox::editingFinished, box,
+                [box, spin] { box->setText(twoDigits(spin->value())); });
+    }
     connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
     connect(ui->SpinEdit2, &QSpinBox::valueChanged, this, [this] { SpinEdit2Change(); });
@@ -52,6 +62,8 @@ void TSetAlarmForm::FormActivate()
 {
     ui->MaskEdit1->setText(twoDigits(ui->SpinEdit1->value()));
     ui->MaskEdit2->setText(twoDigits(ui->SpinEdit2->value()));
+    // The hour takes the keys first: typed digits replace it.
+    ui->SpinEdit1->selectAll();
 }
 
 void TSetAlarmForm::SpinEdit1Change()
@@ -98,6 +110,34 @@ void TSetAlarmForm::SpinEdit2Change()
     // The hour's own change, with its wrap, follows.
     if (hourStep != 0)
         ui->SpinEdit1->setValue(ui->SpinEdit1->value() + hourStep);
+}
+
+QSpinBox* TSetAlarmForm::spinUnder(const QObject* box) const
+{
+    return box == ui->MaskEdit1 ? ui->SpinEdit1 : ui->SpinEdit2;
+}
+
+bool TSetAlarmForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A box takes no focus of its own: a click on it gives the keyboard to the spin box
+    // beneath, its value selected so that typed digits replace it.
+    if ((watched == ui->MaskEdit1 || watched == ui->MaskEdit2) && event->type() == QEvent::MouseButtonPress) {
+        QSpinBox* spin = spinUnder(watched);
+        spin->setFocus(Qt::MouseFocusReason);
+        spin->selectAll();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSetAlarmForm::done(int result)
+{
+    // Digits still being typed count as entered when the dialog is confirmed.
+    if (result == QDialog::Accepted) {
+        ui->SpinEdit1->interpretText();
+        ui->SpinEdit2->interpretText();
+    }
+    QDialog::done(result);
 }
 
 void TSetAlarmForm::showEvent(QShowEvent* event)

@@ -38,8 +38,10 @@ protected:
 
 } // namespace
 
+// An ordinary window, not one that stays on top: the boxes that its action raises (no
+// adapter, no recording device) must come above it.
 TSplashForm::TSplashForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("SplashForm"));
     setFixedSize(kWidth, kHeight);

@@ -122,6 +122,7 @@ private slots:
     void recordingStopsTheMeterAndItsEndRestartsIt();
     void switchingOff_data();
     void switchingOff();
+    void powerOffStillsThePictures();
     void noticeAtTheFirstShowing_data();
     void noticeAtTheFirstShowing();
     void noticeNeverAgain_data();
@@ -419,8 +420,9 @@ void TestRadiouMeter::recordingStopsTheMeterAndItsEndRestartsIt()
 void TestRadiouMeter::switchingOff_data()
 {
     QTest::addColumn<bool>("firstShowing");
-    QTest::newRow("after the first showing: the miniature window's bars too") << false;
-    QTest::newRow("during the first showing: the main window's bars only") << true;
+    QTest::newRow("after the first showing") << false;
+    // A start with "/u" shows the miniature window's bars from the start.
+    QTest::newRow("during the first showing") << true;
 }
 
 void TestRadiouMeter::switchingOff()
@@ -428,8 +430,8 @@ void TestRadiouMeter::switchingOff()
     QFETCH(bool, firstShowing);
 
     RadioRig rig;
-    rig.adapter(2);
-    TMainForm& form = rig.start();
+    TMainForm& form = StartInView(rig, true);
+    Feed(form, Frames(1024, 0, 255));
     for (TLRGauge* bar : {form.Form()->LRGauge1, form.Form()->LRGauge2, form.SmallForm->LRGauge1,
                           form.SmallForm->LRGauge2})
         bar->SetProgress(50);
@@ -438,8 +440,26 @@ void TestRadiouMeter::switchingOff()
     QVERIFY(!form.Wave1->RecordOn());
     QVERIFY(form.Turn_Volume_Indicator(false));
     QCOMPARE(Bars(form.Form()->LRGauge1, form.Form()->LRGauge2), QString("0 0"));
-    QCOMPARE(Bars(form.SmallForm->LRGauge1, form.SmallForm->LRGauge2), QString(firstShowing ? "50 50" : "0 0"));
+    QCOMPARE(Bars(form.SmallForm->LRGauge1, form.SmallForm->LRGauge2), QString("0 0"));
+    // The oscilloscope goes still with the bars rather than keep a live-looking curve.
+    QCOMPARE(Picture(form), FlatLine(120));
     Radiou.FirstMainShow = false;
+}
+
+void TestRadiouMeter::powerOffStillsThePictures()
+{
+    RadioRig rig;
+    TMainForm& form = StartInView(rig, true);
+    Feed(form, Frames(1024, 0, 255));
+    for (TLRGauge* bar : {form.Form()->LRGauge1, form.Form()->LRGauge2, form.SmallForm->LRGauge1,
+                          form.SmallForm->LRGauge2})
+        bar->SetProgress(50);
+
+    form.PowerOffButtonClick(form.Form()->PowerOffButton);
+    QVERIFY(!form.VarnelRadio->Power());
+    QCOMPARE(Bars(form.Form()->LRGauge1, form.Form()->LRGauge2), QString("0 0"));
+    QCOMPARE(Bars(form.SmallForm->LRGauge1, form.SmallForm->LRGauge2), QString("0 0"));
+    QCOMPARE(Picture(form), FlatLine(120));
 }
 
 void TestRadiouMeter::noticeAtTheFirstShowing_data()

@@ -9,6 +9,7 @@
 #include "tests/platform/audio/openfiles.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -62,6 +63,8 @@ private slots:
     void recordingIsAppendedAtTheEnd();
     void focusLeavesAPowerButtonThatGoesDisabled_data();
     void focusLeavesAPowerButtonThatGoesDisabled();
+    void lampsShowTheReceiverWhenTheBlinkingStops_data();
+    void lampsShowTheReceiverWhenTheBlinkingStops();
     void skipsWhileIdle_data();
     void skipsWhileIdle();
     void nextWhilePlaying_data();
@@ -211,6 +214,14 @@ void TestRecorder::recordingLeavesTheReceiverAsItIs()
                                                 form.SmallForm->LRGauge2};
     for (TLRGauge* bar : bars)
         bar->SetProgress(50);
+    // The oscilloscope with a curve on it, as a running meter leaves it.
+    form.ChangeAmpShow(true);
+    const QImage idlePicture = ui->ampimage->pixmap().toImage();
+    QByteArray swing(1024, '\0');
+    for (int i = 0; i < swing.size(); i += 4)
+        swing[i] = char(255);
+    form.Wave1WaveIN(reinterpret_cast<const uint8_t*>(swing.constData()), int32_t(swing.size()));
+    QVERIFY(ui->ampimage->pixmap().toImage() != idlePicture);
     sim.clearLog();
 
     press(form, btRecord);
@@ -221,6 +232,8 @@ void TestRecorder::recordingLeavesTheReceiverAsItIs()
     QVERIFY(!(receiverOn ? ui->PowerOffButton : ui->PowerOnButton)->isEnabled());
     for (TLRGauge* bar : bars)
         QCOMPARE(bar->Progress(), int16_t(receiverOn ? 0 : 50));
+    if (receiverOn)
+        QCOMPARE(ui->ampimage->pixmap().toImage(), idlePicture);
     // The open sound and the running recording are spooled on drive C:, whose free
     // space the window shows.
     QCOMPARE(OpenFilesIn(rig.box.driveC() + QStringLiteral("/WINDOWS/TEMP/")), 2);
@@ -250,6 +263,47 @@ void TestRecorder::recordingLeavesTheReceiverAsItIs()
     QVERIFY(sim.received().isEmpty());
     QCOMPARE(form.VarnelRadio->Power(), receiverOn);
     QVERIFY(Radiou.DataChanged);
+}
+
+void TestRecorder::lampsShowTheReceiverWhenTheBlinkingStops_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("receiverOn");
+    QTest::addColumn<bool>("adapterSilentAtTheEnd");
+    QTest::addColumn<bool>("lit");
+    QTest::newRow("playback, receiver off") << int(btPlay) << false << false << false;
+    QTest::newRow("playback, receiver on and back on") << int(btPlay) << true << false << true;
+    QTest::newRow("playback, receiver on, the adapter gone by the end") << int(btPlay) << true << true << false;
+    QTest::newRow("recording, receiver off") << int(btRecord) << false << false << false;
+    QTest::newRow("recording, receiver on") << int(btRecord) << true << false << true;
+}
+
+void TestRecorder::lampsShowTheReceiverWhenTheBlinkingStops()
+{
+    QFETCH(int, button);
+    QFETCH(bool, receiverOn);
+    QFETCH(bool, adapterSilentAtTheEnd);
+    QFETCH(bool, lit);
+    RadioRig rig;
+    AdapterSimulator& sim = rig.adapter(2);
+    TMainForm& form = startWithFile(rig, 2000);
+    if (!receiverOn)
+        form.PowerOffButtonClick(form.Form()->PowerOffButton);
+    press(form, TMPBtnType(button));
+    QVERIFY(lampsBlink(form));
+    // The blinking stands on the frame that would be wrong afterwards.
+    const std::initializer_list<TAnimated*> lamps{form.Form()->Light, form.SmallForm->Light};
+    for (TAnimated* lamp : lamps)
+        lamp->SetFrame(lit ? 0 : 1);
+    sim.setSilent(adapterSilentAtTheEnd);
+
+    press(form, btStop);
+    QTRY_COMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.VarnelRadio->Power(), lit);
+    for (TAnimated* lamp : lamps) {
+        QVERIFY(!lamp->Play());
+        QCOMPARE(lamp->Frame(), int16_t(lit ? 1 : 0));
+    }
 }
 
 void TestRecorder::recordingIsAppendedAtTheEnd()

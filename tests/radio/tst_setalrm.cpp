@@ -52,6 +52,8 @@ private slots:
     void cancelWritesNothing();
     void wakeUpVariant_data();
     void wakeUpVariant();
+    void typedDigitsGoToTheClickedBox_data();
+    void typedDigitsGoToTheClickedBox();
 };
 
 void TestSetAlarm::spinBoxesWrap_data()
@@ -177,6 +179,74 @@ void TestSetAlarm::wakeUpVariant()
     QCOMPARE(Radiou.StartRecordFlag, !wakeUp);
     QCOMPARE(rig.radioIniValue("WakeUp", "StartRecord"), wakeUp ? QStringLiteral("0") : QStringLiteral("1"));
     QCOMPARE(rig.radioIniValue("WakeUp", "Hour"), QStringLiteral("6"));
+}
+
+void TestSetAlarm::typedDigitsGoToTheClickedBox_data()
+{
+    QTest::addColumn<bool>("format24");
+    QTest::addColumn<int>("hour"); // stored, 24-hour form
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QString>("hourKeys"); // typed after a click on the hour box
+    QTest::addColumn<QString>("minuteKeys"); // typed after a click on the minute box
+    QTest::addColumn<int>("minuteArrow");    // a key pressed in the minute box after typing
+    QTest::addColumn<bool>("confirmByReturn");
+    QTest::addColumn<QString>("shownBeforeOk"); // the box being typed in shows the keys as typed
+    QTest::addColumn<int>("storedHour");
+    QTest::addColumn<int>("storedMin");
+
+    QTest::newRow("hour, then minute") << true << 23 << 45 << "08" << "00" << 0 << false << "08:00" << 8 << 0;
+    QTest::newRow("Return takes digits still being typed")
+        << true << 23 << 45 << "7" << "30" << 0 << true << "07:30" << 7 << 30;
+    QTest::newRow("12-hour keeps its half of the day")
+        << false << 13 << 0 << "11" << "5" << 0 << false << "11:5 PM" << 23 << 5;
+    QTest::newRow("a minute past 60 is not taken") << true << 6 << 10 << "06" << "75" << 0 << false << "06:7" << 6 << 7;
+    QTest::newRow("the arrow after typing wraps by the rule")
+        << true << 6 << 10 << "22" << "59" << int(Qt::Key_Up) << false << "23:00" << 23 << 0;
+    QTest::newRow("an emptied box keeps its value") << true << 6 << 10 << "" << "" << int(Qt::Key_Backspace) << false
+                                                    << "06:" << 6 << 10;
+}
+
+void TestSetAlarm::typedDigitsGoToTheClickedBox()
+{
+    QFETCH(bool, format24);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(QString, hourKeys);
+    QFETCH(QString, minuteKeys);
+    QFETCH(int, minuteArrow);
+    QFETCH(bool, confirmByReturn);
+    QFETCH(QString, shownBeforeOk);
+    QFETCH(int, storedHour);
+    QFETCH(int, storedMin);
+    RadioRig rig;
+    rig.adapter(2);
+    rig.writeRadioIni(QStringLiteral("[Basic]\nSleepEnabled=1\n[TimeZone]\nFormat24=%1\n[Sleep]\nHour=%2\nMin=%3\n")
+                          .arg(int(format24))
+                          .arg(hour)
+                          .arg(minute));
+    TMainForm& form = rig.start();
+    QString shownTyping;
+    inDialog(form.Form()->SleepButton, [&](TSetAlarmForm* dialog) {
+        Ui::TSetAlarmForm* ui = dialog->Form();
+        // Keys go where the keyboard is, as typed keys do.
+        const auto type = [dialog](const QString& keys) {
+            QTest::keyClicks(dialog->focusWidget(), keys);
+        };
+        QTest::mouseClick(ui->MaskEdit1, Qt::LeftButton);
+        type(hourKeys);
+        QTest::mouseClick(ui->MaskEdit2, Qt::LeftButton);
+        type(minuteKeys);
+        if (minuteArrow != 0)
+            QTest::keyClick(dialog->focusWidget(), Qt::Key(minuteArrow));
+        shownTyping = shown(ui);
+        if (confirmByReturn)
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        else
+            QTest::mouseClick(ui->BitBtn1, Qt::LeftButton);
+    });
+    QCOMPARE(shownTyping, shownBeforeOk);
+    QCOMPARE(rig.radioIniValue("Sleep", "Hour"), QString::number(storedHour));
+    QCOMPARE(rig.radioIniValue("Sleep", "Min"), QString::number(storedMin));
 }
 
 QTEST_MAIN(TestSetAlarm)

@@ -83,6 +83,7 @@ private slots:
     void logo_data();
     void logo();
     void buttonHintIsABalloon();
+    void meterButtonSwitchesTheMeter_data();
     void meterButtonSwitchesTheMeter();
     void minimiseDuringAScanWaitsForItsEnd();
 
@@ -289,15 +290,19 @@ void TestSmall::powerButtonSwitches()
     rig.start();
     QByteArray sent;
     QString stereoText;
+    QList<int16_t> lamp; // after each click
     inMiniature(rig, [&](TSmallForm* small) {
         const int from = com2.received().size();
         QTest::mouseClick(small->PowerBtn, Qt::LeftButton);
         stereoText = small->StereoLabel->text();
+        lamp.append(small->Light->Frame());
         QTest::mouseClick(small->PowerBtn, Qt::LeftButton);
+        lamp.append(small->Light->Frame());
         sent = com2.received().mid(from);
     });
     QCOMPARE(sent, PowerOffBytes() + PowerOnBytes() + TuneBytes(300));
     QCOMPARE(stereoText, QStringLiteral("Power Off"));
+    QCOMPARE(lamp, QList<int16_t>({0, 1}));
     QVERIFY(Radiou.RadioOn);
 }
 
@@ -378,27 +383,49 @@ void TestSmall::buttonHintIsABalloon()
     QCOMPARE(plat::HintWindow()->metaObject()->className(), "TNewHint");
 }
 
+void TestSmall::meterButtonSwitchesTheMeter_data()
+{
+    QTest::addColumn<QString>("parameter"); // empty: shown by a minimise
+    QTest::newRow("minimised") << QString();
+    QTest::newRow("started with /u") << "/u";
+}
+
 void TestSmall::meterButtonSwitchesTheMeter()
 {
+    QFETCH(QString, parameter);
     RadioRig rig;
     rig.adapter(2);
     mAlsa.useCapture();
-    TMainForm& form = rig.start();
     QList<bool> capturing;
     bool barsMoved = false;
     QString optionWhileOn;
-    inMiniature(rig, [&](TSmallForm* small) {
+    QString barsAfterOff;
+    const auto act = [&](TSmallForm* small) {
         QTest::mouseClick(small->AmpTudeBtn, Qt::LeftButton);
-        capturing.append(form.Wave1->RecordOn());
+        capturing.append(rig.form().Wave1->RecordOn());
         optionWhileOn = rig.radioIniValue("Basic", "VolumeIndicatorEnabled");
         // While the miniature window stands in, the levels go to its bars.
-        barsMoved = spinUntil([&] { return small->LRGauge1->Progress() > 0; });
+        barsMoved = spinUntil([&] { return small->LRGauge1->Progress() > 0 && small->LRGauge2->Progress() > 0; });
         QTest::mouseClick(small->AmpTudeBtn, Qt::LeftButton);
-        capturing.append(form.Wave1->RecordOn());
-    });
+        capturing.append(rig.form().Wave1->RecordOn());
+        barsAfterOff = QStringLiteral("%1 %2").arg(small->LRGauge1->Progress()).arg(small->LRGauge2->Progress());
+    };
+    if (parameter.isEmpty()) {
+        rig.start();
+        inMiniature(rig, act);
+    } else {
+        QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
+            act(small);
+            small->RestoreBtnClick();
+        });
+        rig.start({parameter});
+        delete watch;
+    }
+    TMainForm& form = rig.form();
     QCOMPARE(capturing, QList<bool>({true, false}));
     QCOMPARE(optionWhileOn, QStringLiteral("1"));
     QVERIFY(barsMoved);
+    QCOMPARE(barsAfterOff, QStringLiteral("0 0"));
     QVERIFY(!form.Form()->VolumeIndicator->isChecked());
     QCOMPARE(rig.radioIniValue("Basic", "VolumeIndicatorEnabled"), QStringLiteral("0"));
     QCOMPARE(rig.messagesBesidesTheLogo(), QStringList());
