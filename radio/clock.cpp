@@ -9,6 +9,7 @@
 #include "platform/vcl/tags.h"
 #include "radio/longtime.h"
 #include "radio/radiou.h"
+#include "radio/settingsfile.h"
 #include "radio/setalrm.h"
 #include "radio/small.h"
 #include "radio/splashu.h"
@@ -164,7 +165,7 @@ void AlarmClock::SleepEnabledClick()
     Ui::TMainForm* ui = mForm.Form();
     Radiou.SleepEnabledFlag = ui->SleepEnabled->isChecked();
     ui->SleepButton->setEnabled(Radiou.SleepEnabledFlag);
-    mForm.writeIniFlag(QStringLiteral("Basic"), QStringLiteral("SleepEnabled"), Radiou.SleepEnabledFlag);
+    mForm.Settings().WriteFlag(QStringLiteral("Basic"), QStringLiteral("SleepEnabled"), Radiou.SleepEnabledFlag);
 }
 
 void AlarmClock::WakeUpEnabledClick()
@@ -172,14 +173,14 @@ void AlarmClock::WakeUpEnabledClick()
     Ui::TMainForm* ui = mForm.Form();
     Radiou.WakeUpEnabledFlag = ui->WakeUpEnabled->isChecked();
     ui->WakeUpButton->setEnabled(Radiou.WakeUpEnabledFlag);
-    mForm.writeIniFlag(QStringLiteral("Basic"), QStringLiteral("WakeUpEnabled"), Radiou.WakeUpEnabledFlag);
+    mForm.Settings().WriteFlag(QStringLiteral("Basic"), QStringLiteral("WakeUpEnabled"), Radiou.WakeUpEnabledFlag);
 }
 
 void AlarmClock::N24HourFormat1Click()
 {
     Radiou.Format24Flag = mForm.Form()->N24HourFormat1->isChecked();
     SetLongTimeFormat(Radiou.Format24Flag);
-    mForm.writeIniFlag(QStringLiteral("TimeZone"), QStringLiteral("Format24"), Radiou.Format24Flag);
+    mForm.Settings().WriteFlag(QStringLiteral("TimeZone"), QStringLiteral("Format24"), Radiou.Format24Flag);
     mForm.GetSleepAlarm();
     mForm.GetWakeUpAlarm();
 }

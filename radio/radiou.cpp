@@ -1,4 +1,5 @@
 #include "radio/radiou.h"
+#include "radio/settingsfile.h"
 
 #include "art/cursors.h"
 #include "controls/vumhint.h"
@@ -141,6 +142,7 @@ void TMainForm::createComponents()
     RadioIni->OnWriteError = [](QObject*, const QString& fileName, const QString& reason) {
         TellSettingsNotKept(fileName, reason);
     };
+    mSettings = std::make_unique<RadioSettings>(*RadioIni);
 
     auto mixer = [this](TMixerDstType dst, TMixerSrcType src, int16_t controlNo, const char* name) {
         auto* m = new TMixer(this);
@@ -247,7 +249,7 @@ QString TMainForm::FirstParameter()
 
 void TMainForm::loadLogo()
 {
-    const QString name = readIniText(QStringLiteral("Basic"), QStringLiteral("Logo"));
+    const QString name = mSettings->ReadText(QStringLiteral("Basic"), QStringLiteral("Logo"));
     const QString path = plat::ToHostPath(name);
     plat::Bitmap bitmap;
     if (!name.isEmpty() && !path.isEmpty() && bitmap.LoadFromFile(path) && !bitmap.Empty()) {
@@ -447,16 +449,16 @@ void TMainForm::FormClose()
     SmallForm->reject();
     Radiou.ConfiguredPort = VarnelRadio->Port();
     const QString basic = QStringLiteral("Basic");
-    writeIni(basic, QStringLiteral("Port"), QString::number(Radiou.ConfiguredPort));
-    writeIni(basic, QStringLiteral("PageNO"), QString::number(Radiou.Page));
+    mSettings->Write(basic, QStringLiteral("Port"), QString::number(Radiou.ConfiguredPort));
+    mSettings->Write(basic, QStringLiteral("PageNO"), QString::number(Radiou.Page));
     const QString small = QStringLiteral("SmallForm");
-    writeIni(small, QStringLiteral("X"), QString::number(SmallX));
-    writeIni(small, QStringLiteral("Y"), QString::number(SmallY));
-    writeIni(small, QStringLiteral("TopMost"), QString::number(TopMostFlag));
-    writeIni(basic, QStringLiteral("RadioOut"), QString::number(Radiou.RadioOutLine));
-    writeIni(basic, QStringLiteral("RadioIn"), QString::number(Radiou.RadioInLine));
-    writeIni(basic, QStringLiteral("WaveOut"), QString::number(Radiou.WaveOutLine));
-    writeIni(basic, QStringLiteral("OnOffSwitch"), QString::number(MixerIn->OnOffSwitch()));
+    mSettings->Write(small, QStringLiteral("X"), QString::number(SmallX));
+    mSettings->Write(small, QStringLiteral("Y"), QString::number(SmallY));
+    mSettings->Write(small, QStringLiteral("TopMost"), QString::number(TopMostFlag));
+    mSettings->Write(basic, QStringLiteral("RadioOut"), QString::number(Radiou.RadioOutLine));
+    mSettings->Write(basic, QStringLiteral("RadioIn"), QString::number(Radiou.RadioInLine));
+    mSettings->Write(basic, QStringLiteral("WaveOut"), QString::number(Radiou.WaveOutLine));
+    mSettings->Write(basic, QStringLiteral("OnOffSwitch"), QString::number(MixerIn->OnOffSwitch()));
     if (Radiou.TurnOffRadioOnExitFlag)
         VarnelRadio->SetPower(false);
     VarnelRadio->ClosePort();
@@ -539,41 +541,7 @@ void TMainForm::TurnOffRadioOnExit1Click()
 {
     // The action has already toggled its tick when it triggers.
     Radiou.TurnOffRadioOnExitFlag = ui->TurnOffRadioOnExit1->isChecked();
-    writeIniFlag(QStringLiteral("Basic"), QStringLiteral("TurnOffRadioOnExit"), Radiou.TurnOffRadioOnExitFlag);
-}
-
-void TMainForm::writeIni(const QString& section, const QString& entry, const QString& text)
-{
-    RadioIni->SetSection(section);
-    RadioIni->SetEntry(entry);
-    RadioIni->SetText(text);
-}
-
-// Several keys in one rewrite of the file, for the dialogs that change a page at once.
-void TMainForm::writeIniKeys(const QList<plat::ProfileKey>& keys)
-{
-    QString reason;
-    if (!plat::WritePrivateProfileKeys(keys, RadioIni->FileName(), &reason))
-        TellSettingsNotKept(RadioIni->FileName(), reason);
-}
-
-void TMainForm::writeIniFlag(const QString& section, const QString& entry, bool on)
-{
-    writeIni(section, entry, on ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-QString TMainForm::readIniText(const QString& section, const QString& entry)
-{
-    RadioIni->SetSection(section);
-    RadioIni->SetEntry(entry);
-    return RadioIni->GetText();
-}
-
-int32_t TMainForm::readIniValue(const QString& section, const QString& entry)
-{
-    RadioIni->SetSection(section);
-    RadioIni->SetEntry(entry);
-    return RadioIni->GetValue();
+    mSettings->WriteFlag(QStringLiteral("Basic"), QStringLiteral("TurnOffRadioOnExit"), Radiou.TurnOffRadioOnExitFlag);
 }
 
 } // namespace radio

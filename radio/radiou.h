@@ -37,6 +37,7 @@ namespace radio {
 class AlarmClock;
 class LevelMeter;
 class MixerPanel;
+class RadioSettings;
 class RecorderPanel;
 class TSmallForm;
 class Tspform;
@@ -293,6 +294,8 @@ public:
     static QString FirstParameter();
 
     Ui::TMainForm* Form() const { return ui.get(); }
+    // radio.ini, for the window and the panels that keep settings.
+    RadioSettings& Settings() const { return *mSettings; }
 
 signals:
     // The close sequence has run; the program ends.
@@ -325,15 +328,10 @@ private:
     void stepLoop(bool up);
     void scan(bool up, QObject* Sender);
     int sliderChannelAt(int X) const;
-    void writeIni(const QString& section, const QString& entry, const QString& text);
-    void writeIniKeys(const QList<plat::ProfileKey>& keys);
-    // "1" or "0", as every option flag is written.
-    void writeIniFlag(const QString& section, const QString& entry, bool on);
-    QString readIniText(const QString& section, const QString& entry);
-    int32_t readIniValue(const QString& section, const QString& entry);
     void writePresetPage(bool aliasAlways, int first, int last);
 
     std::unique_ptr<Ui::TMainForm> ui;
+    std::unique_ptr<RadioSettings> mSettings;
     RecorderPanel* mRecorder = nullptr; // both owned by the window as its children
     WaveFiles* mWaveFiles = nullptr;
     std::array<QRadioButton*, 10> mPresetButtons{};

@@ -2,6 +2,7 @@
 // buffer drawn as the oscilloscope or the bars, the two views, the menu option, and the
 // notice that the meter holds the recording device.
 #include "radio/radiou.h"
+#include "radio/settingsfile.h"
 
 #include "controls/lrgauge.h"
 #include "platform/core/messages.h"
@@ -117,7 +118,7 @@ void TMainForm::ChangeAmpShow(bool Show)
 void TMainForm::ampimageClick(QObject*)
 {
     ChangeAmpShow(!Radiou.AmpView);
-    writeIniFlag(QStringLiteral("Basic"), QStringLiteral("AmpVolumeIndicator"), Radiou.AmpView);
+    mSettings->WriteFlag(QStringLiteral("Basic"), QStringLiteral("AmpVolumeIndicator"), Radiou.AmpView);
 }
 
 void TMainForm::AmpTudeClick(QObject* Sender)
@@ -134,11 +135,11 @@ void TMainForm::VolumeIndicatorClick(QObject* Sender)
     Radiou.VolumeIndicatorEnabledFlag = ui->VolumeIndicator->isChecked();
     const QString basic = QStringLiteral("Basic");
     const QString key = QStringLiteral("VolumeIndicatorEnabled");
-    writeIniFlag(basic, key, Radiou.VolumeIndicatorEnabledFlag);
+    mSettings->WriteFlag(basic, key, Radiou.VolumeIndicatorEnabledFlag);
     if (!Turn_Volume_Indicator(Radiou.VolumeIndicatorEnabledFlag) && Radiou.VolumeIndicatorEnabledFlag) {
         ui->VolumeIndicator->setChecked(false);
         Radiou.VolumeIndicatorEnabledFlag = false;
-        writeIniFlag(basic, key, false);
+        mSettings->WriteFlag(basic, key, false);
     }
 }
 

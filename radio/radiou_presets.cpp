@@ -1,6 +1,7 @@
 // The 200 presets on 20 pages of ten buttons, the page buttons, the station-name option
 // and the store and edit dialogs.
 #include "radio/radiou.h"
+#include "radio/settingsfile.h"
 
 #include "platform/gdi/font.h"
 #include "platform/vcl/tags.h"
@@ -150,7 +151,7 @@ void TMainForm::ShowStationNameClick()
     // The action has already toggled its tick when it triggers.
     Radiou.ShowAliasFlag = ui->ShowStationName->isChecked();
     ShowPresetChannel();
-    writeIni(QStringLiteral("Basic"), QStringLiteral("ShowAlias"),
+    mSettings->Write(QStringLiteral("Basic"), QStringLiteral("ShowAlias"),
              Radiou.ShowAliasFlag ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -163,7 +164,7 @@ void TMainForm::writePresetPage(bool aliasAlways, int first, int last)
         if (aliasAlways || !Radiou.PresetAlias[n].isEmpty())
             keys.append({section, QStringLiteral("Alias%1").arg(n), Radiou.PresetAlias[n]});
     }
-    writeIniKeys(keys);
+    mSettings->WriteKeys(keys);
 }
 
 void TMainForm::StoreButtonClick()

@@ -1,6 +1,7 @@
 // radio.ini: reading every setting at start, normalising the options and writing them
 // back, the per-sound-card mixer lines and the device-test wave file.
 #include "radio/radiou.h"
+#include "radio/settingsfile.h"
 
 #include "platform/core/format.h"
 #include "platform/dos/drives.h"
@@ -45,41 +46,41 @@ void TMainForm::LoadSettings()
     // The recording format: only the values the recording dialog offers are kept; any
     // other goes back to the file as the default.
     const QString recorder = QStringLiteral("Recorder");
-    int16_t channels = int16_t(readIniValue(recorder, QStringLiteral("Channel")));
+    int16_t channels = int16_t(mSettings->ReadValue(recorder, QStringLiteral("Channel")));
     if (channels != 1 && channels != 2) {
         channels = 1;
-        writeIni(recorder, QStringLiteral("Channel"), QStringLiteral("1"));
+        mSettings->Write(recorder, QStringLiteral("Channel"), QStringLiteral("1"));
     }
     Wave1->SetVchannel(channels);
-    int32_t rate = readIniValue(recorder, QStringLiteral("SampleRate"));
+    int32_t rate = mSettings->ReadValue(recorder, QStringLiteral("SampleRate"));
     if (rate != 11025 && rate != 22050 && rate != 44100) {
         rate = 11025;
-        writeIni(recorder, QStringLiteral("SampleRate"), QStringLiteral("11025"));
+        mSettings->Write(recorder, QStringLiteral("SampleRate"), QStringLiteral("11025"));
     }
     Wave1->SetVSampleRate(rate);
-    int16_t bits = int16_t(readIniValue(recorder, QStringLiteral("SampleBits")));
+    int16_t bits = int16_t(mSettings->ReadValue(recorder, QStringLiteral("SampleBits")));
     if (bits != 8 && bits != 16) {
         bits = 8;
-        writeIni(recorder, QStringLiteral("SampleBits"), QStringLiteral("8"));
+        mSettings->Write(recorder, QStringLiteral("SampleBits"), QStringLiteral("8"));
     }
     Wave1->SetVSampleBits(bits);
 
     // The About texts and the options of the menus.
     const QString basic = QStringLiteral("Basic");
-    TitleText = readIniText(basic, QStringLiteral("Title"));
-    VersionText = readIniText(basic, QStringLiteral("Version"));
-    CopyRightText = readIniText(basic, QStringLiteral("CopyRight"));
-    CompanyText = readIniText(basic, QStringLiteral("Company"));
-    Radiou.ShowLEDWarningFlag = int16_t(readIniValue(basic, QStringLiteral("ShowLEDWarning")));
+    TitleText = mSettings->ReadText(basic, QStringLiteral("Title"));
+    VersionText = mSettings->ReadText(basic, QStringLiteral("Version"));
+    CopyRightText = mSettings->ReadText(basic, QStringLiteral("CopyRight"));
+    CompanyText = mSettings->ReadText(basic, QStringLiteral("Company"));
+    Radiou.ShowLEDWarningFlag = int16_t(mSettings->ReadValue(basic, QStringLiteral("ShowLEDWarning")));
     // A flag is on for any number but 0 and goes back to the file as "1" or "0".
     auto flag = [this, &basic](const QString& key) {
-        const bool on = readIniValue(basic, key) != 0;
-        writeIniFlag(basic, key, on);
+        const bool on = mSettings->ReadValue(basic, key) != 0;
+        mSettings->WriteFlag(basic, key, on);
         return on;
     };
     Radiou.ShowAliasFlag = flag(QStringLiteral("ShowAlias"));
     ui->ShowStationName->setChecked(Radiou.ShowAliasFlag);
-    Radiou.Page = int16_t(readIniValue(basic, QStringLiteral("PageNO")));
+    Radiou.Page = int16_t(mSettings->ReadValue(basic, QStringLiteral("PageNO")));
     if (Radiou.Page < 1)
         Radiou.Page = 1;
     else if (Radiou.Page > 20)
@@ -98,8 +99,8 @@ void TMainForm::LoadSettings()
 
     // The clock's format, written back as "1" or "0" like the options.
     const QString timeZone = QStringLiteral("TimeZone");
-    Radiou.Format24Flag = readIniValue(timeZone, QStringLiteral("Format24")) != 0;
-    writeIniFlag(timeZone, QStringLiteral("Format24"), Radiou.Format24Flag);
+    Radiou.Format24Flag = mSettings->ReadValue(timeZone, QStringLiteral("Format24")) != 0;
+    mSettings->WriteFlag(timeZone, QStringLiteral("Format24"), Radiou.Format24Flag);
     SetLongTimeFormat(Radiou.Format24Flag);
     ui->N24HourFormat1->setChecked(Radiou.Format24Flag);
 
@@ -108,10 +109,10 @@ void TMainForm::LoadSettings()
 
     // The adapter's port; a number that names no COM port becomes COM2, where the
     // adapter is usually plugged in.
-    int16_t port = int16_t(readIniValue(basic, QStringLiteral("Port")));
+    int16_t port = int16_t(mSettings->ReadValue(basic, QStringLiteral("Port")));
     if (port < 1 || port > 4) {
         port = 2;
-        writeIni(basic, QStringLiteral("Port"), QStringLiteral("2"));
+        mSettings->Write(basic, QStringLiteral("Port"), QStringLiteral("2"));
     }
     Radiou.ConfiguredPort = port;
     VarnelRadio->SetPort(uint8_t(port));
@@ -120,33 +121,33 @@ void TMainForm::LoadSettings()
     // band; every one is held inside the band.
     const QString presets = QStringLiteral("Preset Channel");
     for (int n = 1; n <= kPresets; ++n) {
-        const std::optional<double> read = plat::ParseFloat(readIniText(presets, QStringLiteral("Channel%1").arg(n)));
+        const std::optional<double> read = plat::ParseFloat(mSettings->ReadText(presets, QStringLiteral("Channel%1").arg(n)));
         double f = read ? *read : BandMinFreq + (BandMaxFreq - BandMinFreq) / 200.0 * (n - 1);
         if (f > BandMaxFreq)
             f = BandMaxFreq;
         else if (f < BandMinFreq)
             f = BandMinFreq;
         Radiou.PresetFreq[n] = float(f);
-        Radiou.PresetAlias[n] = readIniText(presets, QStringLiteral("Alias%1").arg(n)).left(kPresetAliasMax);
+        Radiou.PresetAlias[n] = mSettings->ReadText(presets, QStringLiteral("Alias%1").arg(n)).left(kPresetAliasMax);
     }
 
-    if (readIniValue(basic, QStringLiteral("Cassette")) != 0)
+    if (mSettings->ReadValue(basic, QStringLiteral("Cassette")) != 0)
         WaveRecorderShow();
     else
         FreeResourceShow();
 
     const QString small = QStringLiteral("SmallForm");
-    SmallX = int16_t(readIniValue(small, QStringLiteral("X")));
-    SmallY = int16_t(readIniValue(small, QStringLiteral("Y")));
-    TopMostFlag = int16_t(readIniValue(small, QStringLiteral("TopMost")));
+    SmallX = int16_t(mSettings->ReadValue(small, QStringLiteral("X")));
+    SmallY = int16_t(mSettings->ReadValue(small, QStringLiteral("Y")));
+    TopMostFlag = int16_t(mSettings->ReadValue(small, QStringLiteral("TopMost")));
 
     // Mixer lines: the numbers saved at the last close, or the sound card's own section
     // while any of them is still unknown.
     const QString basicUpper = QStringLiteral("BASIC");
-    Radiou.RadioOutLine = int16_t(readIniValue(basicUpper, QStringLiteral("RadioOut")));
-    Radiou.RadioInLine = int16_t(readIniValue(basicUpper, QStringLiteral("RadioIn")));
-    Radiou.WaveOutLine = int16_t(readIniValue(basicUpper, QStringLiteral("WaveOut")));
-    MixerIn->SetOnOffSwitch(int16_t(readIniValue(basicUpper, QStringLiteral("OnOffSwitch"))));
+    Radiou.RadioOutLine = int16_t(mSettings->ReadValue(basicUpper, QStringLiteral("RadioOut")));
+    Radiou.RadioInLine = int16_t(mSettings->ReadValue(basicUpper, QStringLiteral("RadioIn")));
+    Radiou.WaveOutLine = int16_t(mSettings->ReadValue(basicUpper, QStringLiteral("WaveOut")));
+    MixerIn->SetOnOffSwitch(int16_t(mSettings->ReadValue(basicUpper, QStringLiteral("OnOffSwitch"))));
     if (Radiou.RadioOutLine != 0 && Radiou.RadioInLine != 0 && Radiou.WaveOutLine != 0) {
         RadioInVolumeMixer->SetControlNo(Radiou.RadioInLine);
         RadioOutVolumeMixer->SetControlNo(Radiou.RadioOutLine);
@@ -154,23 +155,23 @@ void TMainForm::LoadSettings()
         return;
     }
     QString card = QStringLiteral("M%1P%2").arg(MasterVolumeMixer->ManufacturerID()).arg(MasterVolumeMixer->ProductID());
-    if (readIniText(card, QStringLiteral("Name")).isEmpty()) {
+    if (mSettings->ReadText(card, QStringLiteral("Name")).isEmpty()) {
         card = MasterVolumeMixer->MixerName();
-        if (readIniValue(card, QStringLiteral("MasterOutControl")) == 0)
+        if (mSettings->ReadValue(card, QStringLiteral("MasterOutControl")) == 0)
             return;
     }
-    MasterVolumeMixer->SetControlNo(int16_t(readIniValue(card, QStringLiteral("MasterOutControl"))));
-    RadioOutVolumeMixer->SetControlNo(int16_t(readIniValue(card, QStringLiteral("RadioOutControl"))));
-    RadioInVolumeMixer->SetControlNo(int16_t(readIniValue(card, QStringLiteral("RadioInControl"))));
-    WaveOutVolumeMixer->SetControlNo(int16_t(readIniValue(card, QStringLiteral("WaveOutControl"))));
-    MixerIn->SetControlNo(int16_t(readIniValue(card, QStringLiteral("MixerInControl"))));
-    MixerIn->SetOnOffSwitch(int16_t(readIniValue(card, QStringLiteral("MixerOnOffSwitch"))));
+    MasterVolumeMixer->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("MasterOutControl"))));
+    RadioOutVolumeMixer->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("RadioOutControl"))));
+    RadioInVolumeMixer->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("RadioInControl"))));
+    WaveOutVolumeMixer->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("WaveOutControl"))));
+    MixerIn->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("MixerInControl"))));
+    MixerIn->SetOnOffSwitch(int16_t(mSettings->ReadValue(card, QStringLiteral("MixerOnOffSwitch"))));
 }
 
 void TMainForm::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min)
 {
-    Hour = int16_t(readIniValue(Section, QStringLiteral("Hour")));
-    Min = int16_t(readIniValue(Section, QStringLiteral("Min")));
+    Hour = int16_t(mSettings->ReadValue(Section, QStringLiteral("Hour")));
+    Min = int16_t(mSettings->ReadValue(Section, QStringLiteral("Min")));
     if (Hour > 24)
         Hour = int16_t(Hour % 24);
     else if (Hour < 0)
@@ -180,17 +181,17 @@ void TMainForm::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t&
     else if (Min < 0)
         Min = 0;
     if (Section != QLatin1String("Sleep")) {
-        Radiou.StartRecordFlag = readIniValue(Section, QStringLiteral("StartRecord")) != 0;
-        writeIniFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
+        Radiou.StartRecordFlag = mSettings->ReadValue(Section, QStringLiteral("StartRecord")) != 0;
+        mSettings->WriteFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
     }
 }
 
 void TMainForm::SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min)
 {
-    writeIni(Section, QStringLiteral("Hour"), QString::number(Hour));
-    writeIni(Section, QStringLiteral("Min"), QString::number(Min));
+    mSettings->Write(Section, QStringLiteral("Hour"), QString::number(Hour));
+    mSettings->Write(Section, QStringLiteral("Min"), QString::number(Min));
     if (Section != QLatin1String("Sleep"))
-        writeIniFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
+        mSettings->WriteFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
 }
 
 void TMainForm::GetSleepAlarm()

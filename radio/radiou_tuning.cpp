@@ -1,6 +1,7 @@
 // Power, the step and scan buttons, the tuning slider, the frequency display and the mute
 // ramp around every frequency change.
 #include "radio/radiou.h"
+#include "radio/settingsfile.h"
 
 #include "controls/animate.h"
 #include "controls/lrgauge.h"
@@ -86,7 +87,7 @@ bool TMainForm::TurnOn1()
         return false;
     VarnelRadio->SetPower(true);
     // The channel is kept in 16 bits and held inside the band (the component would wrap).
-    int16_t c = int16_t(readIniValue(QStringLiteral("Basic"), QStringLiteral("Init")));
+    int16_t c = int16_t(mSettings->ReadValue(QStringLiteral("Basic"), QStringLiteral("Init")));
     if (c < BandMinChannel)
         c = BandMinChannel;
     else if (c > BandMaxChannel)
@@ -130,7 +131,7 @@ void TMainForm::SaveCurrentChannel()
         Turn_Volume_Indicator(false);
     // A run in which no port opened knows no channel; the one saved before stays.
     if (Radiou.ChannelSet)
-        writeIni(QStringLiteral("Basic"), QStringLiteral("Init"), QString::number(VarnelRadio->Channel()));
+        mSettings->Write(QStringLiteral("Basic"), QStringLiteral("Init"), QString::number(VarnelRadio->Channel()));
 }
 
 void TMainForm::SetButton(bool On)

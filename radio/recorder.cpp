@@ -13,6 +13,7 @@
 #include "platform/vcl/clickfilter.h"
 #include "platform/vcl/focus.h"
 #include "radio/radiou.h"
+#include "radio/settingsfile.h"
 #include "radio/small.h"
 #include "ui_radiou.h"
 
@@ -502,14 +503,14 @@ void RecorderPanel::WaveRecorderShow()
 {
     mForm.Form()->FreeResource->hide();
     mForm.Form()->WaveRecorder->show();
-    mForm.writeIni(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("1"));
+    mForm.Settings().Write(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("1"));
 }
 
 void RecorderPanel::FreeResourceShow()
 {
     mForm.Form()->WaveRecorder->hide();
     mForm.Form()->FreeResource->show();
-    mForm.writeIni(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("0"));
+    mForm.Settings().Write(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("0"));
 }
 
 void RecorderPanel::WaveRecorder_Open()

@@ -12,6 +12,7 @@
 #include "radio/clock.h"
 #include "radio/formtexts.h"
 #include "radio/radiou.h"
+#include "radio/settingsfile.h"
 #include "ui_radiou.h"
 #include "ui_small.h"
 
@@ -168,7 +169,7 @@ void TSmallForm::FormCreate()
     if (logo.Width() == 0) {
         // The main window reports a logo file that cannot be read; this one stays quiet
         // and leaves the yellow area empty.
-        const QString name = mMainForm.readIniText(QStringLiteral("Basic"), QStringLiteral("Logo"));
+        const QString name = mMainForm.Settings().ReadText(QStringLiteral("Basic"), QStringLiteral("Logo"));
         const QString path = plat::ToHostPath(name);
         if (!name.isEmpty() && !path.isEmpty())
             logo.LoadFromFile(path);

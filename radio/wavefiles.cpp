@@ -6,6 +6,7 @@
 #include "platform/dos/drives.h"
 #include "platform/vcl/mediaplayer.h"
 #include "radio/radiou.h"
+#include "radio/settingsfile.h"
 #include "radio/recorder.h"
 #include "radio/strings.h"
 #include "radio/wavedlg.h"
@@ -288,9 +289,9 @@ void WaveFiles::RecorderSetting1Click()
     wave->SetVSampleBits(bits);
     NewWave();
     const QString recorder = QStringLiteral("Recorder");
-    mForm.writeIni(recorder, QStringLiteral("Channel"), QString::number(channels));
-    mForm.writeIni(recorder, QStringLiteral("SampleRate"), QString::number(rate));
-    mForm.writeIni(recorder, QStringLiteral("SampleBits"), QString::number(bits));
+    mForm.Settings().Write(recorder, QStringLiteral("Channel"), QString::number(channels));
+    mForm.Settings().Write(recorder, QStringLiteral("SampleRate"), QString::number(rate));
+    mForm.Settings().Write(recorder, QStringLiteral("SampleBits"), QString::number(bits));
 }
 
 int16_t WaveFiles::GetSystemDrive()
