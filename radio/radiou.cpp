@@ -519,9 +519,8 @@ void TMainForm::writeIni(const QString& section, const QString& entry, const QSt
 // Several keys in one rewrite of the file, for the dialogs that change a page at once.
 void TMainForm::writeIniKeys(const QList<plat::ProfileKey>& keys)
 {
-    QString reason;
-    if (!plat::WritePrivateProfileKeys(keys, RadioIni->FileName(), &reason))
-        TellSettingsNotKept(RadioIni->FileName(), reason);
+    if (const plat::Result written = plat::WritePrivateProfileKeys(keys, RadioIni->FileName()); !written)
+        TellSettingsNotKept(RadioIni->FileName(), written.Text());
 }
 
 void TMainForm::writeIniFlag(const QString& section, const QString& entry, bool on)

@@ -124,14 +124,14 @@ uint32_t WaveAudioDevice::Open(const QString& hostPath)
     const int fd = int(spool->handle());
     int64_t bytes = 0;
     PcmWaveFormat format;
-    const QString problem = ReadWavFile(hostPath, format, [&](const uint8_t* data, size_t size) {
+    const Result read = ReadWavFile(hostPath, format, [&](const uint8_t* data, size_t size) {
         if (!writeAt(fd, data, size, bytes))
             return false;
         bytes += int64_t(size);
         return true;
     });
-    if (!problem.isEmpty())
-        return fail(kWaveCannotOpenFile, problem);
+    if (!read)
+        return fail(kWaveCannotOpenFile, read.Text());
     mSpool = std::move(spool);
     mFormat = format;
     mDataBytes = bytes;
@@ -245,9 +245,8 @@ uint32_t WaveAudioDevice::Save(const QString& hostPath)
         return fail(kWaveNotOpen, QStringLiteral("The device is not open."));
     if (mMode == Mode::Recording)
         endRunning(WaveEnd::Superseded);
-    const QString problem = WriteWavFile(hostPath, mFormat, int(mSpool->handle()), 0, mDataBytes);
-    if (!problem.isEmpty())
-        return fail(kWaveCannotSave, problem);
+    if (const Result written = WriteWavFile(hostPath, mFormat, int(mSpool->handle()), 0, mDataBytes); !written)
+        return fail(kWaveCannotSave, written.Text());
     return succeed();
 }
 

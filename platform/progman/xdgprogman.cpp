@@ -1,5 +1,7 @@
 #include "platform/progman/xdgprogman.h"
 
+#include "platform/core/fdio.h"
+#include "platform/core/hostfile.h"
 #include "platform/core/xdgdirs.h"
 #include "platform/dos/drives.h"
 
@@ -7,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <cerrno>
@@ -177,39 +178,28 @@ bool removeIfOurs(const QString& path, const QByteArray& mark)
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 
-// Replaces the file atomically. A link at the name is replaced, never written through.
+// Replaces the file atomically, keeping its mode; a file there that we may not write is
+// refused. A link at the name is replaced, never written through.
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    struct stat st{};
-    const QByteArray native = QFile::encodeName(path);
-    if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(native.constData()) != 0)
+    const QFileInfo info(path);
+    if (!info.isSymLink() && info.exists() && !CheckWritable(path, EntryKind::File))
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    ReplacingFile file(path, LinkRule::Refuse, kKeepReplacedMode);
+    return file.Open() && WriteAll(file.Fd(), bytes.constData(), size_t(bytes.size())) && file.Commit();
 }
 
 // The folder exists, or is made as the base-directory rules want it (0700), and we may
-// write in it. A folder without any write bit counts as read-only also for the
-// superuser, as everywhere else in the programs.
-bool isWritableFolder(const QByteArray& native)
-{
-    struct stat st{};
-    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 0222) != 0
-        && ::access(native.constData(), W_OK | X_OK) == 0;
-}
-
+// write in it.
 bool ensureWritableFolder(const QString& folder)
 {
-    QByteArray parent = "/";
+    QString path;
     for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QByteArray native = (parent == "/" ? parent : parent + '/') + QFile::encodeName(part);
-        struct stat st{};
-        if (::stat(native.constData(), &st) != 0
-            && (!isWritableFolder(parent) || ::mkdir(native.constData(), 0700) != 0))
+        path += QLatin1Char('/') + part;
+        if (!MakePrivateFolder(path, ExistingFolder::Keep))
             return false;
-        parent = native;
     }
-    return isWritableFolder(parent);
+    return bool(CheckWritable(path.isEmpty() ? QStringLiteral("/") : path, EntryKind::Folder));
 }
 
 } // namespace
