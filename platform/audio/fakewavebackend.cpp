@@ -1,5 +1,6 @@
 #include "platform/audio/fakewavebackend.h"
 
+#include "platform/audio/wavein.h"
 #include "platform/core/virtualclock.h"
 
 #include <algorithm>
@@ -20,10 +21,10 @@ int64_t FakeWaveBackend::elapsedBytes() const
     return frames * mFormat.nBlockAlign;
 }
 
-QString FakeWaveBackend::StartPlay(const PcmWaveFormat& format, int, int64_t, int64_t size)
+Result FakeWaveBackend::StartPlay(const PcmWaveFormat& format, int, int64_t, int64_t size)
 {
     if (!playFailure.isEmpty())
-        return playFailure;
+        return Error{kWaveInFailed, playFailure};
     mFormat = format;
     mPlaying = true;
     mStartTick = mClock.Ticks();
@@ -54,10 +55,10 @@ void FakeWaveBackend::StopPlay()
     ++mGeneration;
 }
 
-QString FakeWaveBackend::StartRecord(const PcmWaveFormat& format)
+Result FakeWaveBackend::StartRecord(const PcmWaveFormat& format)
 {
     if (!recordFailure.isEmpty())
-        return recordFailure;
+        return Error{kWaveInFailed, recordFailure};
     mFormat = format;
     mRecording = true;
     mStartTick = mClock.Ticks();

@@ -167,11 +167,11 @@ uint32_t WaveAudioDevice::Play(bool notify)
             postNotify(WaveEnd::Successful);
         return succeed();
     }
-    const QString problem = mBackend->StartPlay(mFormat, int(mSpool->handle()), mPosition, mDataBytes - mPosition);
-    if (!problem.isEmpty()) {
+    const Result started = mBackend->StartPlay(mFormat, int(mSpool->handle()), mPosition, mDataBytes - mPosition);
+    if (!started) {
         if (notify)
             postNotify(WaveEnd::Failure);
-        return fail(kWaveOutputFailed, problem);
+        return fail(kWaveOutputFailed, started.Text());
     }
     mMode = Mode::Playing;
     mRunStart = mPosition;
@@ -198,13 +198,13 @@ uint32_t WaveAudioDevice::Record(bool notify)
     mMode = Mode::Recording;
     mRunStart = mPosition;
     mRunNotify = notify;
-    const QString problem = mBackend->StartRecord(mFormat);
-    if (!problem.isEmpty()) {
+    const Result started = mBackend->StartRecord(mFormat);
+    if (!started) {
         mMode = Mode::Stopped;
         mTake.reset();
         if (notify)
             postNotify(WaveEnd::Failure);
-        return fail(kWaveInputFailed, problem);
+        return fail(kWaveInputFailed, started.Text());
     }
     return succeed();
 }
