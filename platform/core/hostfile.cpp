@@ -167,12 +167,12 @@ Result CheckWritable(const QString& path, EntryKind kind)
         return lastError();
     if (!hasWriteBit(st))
         return FileError(EACCES);
-    if (::access(name.constData(), kind == EntryKind::Folder ? W_OK | X_OK : W_OK) != 0)
-        return lastError();
     if (kind == EntryKind::Folder && !S_ISDIR(st.st_mode))
         return FileError(ENOTDIR);
     if (kind == EntryKind::File && !S_ISREG(st.st_mode))
         return FileError(S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile);
+    if (::access(name.constData(), kind == EntryKind::Folder ? W_OK | X_OK : W_OK) != 0)
+        return lastError();
     return {};
 }
 
