@@ -202,7 +202,7 @@ private:
         }
         QMetaObject::invokeMethod(&mContext, [this, failure = run.failure, generation] {
             if (generation == mGeneration && OnPlayEnded)
-                OnPlayEnded(failure);
+                OnPlayEnded(failure.isEmpty() ? Result() : Result(Error{kWaveInFailed, failure}));
         }, Qt::QueuedConnection);
     }
 

@@ -37,7 +37,7 @@ Result FakeWaveBackend::StartPlay(const PcmWaveFormat& format, int, int64_t, int
         mPlayedAtStop = mPlaySize;
         mPlaying = false;
         if (OnPlayEnded)
-            OnPlayEnded(QString());
+            OnPlayEnded({});
     });
     return {};
 }
@@ -105,7 +105,7 @@ void FakeWaveBackend::Vanish()
     if (mPlaying) {
         StopPlay();
         if (OnPlayEnded)
-            OnPlayEnded(QStringLiteral("The sound device has gone."));
+            OnPlayEnded(Error{kWaveInNoDevice, QStringLiteral("The sound device has gone.")});
     }
     if (mRecording) {
         // What was captured up to now is kept; the input then fails.

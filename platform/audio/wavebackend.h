@@ -32,7 +32,7 @@ public:
     virtual void StopRecord() = 0;
 
     // Set by the device.
-    std::function<void(const QString& failure)> OnPlayEnded; // empty failure: played to the end
+    std::function<void(const Result& end)> OnPlayEnded; // success: played to the end
     std::function<void(const uint8_t* data, size_t size)> OnCaptured;
     std::function<void(const QString& failure)> OnRecordFailed;
 };

@@ -49,7 +49,7 @@ bool copyRange(int from, int64_t fromOffset, int to, int64_t toOffset, int64_t s
 WaveAudioDevice::WaveAudioDevice(std::unique_ptr<WaveBackend> backend, QObject* parent)
     : QObject(parent), mBackend(backend ? std::move(backend) : CreateDefaultWaveBackend())
 {
-    mBackend->OnPlayEnded = [this](const QString& failure) { playEnded(failure); };
+    mBackend->OnPlayEnded = [this](const Result& end) { playEnded(end); };
     mBackend->OnRecordFailed = [this](const QString& failure) { recordFailed(failure); };
     mBackend->OnCaptured = [this](const uint8_t* data, size_t size) { captured(data, size); };
 }
@@ -328,17 +328,17 @@ void WaveAudioDevice::postNotify(WaveEnd end)
     }, Qt::QueuedConnection);
 }
 
-void WaveAudioDevice::playEnded(const QString& failure)
+void WaveAudioDevice::playEnded(const Result& end)
 {
     if (mMode != Mode::Playing)
         return;
-    mPosition = failure.isEmpty() ? mDataBytes : currentPosition();
+    mPosition = end ? mDataBytes : currentPosition();
     mBackend->StopPlay();
     mMode = Mode::Stopped;
-    if (!failure.isEmpty())
-        fail(kWaveOutputFailed, failure);
+    if (!end)
+        fail(kWaveOutputFailed, end.Text());
     if (mRunNotify)
-        postNotify(failure.isEmpty() ? WaveEnd::Successful : WaveEnd::Failure);
+        postNotify(end ? WaveEnd::Successful : WaveEnd::Failure);
 }
 
 void WaveAudioDevice::recordFailed(const QString& failure)

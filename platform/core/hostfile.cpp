@@ -33,10 +33,10 @@ bool hasWriteBit(const struct stat& st)
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-// The error the last failing call left; a write that wrote nothing leaves none of its own.
+// The error the failing system call left.
 Error lastError()
 {
-    return FileError(errno != 0 ? errno : EIO);
+    return FileError(errno);
 }
 
 // The rename is only lasting once the folder is on disk too. This comes after the new
@@ -209,9 +209,8 @@ Result AppendToFile(const QString& path, const QByteArray& bytes)
     if (!opened)
         return opened.Status();
     const int fd = *opened;
-    errno = 0;
-    Result result;
-    if (!WriteAll(fd, bytes.constData(), size_t(bytes.size())) || ::fsync(fd) != 0)
+    Result result = WriteAll(fd, bytes.constData(), size_t(bytes.size()));
+    if (result && ::fsync(fd) != 0)
         result = lastError();
     if (::close(fd) != 0 && result)
         result = lastError();

@@ -254,9 +254,8 @@ Expected<FileIdentity> replaceFile(const QString& target, const QByteArray& byte
     ReplacingFile file(target, LinkRule::Follow, kKeepReplacedMode);
     if (Result opened = file.Open(); !opened)
         return opened.Failure();
-    errno = 0;
-    if (!WriteAll(file.Fd(), bytes.constData(), size_t(bytes.size())))
-        return FileError(errno != 0 ? errno : EIO);
+    if (Result written = WriteAll(file.Fd(), bytes.constData(), size_t(bytes.size())); !written)
+        return written.Failure();
     const Expected<struct stat> written = file.Commit();
     if (!written)
         return written.Failure();

@@ -188,9 +188,8 @@ Result writeFile(const QString& path, const QByteArray& bytes)
     ReplacingFile file(path, LinkRule::Refuse, kKeepReplacedMode);
     if (const Result opened = file.Open(); !opened)
         return errorAt(path, opened.Failure());
-    errno = 0;
-    if (!WriteAll(file.Fd(), bytes.constData(), size_t(bytes.size())))
-        return errorAt(path, FileError(errno != 0 ? errno : EIO));
+    if (const Result written = WriteAll(file.Fd(), bytes.constData(), size_t(bytes.size())); !written)
+        return errorAt(path, written.Failure());
     if (const Expected<struct stat> committed = file.Commit(); !committed)
         return errorAt(path, committed.Failure());
     return {};
