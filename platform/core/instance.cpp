@@ -98,7 +98,6 @@ QString SingleInstance::RuntimeFolder()
         base += QStringLiteral("/tunora");
         if (!MakePrivateFolder(base, ExistingFolder::Keep))
             return {};
-        // An existing one that another user owns, or that is a link, is refused.
         base += QStringLiteral("/run");
         return MakePrivateFolder(base, ExistingFolder::MakePrivate) ? base : QString();
     }

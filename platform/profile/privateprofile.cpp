@@ -224,14 +224,9 @@ private:
     int mError = 0;
 };
 
-Error failure(int code, const QString& text)
-{
-    return {code, text};
-}
-
 Error lockFailure(const FolderLock& lock)
 {
-    return lock.error() == EWOULDBLOCK ? failure(EWOULDBLOCK, QStringLiteral("Another program keeps it locked"))
+    return lock.error() == EWOULDBLOCK ? Error{EWOULDBLOCK, QStringLiteral("Another program keeps it locked")}
                                        : FileError(lock.error());
 }
 
@@ -320,7 +315,7 @@ Result WritePrivateProfileKeys(const QList<ProfileKey>& keys, const QString& fil
 {
     const QString before = ProfileHostPath(fileName);
     if (before.isEmpty())
-        return failure(ENOENT, QStringLiteral("The name has no drive"));
+        return Error{ENOENT, QStringLiteral("The name has no drive")};
     const QDeadlineTimer deadline(kLockWaitMs);
     const QString linkFolder = QFileInfo(before).absolutePath();
     FolderLock linkLock(linkFolder, deadline);
@@ -358,7 +353,7 @@ Result WritePrivateProfileKeys(const QList<ProfileKey>& keys, const QString& fil
     for (const ProfileKey& entry : keys) {
         bool keyChanged = false;
         if (!document.SetValue(entry.section, entry.key, entry.value, &keyChanged))
-            return failure(EINVAL, QStringLiteral("A section or key name cannot be written"));
+            return Error{EINVAL, QStringLiteral("A section or key name cannot be written")};
         changed = changed || keyChanged;
     }
     // The file already says it all: nothing to replace.
