@@ -62,7 +62,7 @@ QString writeLongFile(const QString& path)
     for (int s = 0; s < kFileSeconds; ++s)
         samples.write(reinterpret_cast<const char*>(second.data()), qint64(second.size() * sizeof(int16_t)));
     samples.flush();
-    return plat::WriteWavFile(path, plat::MakePcmFormat(2, kRate, 16), int(samples.handle()), 0, samples.size());
+    return plat::WriteWavFile(path, plat::MakePcmFormat(2, kRate, 16), int(samples.handle()), 0, samples.size()).Text();
 }
 
 } // namespace

@@ -73,11 +73,11 @@ void TProfile::SetText(const QString& value)
     if (!namesComplete())
         return;
     const QString text = shortString(value);
-    QString reason;
-    if (plat::WritePrivateProfileString(FSection, FEntry, text, FFileName, &reason))
+    const plat::Result written = plat::WritePrivateProfileString(FSection, FEntry, text, FFileName);
+    if (written)
         FText = text;
     else if (OnWriteError)
-        OnWriteError(this, FFileName, reason);
+        OnWriteError(this, FFileName, written.Text());
 }
 
 int32_t TProfile::GetValue()

@@ -152,7 +152,9 @@ void TWave::StopCapture()
         plat::MessageWaitScope waiting;
         while (FState != TState::Empty)
             plat::ProcessMessagesUntil(plat::GetTickCount() + kStopWaitStepMs);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // A stop must not fail: what a handler run by the wait raised (our errors, a
+        // lack of memory) ends the wait and nothing else.
     }
 }
 

@@ -431,7 +431,7 @@ void RecorderPanel::MediaTrackMouseUp(QObject*, plat::TMouseButton, plat::TShift
         return;
     try {
         ui.MediaPlayer1->Seek(ui.MediaTrack->Value());
-    } catch (...) {
+    } catch (const EMCIDeviceError&) {
         // No file to seek in: the labels show where the player stands.
     }
     ShowCurrentMedia();

@@ -33,9 +33,8 @@ void RadioSettings::WriteFlag(const QString& section, const QString& entry, bool
 
 void RadioSettings::WriteKeys(const QList<plat::ProfileKey>& keys)
 {
-    QString reason;
-    if (!plat::WritePrivateProfileKeys(keys, mProfile.FileName(), &reason))
-        TellSettingsNotKept(mProfile.FileName(), reason);
+    if (const plat::Result written = plat::WritePrivateProfileKeys(keys, mProfile.FileName()); !written)
+        TellSettingsNotKept(mProfile.FileName(), written.Text());
 }
 
 } // namespace radio

@@ -2,6 +2,7 @@
 
 #include "platform/core/cursor.h"
 #include "platform/core/format.h"
+#include "platform/core/hostfile.h"
 #include "platform/core/messages.h"
 #include "platform/dos/drives.h"
 #include "platform/vcl/mediaplayer.h"
@@ -19,8 +20,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-
-#include <sys/stat.h>
 
 namespace radio {
 
@@ -53,14 +52,10 @@ void prepareSpoolFolder(TMediaPlayer* player)
     const QString folder = plat::ToHostPath(kSpoolFolder);
     if (folder.isEmpty())
         return;
-    const bool isNew = !QFileInfo::exists(folder);
     // Only inside a Windows directory that stands: the drive layer makes that one, or
-    // tells why it could not.
-    if (isNew && !QDir().mkdir(folder))
-        return; // the system's temporary folder serves then
-    if (isNew)
-        ::chmod(QFile::encodeName(folder).constData(), 0700);
-    player->SetSpoolFolder(folder);
+    // tells why it could not. Without it, the system's temporary folder serves.
+    if (plat::MakePrivateFolder(folder, plat::ExistingFolder::Keep))
+        player->SetSpoolFolder(folder);
 }
 
 } // namespace

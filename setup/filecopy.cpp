@@ -1,34 +1,21 @@
 #include "setup/filecopy.h"
 
 #include "platform/core/format.h"
+#include "platform/core/hostfile.h"
 #include "platform/dos/drives.h"
 #include "platform/lz/lzexpand.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace setup {
 
 namespace {
-
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-bool hasWriteBit(const struct stat& st)
-{
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
 
 // Closes an LZ handle when the copy is left, in whichever way.
 class LzHandle
@@ -44,81 +31,17 @@ private:
     int16_t mHandle;
 };
 
-// The suffix of a temporary file's name that mkostemp fills in.
-constexpr char kTempSuffix[] = ".~XXXXXX";
-
-// The new file beside the target, until it takes the target's place; removed when it
-// does not.
-class TempTarget
-{
-public:
-    TempTarget(const QString& folder, const QString& name)
-    {
-        QByteArray pattern = native(folder + QStringLiteral("/.") + name + QLatin1String(kTempSuffix));
-        mFd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (mFd >= 0)
-            mPath = pattern;
-    }
-    ~TempTarget()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-        if (!mPath.isEmpty())
-            ::unlink(mPath.constData());
-    }
-    TempTarget(const TempTarget&) = delete;
-    TempTarget& operator=(const TempTarget&) = delete;
-
-    int fd() const { return mFd; }
-
-    // Gives the file its mode, puts it on disk and renames it over target.
-    bool commit(mode_t mode, const QByteArray& target)
-    {
-        bool ok = ::fchmod(mFd, mode) == 0 && ::fsync(mFd) == 0;
-        ok = ::close(mFd) == 0 && ok;
-        mFd = -1;
-        if (!ok || ::rename(mPath.constData(), target.constData()) != 0)
-            return false;
-        mPath.clear();
-        return true;
-    }
-
-private:
-    int mFd = -1;
-    QByteArray mPath;
-};
-
 // What may stand at the target's name: nothing, a symbolic link (replaced, not followed)
 // or a writable regular file.
-bool targetReplaceable(const QByteArray& target)
+bool targetReplaceable(const QString& target)
 {
-    struct stat st{};
-    if (::lstat(target.constData(), &st) != 0)
-        return errno == ENOENT;
-    if (S_ISLNK(st.st_mode))
-        return true;
-    return S_ISREG(st.st_mode) && hasWriteBit(st) && ::access(target.constData(), W_OK) == 0;
-}
-
-bool folderWritable(const QByteArray& folder)
-{
-    struct stat st{};
-    return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && hasWriteBit(st)
-        && ::access(folder.constData(), W_OK | X_OK) == 0;
+    const QFileInfo info(target);
+    return info.isSymLink() || !info.exists() || plat::CheckWritable(target, plat::EntryKind::File);
 }
 
 plat::EInOutError copyError(const QString& Source)
 {
     return plat::EInOutError(plat::Format(QStringLiteral("Error copying file \"%s\""), {Source}));
-}
-
-void syncFolder(const QByteArray& folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -171,12 +94,8 @@ void TCopyLeftovers::RemoveFor(const QString& Dest)
         found = mFolders.emplace(dosFolder, std::move(files)).first;
     }
     const QString key = Dest.mid(cut).toLower();
-    for (const QString& path : found->second.values(key)) {
-        struct stat st{};
-        const QByteArray file = native(path);
-        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(file.constData());
-    }
+    for (const QString& path : found->second.values(key))
+        static_cast<void>(plat::RemoveRegularFile(path));
     found->second.remove(key);
 }
 
@@ -191,33 +110,26 @@ void CopyFileLZ(const QString& Source, const QString& Dest)
     const QString host = PCharOf(Dest, kMaxPathText) == Dest ? plat::ToHostPath(Dest) : QString();
     if (host.isEmpty())
         throw DestinationFileError(Dest);
-    const QFileInfo info(host);
-    const QByteArray target = native(host);
-    const QByteArray folder = native(info.absolutePath());
-    if (!targetReplaceable(target) || !folderWritable(folder))
+    if (!targetReplaceable(host) || !plat::CheckWritable(QFileInfo(host).absolutePath(), plat::EntryKind::Folder))
         throw DestinationFileError(Dest);
-    TempTarget temp(info.absolutePath(), info.fileName());
-    if (temp.fd() < 0)
+    const plat::Expected<mode_t> sourceMode = plat::DescriptorMode(plat::LZDescriptor(source.get()));
+    if (!sourceMode)
+        throw copyError(Source);
+    // The owner keeps the write permission, so that a later installation can replace
+    // the file; nobody else gets it, whatever the disk's files allow.
+    const mode_t mode = (*sourceMode & 0777 & ~mode_t(S_IWGRP | S_IWOTH)) | S_IWUSR;
+    plat::ReplacingFile temp(host, plat::LinkRule::Refuse, mode);
+    if (!temp.Open())
         throw DestinationFileError(Dest);
     int64_t copied = plat::LZERROR_BADOUTHANDLE;
     {
-        const LzHandle destination(plat::LZOpenDescriptor(temp.fd(), plat::OF_WRITE));
+        const LzHandle destination(plat::LZOpenDescriptor(temp.Fd(), plat::OF_WRITE));
         if (destination.get() < 0)
             throw DestinationFileError(Dest);
         copied = plat::LZCopy(source.get(), destination.get());
     }
-    if (copied < 0)
+    if (copied < 0 || !temp.Commit())
         throw copyError(Source);
-
-    struct stat sourceStat{};
-    if (::fstat(plat::LZDescriptor(source.get()), &sourceStat) != 0)
-        throw copyError(Source);
-    // The owner keeps the write permission, so that a later installation can replace
-    // the file; nobody else gets it, whatever the disk's files allow.
-    const mode_t mode = (sourceStat.st_mode & 0777 & ~mode_t(S_IWGRP | S_IWOTH)) | S_IWUSR;
-    if (!temp.commit(mode, target))
-        throw copyError(Source);
-    syncFolder(folder);
 }
 
 } // namespace setup

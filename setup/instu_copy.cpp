@@ -4,6 +4,7 @@
 
 #include "devices/profile.h"
 #include "platform/core/format.h"
+#include "platform/core/hostfile.h"
 #include "platform/core/instance.h"
 #include "platform/core/messages.h"
 #include "platform/core/timer.h"
@@ -26,9 +27,6 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace setup {
 
@@ -73,15 +71,6 @@ void installListedFile(const TDiskLine& file, const TTargetDir& target, const QS
     CopyFileLZ(source, dest);
 }
 
-// Deletes a regular file or a link at the host path (the link, not what it leads to).
-void removeFileOrLink(const QString& host)
-{
-    const QByteArray name = QFile::encodeName(host);
-    struct stat st{};
-    if (!name.isEmpty() && ::lstat(name.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
-        ::unlink(name.constData());
-}
-
 // Removes the host folder and, as they become empty, its parents up to base (not base
 // itself); stops at the first that holds anything or is no folder.
 void removeEmptyFoldersUpTo(const QString& folder, const QString& base)
@@ -89,7 +78,7 @@ void removeEmptyFoldersUpTo(const QString& folder, const QString& base)
     const QString top = QDir::cleanPath(base);
     for (QString dir = QDir::cleanPath(folder); dir.startsWith(top + QLatin1Char('/'));
          dir = QFileInfo(dir).path()) {
-        if (::rmdir(QFile::encodeName(dir).constData()) != 0)
+        if (!QDir().rmdir(dir))
             return;
     }
 }
@@ -102,7 +91,7 @@ void removeListedFile(const TDiskLine& file, const TTargetDir& target, const QSt
     if (!IsPlainName(file.Name) || !isConfined(file, target, dest))
         return;
     leftovers.RemoveFor(dest);
-    removeFileOrLink(plat::ToHostPath(dest));
+    static_cast<void>(plat::RemoveFileOrLink(plat::ToHostPath(dest)));
 }
 
 } // namespace
@@ -164,8 +153,8 @@ void TMainForm::removeWhatTheFilesLeft()
         return QDir::cleanPath(plat::ToHostPath(dosPath)) == folder;
     };
     if (!base.isEmpty() && plat::ToDosPath(folder).size() > 3 && !isFolderOf(FWinDir) && !isFolderOf(FSysDir))
-        ::rmdir(QFile::encodeName(folder).constData());
-    removeFileOrLink(plat::ToHostPath(kSoundSampleFile));
+        QDir().rmdir(folder);
+    static_cast<void>(plat::RemoveFileOrLink(plat::ToHostPath(kSoundSampleFile)));
 }
 
 void TMainForm::CountFiles()

@@ -30,7 +30,7 @@ void TProgMan::ConnectProgMan(bool startupGroup)
 bool TProgMan::ExecMacro(plat::ProgManCommand Cmd)
 {
     Cmd.text = (Cmd.text + QStringLiteral("\r\n")).left(kMaxCommandText);
-    return FConv.Execute(Cmd);
+    return bool(FConv.Execute(Cmd));
 }
 
 void TProgMan::execOrRaise(plat::ProgManOperation operation, const QString& format, const QString& Name,

@@ -42,8 +42,8 @@ int main(int argc, char** argv)
     art::RegisterPictures();
     if (!plat::LoadBitmap(QStringLiteral("LOGO")).Image().save(path, "BMP"))
         return refuse(QStringLiteral("cannot write %1").arg(path));
-    QString reason;
-    if (!plat::WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Logo"), kLogo, ini, &reason))
-        return refuse(QStringLiteral("cannot write radio.ini: %1").arg(reason));
+    const plat::Result written = plat::WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Logo"), kLogo, ini);
+    if (!written)
+        return refuse(QStringLiteral("cannot write radio.ini: %1").arg(written.Text()));
     return 0;
 }

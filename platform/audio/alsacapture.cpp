@@ -15,11 +15,12 @@ constexpr size_t kChunkBytes = 16384;
 constexpr int kRestMs = 10;
 }
 
-std::unique_ptr<AlsaCapture> AlsaCapture::Open(const PcmWaveFormat& format, AlsaFailure& failure)
+Expected<std::unique_ptr<AlsaCapture>> AlsaCapture::Open(const PcmWaveFormat& format)
 {
-    snd_pcm_t* pcm = OpenAlsaPcm(true, format, failure);
-    if (!pcm)
-        return nullptr;
+    const Expected<snd_pcm_t*> opened = OpenAlsaPcm(true, format);
+    if (!opened)
+        return opened.Failure();
+    snd_pcm_t* pcm = *opened;
     // Without its descriptors the capture would never hear of a buffer: it would open and
     // then deliver nothing, silently.
     const int count = snd_pcm_poll_descriptors_count(pcm);
@@ -27,10 +28,9 @@ std::unique_ptr<AlsaCapture> AlsaCapture::Open(const PcmWaveFormat& format, Alsa
     const int got = count > 0 ? snd_pcm_poll_descriptors(pcm, fds.data(), unsigned(count)) : count;
     if (count <= 0 || got != count) {
         const int error = count < 0 ? count : got < 0 ? got : -EIO;
-        failure = {WaveResultForAlsaError(error),
-                   QStringLiteral("snd_pcm_poll_descriptors: %1").arg(QString::fromLocal8Bit(snd_strerror(error)))};
         snd_pcm_close(pcm);
-        return nullptr;
+        return Error{WaveResultForAlsaError(error),
+                     QStringLiteral("snd_pcm_poll_descriptors: %1").arg(QString::fromLocal8Bit(snd_strerror(error)))};
     }
     return std::unique_ptr<AlsaCapture>(new AlsaCapture(pcm, format.nBlockAlign, std::move(fds)));
 }
@@ -77,16 +77,14 @@ AlsaCapture::~AlsaCapture()
     snd_pcm_close(mPcm);
 }
 
-bool AlsaCapture::Start(AlsaFailure& failure)
+Result AlsaCapture::Start()
 {
     const int error = snd_pcm_start(mPcm);
-    if (error < 0) {
-        failure = {WaveResultForAlsaError(error), QString::fromLocal8Bit(snd_strerror(error))};
-        return false;
-    }
+    if (error < 0)
+        return Error{WaveResultForAlsaError(error), QString::fromLocal8Bit(snd_strerror(error))};
     mRunning = true;
     setWatching(true);
-    return true;
+    return {};
 }
 
 void AlsaCapture::Stop()

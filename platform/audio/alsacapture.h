@@ -20,11 +20,12 @@ namespace plat {
 class AlsaCapture
 {
 public:
-    static std::unique_ptr<AlsaCapture> Open(const PcmWaveFormat& format, AlsaFailure& failure);
+    // The error holds the wave input's result code and its text.
+    static Expected<std::unique_ptr<AlsaCapture>> Open(const PcmWaveFormat& format);
     ~AlsaCapture();
 
-    // Starts capturing; false when the device refuses.
-    bool Start(AlsaFailure& failure);
+    // Starts capturing; fails when the device refuses.
+    Result Start();
     // Reads what the device holds now, then stops capturing; what was read is handed on.
     void Stop();
     // Tells that the consumer has room again after Room() was 0.

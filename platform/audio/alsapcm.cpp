@@ -42,23 +42,20 @@ uint16_t WaveResultForAlsaError(int error)
     }
 }
 
-snd_pcm_t* OpenAlsaPcm(bool capture, const PcmWaveFormat& format, AlsaFailure& failure)
+Expected<snd_pcm_t*> OpenAlsaPcm(bool capture, const PcmWaveFormat& format)
 {
     snd_pcm_t* pcm = nullptr;
     const QByteArray name = PcmDeviceName().toLocal8Bit();
     int error = snd_pcm_open(&pcm, name.constData(), capture ? SND_PCM_STREAM_CAPTURE : SND_PCM_STREAM_PLAYBACK,
                              SND_PCM_NONBLOCK);
-    if (error < 0) {
-        failure = {WaveResultForAlsaError(error), stepFailure("cannot open the sound device", error)};
-        return nullptr;
-    }
+    if (error < 0)
+        return Error{WaveResultForAlsaError(error), stepFailure("cannot open the sound device", error)};
     // The steps that fix the format report a refusal as a bad format; the others as what
     // their error means.
     auto fail = [&](const char* step, int err, bool formatStep) {
-        failure = {formatStep && err == -EINVAL ? uint16_t(kWaveInBadFormat) : WaveResultForAlsaError(err),
-                   stepFailure(step, err)};
         snd_pcm_close(pcm);
-        return nullptr;
+        return Error{formatStep && err == -EINVAL ? int(kWaveInBadFormat) : int(WaveResultForAlsaError(err)),
+                     stepFailure(step, err)};
     };
 
     snd_pcm_hw_params_t* hw = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/audio/alsacapture.h"
 #include "platform/audio/alsapcm.h"
 #include "platform/audio/wavebackend.h"
+#include "platform/audio/wavein.h"
 
 #include <QObject>
 #include <QPointer>
@@ -45,19 +46,18 @@ public:
         StopRecord();
     }
 
-    QString StartPlay(const PcmWaveFormat& format, int fd, int64_t offset, int64_t size) override
+    Result StartPlay(const PcmWaveFormat& format, int fd, int64_t offset, int64_t size) override
     {
         StopPlay();
-        AlsaFailure failure;
-        mPcm = OpenAlsaPcm(false, format, failure);
-        if (!mPcm)
-            return failure.text;
+        const Expected<snd_pcm_t*> opened = OpenAlsaPcm(false, format);
+        if (!opened)
+            return opened.Status();
         mFd = ::dup(fd);
         if (mFd < 0) {
-            snd_pcm_close(mPcm);
-            mPcm = nullptr;
-            return QStringLiteral("no file descriptor is left");
+            snd_pcm_close(*opened);
+            return Error{kWaveInNoMemory, QStringLiteral("no file descriptor is left")};
         }
+        mPcm = *opened;
         mStop = false;
         {
             const std::lock_guard<std::mutex> lock(mHeardMutex);
@@ -114,13 +114,13 @@ public:
         mFd = -1;
     }
 
-    QString StartRecord(const PcmWaveFormat& format) override
+    Result StartRecord(const PcmWaveFormat& format) override
     {
         StopRecord();
-        AlsaFailure failure;
-        mCapture = AlsaCapture::Open(format, failure);
-        if (!mCapture)
-            return failure.text;
+        auto opened = AlsaCapture::Open(format);
+        if (!opened)
+            return opened.Status();
+        mCapture = std::move(*opened);
         mCapture->OnData = [this](const uint8_t* data, size_t size) {
             if (OnCaptured)
                 OnCaptured(data, size);
@@ -134,9 +134,9 @@ public:
                     OnRecordFailed(text);
             }, Qt::QueuedConnection);
         };
-        if (!mCapture->Start(failure)) {
+        if (Result started = mCapture->Start(); !started) {
             mCapture.reset();
-            return failure.text;
+            return started;
         }
         return {};
     }
@@ -202,7 +202,7 @@ private:
         }
         QMetaObject::invokeMethod(&mContext, [this, failure = run.failure, generation] {
             if (generation == mGeneration && OnPlayEnded)
-                OnPlayEnded(failure);
+                OnPlayEnded(failure.isEmpty() ? Result() : Result(Error{kWaveInFailed, failure}));
         }, Qt::QueuedConnection);
     }
 

@@ -1,5 +1,6 @@
 #include "platform/audio/fakewavebackend.h"
 
+#include "platform/audio/wavein.h"
 #include "platform/core/virtualclock.h"
 
 #include <algorithm>
@@ -20,10 +21,10 @@ int64_t FakeWaveBackend::elapsedBytes() const
     return frames * mFormat.nBlockAlign;
 }
 
-QString FakeWaveBackend::StartPlay(const PcmWaveFormat& format, int, int64_t, int64_t size)
+Result FakeWaveBackend::StartPlay(const PcmWaveFormat& format, int, int64_t, int64_t size)
 {
     if (!playFailure.isEmpty())
-        return playFailure;
+        return Error{kWaveInFailed, playFailure};
     mFormat = format;
     mPlaying = true;
     mStartTick = mClock.Ticks();
@@ -36,7 +37,7 @@ QString FakeWaveBackend::StartPlay(const PcmWaveFormat& format, int, int64_t, in
         mPlayedAtStop = mPlaySize;
         mPlaying = false;
         if (OnPlayEnded)
-            OnPlayEnded(QString());
+            OnPlayEnded({});
     });
     return {};
 }
@@ -54,10 +55,10 @@ void FakeWaveBackend::StopPlay()
     ++mGeneration;
 }
 
-QString FakeWaveBackend::StartRecord(const PcmWaveFormat& format)
+Result FakeWaveBackend::StartRecord(const PcmWaveFormat& format)
 {
     if (!recordFailure.isEmpty())
-        return recordFailure;
+        return Error{kWaveInFailed, recordFailure};
     mFormat = format;
     mRecording = true;
     mStartTick = mClock.Ticks();
@@ -104,7 +105,7 @@ void FakeWaveBackend::Vanish()
     if (mPlaying) {
         StopPlay();
         if (OnPlayEnded)
-            OnPlayEnded(QStringLiteral("The sound device has gone."));
+            OnPlayEnded(Error{kWaveInNoDevice, QStringLiteral("The sound device has gone.")});
     }
     if (mRecording) {
         // What was captured up to now is kept; the input then fails.

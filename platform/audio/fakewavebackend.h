@@ -16,10 +16,10 @@ class FakeWaveBackend : public WaveBackend
 public:
     explicit FakeWaveBackend(VirtualClock& clock);
 
-    QString StartPlay(const PcmWaveFormat& format, int fd, int64_t offset, int64_t size) override;
+    Result StartPlay(const PcmWaveFormat& format, int fd, int64_t offset, int64_t size) override;
     int64_t PlayedBytes() override;
     void StopPlay() override;
-    QString StartRecord(const PcmWaveFormat& format) override;
+    Result StartRecord(const PcmWaveFormat& format) override;
     void StopRecord() override;
 
     // While set, starts fail with these texts, as a missing or busy device would.

@@ -180,29 +180,25 @@ QString AlsaMixer::CardName()
     return QStringLiteral("default");
 }
 
-MMRESULT AlsaMixer::openMixer(const QString& card, Opened& opened, QString& error)
+Result AlsaMixer::openMixer(const QString& card, Opened& opened)
 {
     QuietAlsa quiet;
     opened.card = card;
     const QByteArray name = card.toUtf8();
+    const auto failed = [&card](const char* step, int err) {
+        return Error{MMSYSERR_NODRIVER, AlsaError(step, card, err)};
+    };
     int err = snd_mixer_open(&opened.mixer, 0);
     if (err < 0) {
         opened.mixer = nullptr;
-        error = AlsaError("snd_mixer_open", card, err);
-        return MMSYSERR_NODRIVER;
+        return failed("snd_mixer_open", err);
     }
-    if ((err = snd_mixer_attach(opened.mixer, name.constData())) < 0) {
-        error = AlsaError("snd_mixer_attach", card, err);
-        return MMSYSERR_NODRIVER;
-    }
-    if ((err = snd_mixer_selem_register(opened.mixer, nullptr, nullptr)) < 0) {
-        error = AlsaError("snd_mixer_selem_register", card, err);
-        return MMSYSERR_NODRIVER;
-    }
-    if ((err = snd_mixer_load(opened.mixer)) < 0) {
-        error = AlsaError("snd_mixer_load", card, err);
-        return MMSYSERR_NODRIVER;
-    }
+    if ((err = snd_mixer_attach(opened.mixer, name.constData())) < 0)
+        return failed("snd_mixer_attach", err);
+    if ((err = snd_mixer_selem_register(opened.mixer, nullptr, nullptr)) < 0)
+        return failed("snd_mixer_selem_register", err);
+    if ((err = snd_mixer_load(opened.mixer)) < 0)
+        return failed("snd_mixer_load", err);
 
     snd_hctl_t* hctl = nullptr;
     snd_ctl_card_info_t* info;
@@ -214,7 +210,7 @@ MMRESULT AlsaMixer::openMixer(const QString& card, Opened& opened, QString& erro
             opened.productName = QString::fromUtf8(snd_ctl_card_info_get_name(info)).trimmed();
     }
     opened.productName.truncate(kProductNameLength);
-    return MMSYSERR_NOERROR;
+    return {};
 }
 
 // The model of one card in three steps: the elements sorted into the speakers, the wave
@@ -382,9 +378,8 @@ bool AlsaMixer::probeDevice(MIXERCAPS& caps)
         return true;
     }
     Opened opened;
-    QString error;
-    if (openMixer(CardName(), opened, error) != MMSYSERR_NOERROR) {
-        setErrorText(error);
+    if (const Result result = openMixer(CardName(), opened); !result) {
+        setErrorText(result.Text());
         return false;
     }
     MixerTopology t;
@@ -396,10 +391,9 @@ bool AlsaMixer::probeDevice(MIXERCAPS& caps)
 MMRESULT AlsaMixer::attachDevice()
 {
     auto opened = std::make_unique<Opened>();
-    QString error;
-    if (const MMRESULT result = openMixer(CardName(), *opened, error)) {
-        setErrorText(error);
-        return result;
+    if (const Result result = openMixer(CardName(), *opened); !result) {
+        setErrorText(result.Text());
+        return MMRESULT(result.Code());
     }
     buildTopology(*opened, mTopology, &mBindings);
 

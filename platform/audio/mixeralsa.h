@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/mixermodel.h"
+#include "platform/core/result.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -55,7 +56,8 @@ private:
     struct Opened;
     struct TopologyBuilder;
 
-    static MMRESULT openMixer(const QString& card, Opened& opened, QString& error);
+    // The error holds the mixer's result code.
+    static Result openMixer(const QString& card, Opened& opened);
     static void buildTopology(const Opened& opened, MixerTopology& topology, std::vector<Binding>* bindings);
     static void volumeRange(const Binding& binding, long& min, long& max);
     MMRESULT read(const Binding& binding, std::vector<int32_t>& values, size_t items) const;

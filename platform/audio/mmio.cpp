@@ -45,10 +45,10 @@ std::unique_ptr<MmioWriter> MmioWriter::Create(const QString& hostPath)
     if (hostPath.isEmpty())
         return nullptr;
     // Emptied only once it is known to be a regular file of its own name.
-    int error = 0;
-    const int fd = OpenRegularFile(hostPath, O_WRONLY | O_CREAT, LinkRule::Refuse, error);
-    if (fd < 0)
+    const Expected<int> opened = OpenRegularFile(hostPath, O_WRONLY | O_CREAT, LinkRule::Refuse);
+    if (!opened)
         return nullptr;
+    const int fd = *opened;
     if (::ftruncate(fd, 0) != 0) {
         ::close(fd);
         return nullptr;

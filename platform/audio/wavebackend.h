@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/pcmformat.h"
+#include "platform/core/result.h"
 
 #include <QString>
 
@@ -18,20 +19,20 @@ public:
     virtual ~WaveBackend() = default;
 
     // Opens the output in format and starts playing size bytes of the file fd from offset.
-    // Returns an empty text, or why the output could not be opened.
-    virtual QString StartPlay(const PcmWaveFormat& format, int fd, int64_t offset, int64_t size) = 0;
+    // A failure holds the wave device's result code and why the output could not be opened.
+    virtual Result StartPlay(const PcmWaveFormat& format, int fd, int64_t offset, int64_t size) = 0;
     // Bytes of the range that have been heard so far (written less the device's delay).
     virtual int64_t PlayedBytes() = 0;
     // Stops at once and closes the output; PlayedBytes keeps what was heard.
     virtual void StopPlay() = 0;
 
-    // Opens the input in format and starts capturing; empty text or the reason it failed.
-    virtual QString StartRecord(const PcmWaveFormat& format) = 0;
+    // Opens the input in format and starts capturing; a failure as for StartPlay.
+    virtual Result StartRecord(const PcmWaveFormat& format) = 0;
     // Stops and closes the input; what was captured is handed to OnCaptured before it returns.
     virtual void StopRecord() = 0;
 
     // Set by the device.
-    std::function<void(const QString& failure)> OnPlayEnded; // empty failure: played to the end
+    std::function<void(const Result& end)> OnPlayEnded; // success: played to the end
     std::function<void(const uint8_t* data, size_t size)> OnCaptured;
     std::function<void(const QString& failure)> OnRecordFailed;
 };

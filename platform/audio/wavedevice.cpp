@@ -49,7 +49,7 @@ bool copyRange(int from, int64_t fromOffset, int to, int64_t toOffset, int64_t s
 WaveAudioDevice::WaveAudioDevice(std::unique_ptr<WaveBackend> backend, QObject* parent)
     : QObject(parent), mBackend(backend ? std::move(backend) : CreateDefaultWaveBackend())
 {
-    mBackend->OnPlayEnded = [this](const QString& failure) { playEnded(failure); };
+    mBackend->OnPlayEnded = [this](const Result& end) { playEnded(end); };
     mBackend->OnRecordFailed = [this](const QString& failure) { recordFailed(failure); };
     mBackend->OnCaptured = [this](const uint8_t* data, size_t size) { captured(data, size); };
 }
@@ -124,14 +124,14 @@ uint32_t WaveAudioDevice::Open(const QString& hostPath)
     const int fd = int(spool->handle());
     int64_t bytes = 0;
     PcmWaveFormat format;
-    const QString problem = ReadWavFile(hostPath, format, [&](const uint8_t* data, size_t size) {
+    const Result read = ReadWavFile(hostPath, format, [&](const uint8_t* data, size_t size) {
         if (!writeAt(fd, data, size, bytes))
             return false;
         bytes += int64_t(size);
         return true;
     });
-    if (!problem.isEmpty())
-        return fail(kWaveCannotOpenFile, problem);
+    if (!read)
+        return fail(kWaveCannotOpenFile, read.Text());
     mSpool = std::move(spool);
     mFormat = format;
     mDataBytes = bytes;
@@ -167,11 +167,11 @@ uint32_t WaveAudioDevice::Play(bool notify)
             postNotify(WaveEnd::Successful);
         return succeed();
     }
-    const QString problem = mBackend->StartPlay(mFormat, int(mSpool->handle()), mPosition, mDataBytes - mPosition);
-    if (!problem.isEmpty()) {
+    const Result started = mBackend->StartPlay(mFormat, int(mSpool->handle()), mPosition, mDataBytes - mPosition);
+    if (!started) {
         if (notify)
             postNotify(WaveEnd::Failure);
-        return fail(kWaveOutputFailed, problem);
+        return fail(kWaveOutputFailed, started.Text());
     }
     mMode = Mode::Playing;
     mRunStart = mPosition;
@@ -198,13 +198,13 @@ uint32_t WaveAudioDevice::Record(bool notify)
     mMode = Mode::Recording;
     mRunStart = mPosition;
     mRunNotify = notify;
-    const QString problem = mBackend->StartRecord(mFormat);
-    if (!problem.isEmpty()) {
+    const Result started = mBackend->StartRecord(mFormat);
+    if (!started) {
         mMode = Mode::Stopped;
         mTake.reset();
         if (notify)
             postNotify(WaveEnd::Failure);
-        return fail(kWaveInputFailed, problem);
+        return fail(kWaveInputFailed, started.Text());
     }
     return succeed();
 }
@@ -245,9 +245,8 @@ uint32_t WaveAudioDevice::Save(const QString& hostPath)
         return fail(kWaveNotOpen, QStringLiteral("The device is not open."));
     if (mMode == Mode::Recording)
         endRunning(WaveEnd::Superseded);
-    const QString problem = WriteWavFile(hostPath, mFormat, int(mSpool->handle()), 0, mDataBytes);
-    if (!problem.isEmpty())
-        return fail(kWaveCannotSave, problem);
+    if (const Result written = WriteWavFile(hostPath, mFormat, int(mSpool->handle()), 0, mDataBytes); !written)
+        return fail(kWaveCannotSave, written.Text());
     return succeed();
 }
 
@@ -329,17 +328,17 @@ void WaveAudioDevice::postNotify(WaveEnd end)
     }, Qt::QueuedConnection);
 }
 
-void WaveAudioDevice::playEnded(const QString& failure)
+void WaveAudioDevice::playEnded(const Result& end)
 {
     if (mMode != Mode::Playing)
         return;
-    mPosition = failure.isEmpty() ? mDataBytes : currentPosition();
+    mPosition = end ? mDataBytes : currentPosition();
     mBackend->StopPlay();
     mMode = Mode::Stopped;
-    if (!failure.isEmpty())
-        fail(kWaveOutputFailed, failure);
+    if (!end)
+        fail(kWaveOutputFailed, end.Text());
     if (mRunNotify)
-        postNotify(failure.isEmpty() ? WaveEnd::Successful : WaveEnd::Failure);
+        postNotify(end ? WaveEnd::Successful : WaveEnd::Failure);
 }
 
 void WaveAudioDevice::recordFailed(const QString& failure)

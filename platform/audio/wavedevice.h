@@ -86,7 +86,7 @@ private:
     void endRunning(WaveEnd end);
     void finishRecording();
     void postNotify(WaveEnd end);
-    void playEnded(const QString& failure);
+    void playEnded(const Result& end);
     void recordFailed(const QString& failure);
     void captured(const uint8_t* data, size_t size);
     void stopCapturing(const QString& failure);

@@ -24,11 +24,10 @@ uint16_t WaveIn::Open(std::unique_ptr<WaveIn>& handle, const PcmWaveFormat& form
     handle.reset();
     if (!IsSupportedPcm(format))
         return kWaveInBadFormat;
-    AlsaFailure failure;
-    auto capture = AlsaCapture::Open(format, failure);
+    auto capture = AlsaCapture::Open(format);
     if (!capture)
-        return failure.code;
-    handle.reset(new WaveIn(target, std::move(capture)));
+        return uint16_t(capture.Code());
+    handle.reset(new WaveIn(target, std::move(*capture)));
     handle->post(WaveInEvent::Opened);
     return kWaveInOk;
 }
@@ -83,10 +82,9 @@ uint16_t WaveIn::Start()
         return kWaveInFailed;
     if (mStarted)
         return kWaveInOk;
-    AlsaFailure failure;
-    if (!mCapture->Start(failure)) {
-        mLastErrorText = failure.text;
-        return failure.code;
+    if (const Result started = mCapture->Start(); !started) {
+        mLastErrorText = started.Text();
+        return uint16_t(started.Code());
     }
     mStarted = true;
     return kWaveInOk;

@@ -2,14 +2,11 @@
 
 #include "platform/core/hostfile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -33,9 +30,16 @@ uint16_t le16(const uint8_t* p)
     return uint16_t(p[0] | p[1] << 8);
 }
 
-QString systemError(int error)
+// A file whose content is refused.
+Error badContent(const QString& why)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return {kBadContent, why};
+}
+
+// An error of the file at path, its name in front of the text.
+Error fileError(const QString& path, const Error& error)
+{
+    return {error.code, QStringLiteral("%1: %2").arg(path, error.text)};
 }
 
 // A file descriptor that closes itself.
@@ -47,7 +51,6 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return mFd; }
-    int release() { const int fd = mFd; mFd = -1; return fd; }
     void reset() { if (mFd >= 0) ::close(mFd); mFd = -1; }
 
 private:
@@ -206,21 +209,21 @@ sf_count_t vioTell(void* user)
 
 } // namespace
 
-QString ReadWav(WavSource& source, PcmWaveFormat& format, const WavDataSink& sink)
+Result ReadWav(WavSource& source, PcmWaveFormat& format, const WavDataSink& sink)
 {
     WavLayout layout;
     QString problem = walkChunks(source, layout);
     if (problem.isEmpty())
         problem = checkFormat(layout.format);
     if (!problem.isEmpty())
-        return problem;
+        return badContent(problem);
 
     VirtualFile file{&source, layout.dataOffset + layout.dataBytes};
     SF_VIRTUAL_IO io{vioSize, vioSeek, vioRead, vioWrite, vioTell};
     SF_INFO info{};
     SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
     if (!sound)
-        return QStringLiteral("The wave file cannot be read: %1").arg(QString::fromLocal8Bit(sf_strerror(nullptr)));
+        return badContent(QStringLiteral("The wave file cannot be read: %1").arg(QString::fromLocal8Bit(sf_strerror(nullptr))));
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> closer(sound, sf_close);
 
     const int subtype = info.format & SF_FORMAT_SUBMASK;
@@ -229,7 +232,7 @@ QString ReadWav(WavSource& source, PcmWaveFormat& format, const WavDataSink& sin
     if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV || subtype != expectedSubtype
         || info.channels != layout.format.nChannels || info.samplerate != int(layout.format.nSamplesPerSec)
         || info.frames != frames)
-        return QStringLiteral("The wave file's header contradicts itself.");
+        return badContent(QStringLiteral("The wave file's header contradicts itself."));
 
     // Raw reading keeps the bytes as stored: unsigned 8-bit or little-endian 16-bit.
     std::vector<uint8_t> chunk(kCopyBytes / layout.format.nBlockAlign * layout.format.nBlockAlign);
@@ -238,97 +241,71 @@ QString ReadWav(WavSource& source, PcmWaveFormat& format, const WavDataSink& sin
         const sf_count_t want = sf_count_t(std::min<int64_t>(left, int64_t(chunk.size())));
         const sf_count_t got = sf_read_raw(sound, chunk.data(), want);
         if (got != want)
-            return QStringLiteral("The wave file's data cannot be read.");
+            return badContent(QStringLiteral("The wave file's data cannot be read."));
         if (!sink(chunk.data(), size_t(got)))
-            return QStringLiteral("The wave file's data cannot be kept.");
+            return Error{EIO, QStringLiteral("The wave file's data cannot be kept.")};
         left -= got;
     }
     format = layout.format;
     return {};
 }
 
-QString ReadWavFile(const QString& hostPath, PcmWaveFormat& format, const WavDataSink& sink)
+Result ReadWavFile(const QString& hostPath, PcmWaveFormat& format, const WavDataSink& sink)
 {
     if (hostPath.isEmpty())
-        return QStringLiteral("No file name was given.");
-    int error = 0;
-    Fd fd(OpenRegularFile(hostPath, O_RDONLY, LinkRule::Follow, error));
-    if (fd.get() < 0)
-        return QStringLiteral("%1: %2").arg(hostPath, FileErrorText(error));
+        return Error{ENOENT, QStringLiteral("No file name was given.")};
+    const Expected<int> opened = OpenRegularFile(hostPath, O_RDONLY, LinkRule::Follow);
+    if (!opened)
+        return fileError(hostPath, opened.Failure());
+    Fd fd(*opened);
     struct stat st{};
     if (::fstat(fd.get(), &st) != 0)
-        return QStringLiteral("%1: %2").arg(hostPath, systemError(errno));
+        return fileError(hostPath, FileError(errno));
     FileSource source(fd.get(), st.st_size);
     return ReadWav(source, format, sink);
 }
 
-QString WriteWavFile(const QString& hostPath, const PcmWaveFormat& format, int fd, int64_t offset, int64_t size)
+Result WriteWavFile(const QString& hostPath, const PcmWaveFormat& format, int fd, int64_t offset, int64_t size)
 {
     if (!IsSupportedPcm(format))
-        return QStringLiteral("The sound's format cannot be saved.");
+        return Error{EINVAL, QStringLiteral("The sound's format cannot be saved.")};
     if (size > kWavDataLimitBytes)
-        return QStringLiteral("%1: the sound is too long for a wave file").arg(hostPath);
+        return Error{EFBIG, QStringLiteral("%1: the sound is too long for a wave file").arg(hostPath)};
     // Saved through a symbolic link into the file it points at, in that file's folder: the
     // link stays a link.
-    const QString resolved = FollowLinks(QFileInfo(hostPath).absoluteFilePath());
-    if (resolved.isEmpty())
-        return QStringLiteral("%1: %2").arg(hostPath, systemError(ELOOP));
-    const QFileInfo target(resolved);
-    const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
-    QByteArray tempName = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                                            + QStringLiteral(".XXXXXX"));
-    Fd out(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (out.get() < 0)
-        return QStringLiteral("%1: %2").arg(hostPath, systemError(errno));
-    auto failed = [&](const QString& why) {
-        out.reset();
-        ::unlink(tempName.constData());
-        return QStringLiteral("%1: %2").arg(hostPath, why);
-    };
-
-    struct stat old{};
-    const bool exists = ::stat(finalName.constData(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
-        return failed(FileErrorText(S_ISDIR(old.st_mode) ? EISDIR : kNotRegularFile));
-    ::fchmod(out.get(), exists ? (old.st_mode & 07777) : NewFileMode());
+    ReplacingFile out(hostPath, LinkRule::Follow, kKeepReplacedMode);
+    if (Result opened = out.Open(); !opened)
+        return fileError(hostPath, opened.Failure());
 
     SF_INFO info{};
     info.samplerate = int(format.nSamplesPerSec);
     info.channels = format.nChannels;
     info.format = SF_FORMAT_WAV | (format.wBitsPerSample == 16 ? SF_FORMAT_PCM_16 : SF_FORMAT_PCM_U8);
-    SNDFILE* sound = sf_open_fd(out.get(), SFM_WRITE, &info, SF_FALSE);
+    SNDFILE* sound = sf_open_fd(out.Fd(), SFM_WRITE, &info, SF_FALSE);
     if (!sound)
-        return failed(QString::fromLocal8Bit(sf_strerror(nullptr)));
+        return fileError(hostPath, {EIO, QString::fromLocal8Bit(sf_strerror(nullptr))});
 
     std::vector<uint8_t> chunk(kCopyBytes);
     int64_t done = 0;
-    QString problem;
-    while (done < size && problem.isEmpty()) {
+    std::optional<Error> problem;
+    while (done < size && !problem) {
         const size_t want = size_t(std::min<int64_t>(size - done, int64_t(chunk.size())));
         const ssize_t got = ::pread(fd, chunk.data(), want, offset + done);
         if (got <= 0) {
-            problem = got < 0 ? systemError(errno) : QStringLiteral("the sound data ended early");
+            problem = got < 0 ? FileError(errno) : Error{EIO, QStringLiteral("the sound data ended early")};
             break;
         }
         if (sf_write_raw(sound, chunk.data(), got) != got)
-            problem = QString::fromLocal8Bit(sf_strerror(sound));
+            problem = Error{EIO, QString::fromLocal8Bit(sf_strerror(sound))};
         done += got;
     }
     // Closing writes the final chunk sizes, so its failure is a failed save too.
-    if (sf_close(sound) != 0 && problem.isEmpty())
-        problem = QStringLiteral("the file could not be completed");
-    if (problem.isEmpty() && ::fsync(out.get()) != 0)
-        problem = systemError(errno);
-    if (problem.isEmpty() && ::close(out.release()) != 0)
-        problem = systemError(errno);
-    if (!problem.isEmpty())
-        return failed(problem);
-    if (::rename(tempName.constData(), finalName.constData()) != 0)
-        return failed(systemError(errno));
-    // The rename is only lasting once the folder is on disk too.
-    Fd dir(::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
+    if (sf_close(sound) != 0 && !problem)
+        problem = Error{EIO, QStringLiteral("the file could not be completed")};
+    if (problem)
+        return fileError(hostPath, *problem);
+    if (const Expected<struct stat> committed = out.Commit(); !committed)
+        return fileError(hostPath, committed.Failure());
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/instance.h"
 
+#include "platform/core/hostfile.h"
 #include "platform/core/xdgdirs.h"
 
 #include <QApplication>
@@ -37,19 +38,6 @@ QPointer<QWidget>& mainWindow()
 {
     static QPointer<QWidget> window;
     return window;
-}
-
-// A folder only this user can enter; an existing one that another user owns, or that is
-// a link, is refused.
-bool makePrivateFolder(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    return (st.st_mode & 077) == 0 || ::chmod(native.constData(), 0700) == 0;
 }
 
 // The name as a file name: letters, digits, ".", "_" and "-"; anything else becomes "_".
@@ -108,13 +96,13 @@ QString SingleInstance::RuntimeFolder()
         base = XdgDataHome();
         QDir().mkpath(base);
         base += QStringLiteral("/tunora");
-        if (!QFileInfo(base).isDir() && ::mkdir(QFile::encodeName(base).constData(), 0700) != 0)
+        if (!MakePrivateFolder(base, ExistingFolder::Keep))
             return {};
         base += QStringLiteral("/run");
-        return makePrivateFolder(base) ? base : QString();
+        return MakePrivateFolder(base, ExistingFolder::MakePrivate) ? base : QString();
     }
     const QString folder = base + QStringLiteral("/tunora");
-    return makePrivateFolder(folder) ? folder : QString();
+    return MakePrivateFolder(folder, ExistingFolder::MakePrivate) ? folder : QString();
 }
 
 QString SingleInstance::LockPath(const QString& program)

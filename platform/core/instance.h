@@ -31,7 +31,8 @@ public:
     // message within timeoutMs in all (a copy still starting is not waited for).
     bool ActivateOther(int timeoutMs = 1000);
 
-    // The folder of the lock and socket, made 0700; empty when there is no usable one.
+    // The folder of the lock and socket, made 0700; an existing one that another user
+    // owns, or that is a link, is refused. Empty when there is no usable one.
     static QString RuntimeFolder();
     static QString LockPath(const QString& program);
     static QString SocketPath(const QString& program);

@@ -1,5 +1,6 @@
 #include "platform/dos/drives.h"
 
+#include "platform/core/hostfile.h"
 #include "platform/core/xdgdirs.h"
 
 #include <QCoreApplication>
@@ -52,12 +53,9 @@ QString ensureFolder(const QString& folder, const QString& name, mode_t mode)
     const QString path = folder + QLatin1Char('/') + (found.isEmpty() ? name : found);
     if (!found.isEmpty() && QFileInfo(path).isDir())
         return path;
-    // A folder without any write permission bit is read-only for the superuser too, as
-    // the profile writer treats it.
-    struct stat st {};
     int error = 0;
-    if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        error = EACCES;
+    if (const Result writable = CheckWritable(folder, EntryKind::Folder); !writable)
+        error = writable.Code();
     else if (::mkdir(QFile::encodeName(path).constData(), mode) != 0 && !(errno == EEXIST && QFileInfo(path).isDir()))
         error = errno;
     if (error != 0) {
@@ -87,9 +85,7 @@ void ensureDriveC(const QString& root, bool isPrivate)
             || ensureFolder(parent.absoluteFilePath(), QFileInfo(root).fileName(), 0700).isEmpty())
             return;
         if (isPrivate) {
-            struct stat st {};
-            if (::chmod(QFile::encodeName(root).constData(), 0700) != 0
-                || ::stat(QFile::encodeName(root).constData(), &st) != 0 || (st.st_mode & 077) != 0) {
+            if (!MakePrivateFolder(root, ExistingFolder::MakePrivate)) {
                 driveSetupProblem() = QStringLiteral("The folder %1 cannot be made private to its user.").arg(root);
                 return;
             }

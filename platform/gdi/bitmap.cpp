@@ -59,10 +59,10 @@ Bitmap::Bitmap(const QImage& image)
 
 bool Bitmap::LoadFromFile(const QString& path)
 {
-    int error = 0;
-    const int fd = OpenRegularFile(path, O_RDONLY, LinkRule::Follow, error);
-    if (fd < 0)
+    const Expected<int> opened = OpenRegularFile(path, O_RDONLY, LinkRule::Follow);
+    if (!opened)
         return false;
+    const int fd = *opened;
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
@@ -49,11 +48,6 @@ QString cut(const QString& text)
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-QString systemText(int error)
-{
-    return FileErrorText(error);
 }
 
 // What identifies one state of a file: a rename puts another inode in its place, an
@@ -140,9 +134,12 @@ ReadStatus readDocumentAt(const QString& path, IniDocument& document, int& error
             return ReadStatus::Ok;
         }
     }
-    const int fd = OpenRegularFile(path, O_RDONLY, LinkRule::Follow, error);
-    if (fd < 0)
+    const Expected<int> opened = OpenRegularFile(path, O_RDONLY, LinkRule::Follow);
+    if (!opened) {
+        error = opened.Code();
         return error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    }
+    const int fd = *opened;
     QByteArray bytes;
     bool ok = ::fstat(fd, &st) == 0;
     if (!ok)
@@ -186,11 +183,6 @@ std::optional<IniDocument> readDocument(const QString& fileName)
     return document;
 }
 
-bool hasWriteBit(const struct stat& st)
-{
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
 // An exclusive advisory lock on a folder for one read-modify-write of a file in it. The
 // folder, not the file, is locked because the rename puts a new file in the old one's
 // place. It is waited for until the deadline at most.
@@ -225,7 +217,6 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     bool isLocked() const { return mFd >= 0; }
-    int fd() const { return mFd; }
     int error() const { return mError; }
 
 private:
@@ -233,22 +224,17 @@ private:
     int mError = 0;
 };
 
-QString lockFailure(const FolderLock& lock)
+Error lockFailure(const FolderLock& lock)
 {
-    return lock.error() == EWOULDBLOCK ? QStringLiteral("Another program keeps it locked")
-                                       : systemText(lock.error());
-}
-
-QString tempPrefix(const QString& fileName)
-{
-    return QLatin1Char('.') + fileName + QStringLiteral(".~");
+    return lock.error() == EWOULDBLOCK ? Error{EWOULDBLOCK, QStringLiteral("Another program keeps it locked")}
+                                       : FileError(lock.error());
 }
 
 // Temporary files of writers that were killed midway; only called under the folder lock,
 // when no writer of ours is busy with one.
 void removeStaleTemps(const QString& folder, const QString& fileName)
 {
-    const QString prefix = tempPrefix(fileName);
+    const QString prefix = ReplacementPrefix(fileName);
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
         if (entry.startsWith(prefix))
@@ -256,58 +242,19 @@ void removeStaleTemps(const QString& folder, const QString& fileName)
     }
 }
 
-// Writes bytes to a new temporary file beside target and renames it over target; the
-// identity of the new file on success.
-std::optional<FileIdentity> replaceFile(const QString& target, const QByteArray& bytes, const struct stat* old,
-                                        int folderFd, int& error)
+// Puts a new file with bytes in the place of target, which keeps its mode; the identity
+// of the new file.
+Expected<FileIdentity> replaceFile(const QString& target, const QByteArray& bytes)
 {
-    const QFileInfo info(target);
-    const QString folder = info.absolutePath();
-    QString temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + QLatin1Char('/') + tempPrefix(info.fileName())
-            + QString::number(QRandomGenerator::global()->generate(), 16);
-        fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) {
-            error = errno;
-            return std::nullopt;
-        }
-    }
-    if (fd < 0) {
-        error = EEXIST;
-        return std::nullopt;
-    }
-    const mode_t mode = old ? (old->st_mode & 07777) : NewFileMode();
-    bool ok = WriteAll(fd, bytes.constData(), size_t(bytes.size())) && ::fchmod(fd, mode) == 0;
-    if (ok && old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
-        // Keeps the owner where we may (a superuser editing a user's file); elsewhere the
-        // file becomes ours, as any editor's save would make it.
-        [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ok && ::rename(native(temp).constData(), native(target).constData()) == 0;
-    if (!ok)
-        error = errno;
-    // After the rename, which changes the file's ctime.
-    struct stat st {};
-    const bool known = ok && ::fstat(fd, &st) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        if (error == 0)
-            error = errno;
-        ::unlink(native(temp).constData());
-        return std::nullopt;
-    }
-    ::fsync(folderFd);
-    return known ? std::optional(FileIdentity::Of(st)) : std::optional(FileIdentity{});
-}
-
-bool fail(QString* reason, const QString& text)
-{
-    if (reason)
-        *reason = text;
-    return false;
+    ReplacingFile file(target, LinkRule::Follow, kKeepReplacedMode);
+    if (Result opened = file.Open(); !opened)
+        return opened.Failure();
+    if (Result written = WriteAll(file.Fd(), bytes.constData(), size_t(bytes.size())); !written)
+        return written.Failure();
+    const Expected<struct stat> written = file.Commit();
+    if (!written)
+        return written.Failure();
+    return FileIdentity::Of(*written);
 }
 
 } // namespace
@@ -367,75 +314,72 @@ QList<ProfileEntry> GetPrivateProfileSection(const QString& section, const QStri
     return entries;
 }
 
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& fileName, QString* reason)
+Result WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                                 const QString& fileName)
 {
-    return WritePrivateProfileKeys({{section, key, value}}, fileName, reason);
+    return WritePrivateProfileKeys({{section, key, value}}, fileName);
 }
 
-bool WritePrivateProfileKeys(const QList<ProfileKey>& keys, const QString& fileName, QString* reason)
+Result WritePrivateProfileKeys(const QList<ProfileKey>& keys, const QString& fileName)
 {
     const QString before = ProfileHostPath(fileName);
     if (before.isEmpty())
-        return fail(reason, QStringLiteral("The name has no drive"));
+        return Error{ENOENT, QStringLiteral("The name has no drive")};
     const QDeadlineTimer deadline(kLockWaitMs);
     const QString linkFolder = QFileInfo(before).absolutePath();
     FolderLock linkLock(linkFolder, deadline);
     if (!linkLock.isLocked())
-        return fail(reason, lockFailure(linkLock));
+        return lockFailure(linkLock);
     // Found again under the lock: another writer may just have created the file under
     // another spelling of its name.
     const QString path = ProfileHostPath(fileName);
-    const QString target = FollowLinks(path);
-    if (target.isEmpty())
-        return fail(reason, systemText(ELOOP));
+    const Expected<QString> resolved = FollowLinks(path);
+    if (!resolved)
+        return resolved.Failure();
+    const QString& target = *resolved;
     const QString folder = QFileInfo(target).absolutePath();
     std::optional<FolderLock> targetLock;
     if (folder != linkFolder) {
         targetLock.emplace(folder, deadline);
         if (!targetLock->isLocked())
-            return fail(reason, lockFailure(*targetLock));
+            return lockFailure(*targetLock);
     }
-    const int folderFd = targetLock ? targetLock->fd() : linkLock.fd();
 
-    struct stat folderStat {};
-    if (::fstat(folderFd, &folderStat) != 0 || !hasWriteBit(folderStat))
-        return fail(reason, systemText(EACCES));
-    if (::access(native(folder).constData(), W_OK | X_OK) != 0)
-        return fail(reason, systemText(errno));
+    if (Result writable = CheckWritable(folder, EntryKind::Folder); !writable)
+        return writable;
     struct stat fileStat {};
     const bool exists = ::stat(native(target).constData(), &fileStat) == 0;
-    if (exists && !hasWriteBit(fileStat))
-        return fail(reason, systemText(EACCES));
-    if (exists && ::access(native(target).constData(), W_OK) != 0)
-        return fail(reason, systemText(errno));
+    if (exists) {
+        if (Result writable = CheckWritable(target, EntryKind::File); !writable)
+            return writable;
+    }
 
     IniDocument document;
     int error = 0;
     if (readDocumentAt(target, document, error) == ReadStatus::Failed)
-        return fail(reason, systemText(error));
+        return FileError(error);
     bool changed = false;
     for (const ProfileKey& entry : keys) {
         bool keyChanged = false;
         if (!document.SetValue(entry.section, entry.key, entry.value, &keyChanged))
-            return fail(reason, QStringLiteral("A section or key name cannot be written"));
+            return Error{EINVAL, QStringLiteral("A section or key name cannot be written")};
         changed = changed || keyChanged;
     }
     // The file already says it all: nothing to replace.
     if (!changed && exists)
-        return true;
+        return {};
     removeStaleTemps(folder, QFileInfo(target).fileName());
     const QByteArray bytes = document.ToBytes();
     if (bytes.size() > kMaxFileBytes)
-        return fail(reason, systemText(EFBIG));
-    const auto written = replaceFile(target, bytes, exists ? &fileStat : nullptr, folderFd, error);
+        return FileError(EFBIG);
+    const Expected<FileIdentity> written = replaceFile(target, bytes);
     if (!written)
-        return fail(reason, systemText(error));
+        return written.Failure();
     // Our own write keeps the held parse current: the next read costs only a stat.
     parseCache().keep(target, *written, document);
     if (path != target)
         parseCache().keep(path, *written, document);
-    return true;
+    return {};
 }
 
 QString GetProfileString(const QString& section, const QString& key, const QString& def)
@@ -443,7 +387,7 @@ QString GetProfileString(const QString& section, const QString& key, const QStri
     return GetPrivateProfileString(section, key, def, kWinIni);
 }
 
-bool WriteProfileString(const QString& section, const QString& key, const QString& value)
+Result WriteProfileString(const QString& section, const QString& key, const QString& value)
 {
     return WritePrivateProfileString(section, key, value, kWinIni);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/result.h"
 #include "platform/profile/inidocument.h"
 
 #include <QList>
@@ -45,20 +46,19 @@ QList<ProfileEntry> GetPrivateProfileSection(const QString& section, const QStri
 // holds for more than 2 s fails the write. The file keeps its mode (a new one gets 0666
 // less the umask), and a symbolic link is written through to its target, in the target's
 // folder. CR, LF and NUL in the value become blanks. A write that would not change the
-// file leaves it untouched. False, with nothing changed and the reason in reason (when
-// given), when the name has no drive, the file or its folder is not writable (a file or
+// file leaves it untouched. Fails, with nothing changed, when the name has no drive, the file or its folder is not writable (a file or
 // folder without any write permission bit counts as read-only even for the superuser),
 // the file cannot be read or would grow over 4 MiB, the lock stays taken, or a name is
 // not writable as one.
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& fileName, QString* reason = nullptr);
+Result WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                                 const QString& fileName);
 
 // The same for several keys in one rewrite of the file: all are written, or none.
-bool WritePrivateProfileKeys(const QList<ProfileKey>& keys, const QString& fileName, QString* reason = nullptr);
+Result WritePrivateProfileKeys(const QList<ProfileKey>& keys, const QString& fileName);
 
 // The same on WIN.INI in the Windows directory.
 QString GetProfileString(const QString& section, const QString& key, const QString& def);
-bool WriteProfileString(const QString& section, const QString& key, const QString& value);
+Result WriteProfileString(const QString& section, const QString& key, const QString& value);
 
 // The host path of a profile file name (see above); empty when it names no drive.
 QString ProfileHostPath(const QString& fileName);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/result.h"
+
 #include <QString>
 
 // The Program Manager that the setup program registers its program groups and items
@@ -28,10 +30,10 @@ class ProgManBackend
 public:
     virtual ~ProgManBackend() = default;
     // Opens a conversation; startupGroup says that the group's items start with the
-    // user's session. False when no conversation can be opened.
-    virtual bool Connect(bool startupGroup) = 0;
-    // Carries out or sends one command; False when it could not be (no conversation).
-    virtual bool Execute(const ProgManCommand& command) = 0;
+    // user's session. Fails when no conversation can be opened.
+    virtual Result Connect(bool startupGroup) = 0;
+    // Carries out or sends one command; fails when it could not be (no conversation).
+    virtual Result Execute(const ProgManCommand& command) = 0;
     // Ends the conversation; nothing when none is open.
     virtual void Disconnect() = 0;
 };

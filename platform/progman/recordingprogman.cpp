@@ -1,22 +1,26 @@
 #include "platform/progman/recordingprogman.h"
 
+#include <cerrno>
+
 namespace plat {
 
-bool RecordingProgMan::Connect(bool startupGroup)
+Result RecordingProgMan::Connect(bool startupGroup)
 {
     if (mConnectFails)
-        return false;
+        return Error{ECONNREFUSED, QStringLiteral("The Program Manager cannot be reached.")};
     Disconnect();
     mConversations.append({startupGroup, {}, false});
-    return true;
+    return {};
 }
 
-bool RecordingProgMan::Execute(const ProgManCommand& command)
+Result RecordingProgMan::Execute(const ProgManCommand& command)
 {
-    if (!isConnected() || mFailingOperation == command.operation)
-        return false;
+    if (!isConnected())
+        return Error{ENOTCONN, QStringLiteral("No conversation is open.")};
+    if (mFailingOperation == command.operation)
+        return Error{EIO, QStringLiteral("The command was refused.")};
     mConversations.last().texts.append(command.text);
-    return true;
+    return {};
 }
 
 void RecordingProgMan::Disconnect()

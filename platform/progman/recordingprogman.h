@@ -22,8 +22,8 @@ public:
         bool closed = false;
     };
 
-    bool Connect(bool startupGroup) override;
-    bool Execute(const ProgManCommand& command) override;
+    Result Connect(bool startupGroup) override;
+    Result Execute(const ProgManCommand& command) override;
     void Disconnect() override;
 
     const QList<Conversation>& Conversations() const { return mConversations; }

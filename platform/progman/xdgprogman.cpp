@@ -1,5 +1,7 @@
 #include "platform/progman/xdgprogman.h"
 
+#include "platform/core/fdio.h"
+#include "platform/core/hostfile.h"
 #include "platform/core/xdgdirs.h"
 #include "platform/dos/drives.h"
 
@@ -7,13 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <cerrno>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace plat {
 
@@ -154,62 +152,70 @@ QByteArray menuFile(const QString& group)
     return xml;
 }
 
-bool isRegularFile(const QString& path)
+// The error of the file or folder at path, its name in front of the text.
+Error errorAt(const QString& path, const Error& error)
 {
-    struct stat st{};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return {error.code, QStringLiteral("%1: %2").arg(path, error.text)};
 }
 
 bool startsWith(const QString& path, const QByteArray& mark)
 {
-    if (!isRegularFile(path))
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(mark.size()) == mark;
+    const Expected<QByteArray> start = ReadFileStart(path, LinkRule::Refuse, mark.size());
+    return start && *start == mark;
 }
 
 // Deletes the file when it is ours (a regular file that begins with mark); a missing
 // file or someone else's is no failure.
-bool removeIfOurs(const QString& path, const QByteArray& mark)
+Result removeIfOurs(const QString& path, const QByteArray& mark)
 {
     if (!startsWith(path, mark))
-        return true;
-    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+        return {};
+    const Result removed = RemoveRegularFile(path);
+    if (!removed && removed.Code() != ENOENT)
+        return errorAt(path, removed.Failure());
+    return {};
 }
 
-// Replaces the file atomically. A link at the name is replaced, never written through.
-bool writeFile(const QString& path, const QByteArray& bytes)
+// Replaces the file atomically, keeping its mode; a file there that we may not write is
+// refused. A link at the name is replaced, never written through.
+Result writeFile(const QString& path, const QByteArray& bytes)
 {
-    struct stat st{};
-    const QByteArray native = QFile::encodeName(path);
-    if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(native.constData()) != 0)
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const QFileInfo info(path);
+    if (!info.isSymLink() && info.exists()) {
+        if (const Result writable = CheckWritable(path, EntryKind::File); !writable)
+            return errorAt(path, writable.Failure());
+    }
+    ReplacingFile file(path, LinkRule::Refuse, kKeepReplacedMode);
+    if (const Result opened = file.Open(); !opened)
+        return errorAt(path, opened.Failure());
+    if (const Result written = WriteAll(file.Fd(), bytes.constData(), size_t(bytes.size())); !written)
+        return errorAt(path, written.Failure());
+    if (const Expected<struct stat> committed = file.Commit(); !committed)
+        return errorAt(path, committed.Failure());
+    return {};
 }
 
 // The folder exists, or is made as the base-directory rules want it (0700), and we may
-// write in it. A folder without any write bit counts as read-only also for the
-// superuser, as everywhere else in the programs.
-bool isWritableFolder(const QByteArray& native)
+// write in it.
+Result ensureWritableFolder(const QString& folder)
 {
-    struct stat st{};
-    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 0222) != 0
-        && ::access(native.constData(), W_OK | X_OK) == 0;
+    QString path;
+    for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        if (const Result made = MakePrivateFolder(path, ExistingFolder::Keep); !made)
+            return errorAt(path, made.Failure());
+    }
+    if (path.isEmpty())
+        path = QStringLiteral("/");
+    if (const Result writable = CheckWritable(path, EntryKind::Folder); !writable)
+        return errorAt(path, writable.Failure());
+    return {};
 }
 
-bool ensureWritableFolder(const QString& folder)
+// The first failure of two steps that both run.
+Result firstFailure(const Result& first, const Result& second)
 {
-    QByteArray parent = "/";
-    for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QByteArray native = (parent == "/" ? parent : parent + '/') + QFile::encodeName(part);
-        struct stat st{};
-        if (::stat(native.constData(), &st) != 0
-            && (!isWritableFolder(parent) || ::mkdir(native.constData(), 0700) != 0))
-            return false;
-        parent = native;
-    }
-    return isWritableFolder(parent);
+    return first ? second : first;
 }
 
 } // namespace
@@ -230,18 +236,18 @@ QString XdgProgMan::ItemFileStem(const QString& group, const QString& title)
     return fileStem({group, title});
 }
 
-bool XdgProgMan::Connect(bool startupGroup)
+Result XdgProgMan::Connect(bool startupGroup)
 {
     Disconnect();
     const QStringList folders = startupGroup ? QStringList{autostartFolder()}
                                              : QStringList{menuFolder(), applicationsFolder(), directoriesFolder()};
     for (const QString& folder : folders) {
-        if (!ensureWritableFolder(folder))
-            return false;
+        if (Result usable = ensureWritableFolder(folder); !usable)
+            return usable;
     }
     mConnected = true;
     mStartupGroup = startupGroup;
-    return true;
+    return {};
 }
 
 void XdgProgMan::Disconnect()
@@ -250,10 +256,11 @@ void XdgProgMan::Disconnect()
     mActiveGroup.reset();
 }
 
-bool XdgProgMan::Execute(const ProgManCommand& command)
+Result XdgProgMan::Execute(const ProgManCommand& command)
 {
+    const Error noGroup{EINVAL, QStringLiteral("No group is active.")};
     if (!mConnected)
-        return false;
+        return Error{ENOTCONN, QStringLiteral("No conversation is open.")};
     switch (command.operation) {
     case ProgManOperation::CreateGroup:
         mActiveGroup = command.name;
@@ -261,17 +268,17 @@ bool XdgProgMan::Execute(const ProgManCommand& command)
     case ProgManOperation::ShowGroup:
     case ProgManOperation::HideGroup:
         mActiveGroup = command.name;
-        return true;
+        return {};
     case ProgManOperation::DeleteGroup:
         if (mActiveGroup == command.name)
             mActiveGroup.reset();
         return deleteGroup(command.name);
     case ProgManOperation::AddItem:
-        return mActiveGroup && addItem(*mActiveGroup, command.name, command.path);
+        return mActiveGroup ? addItem(*mActiveGroup, command.name, command.path) : noGroup;
     case ProgManOperation::DeleteItem:
-        return mActiveGroup && deleteItem(*mActiveGroup, command.name);
+        return mActiveGroup ? deleteItem(*mActiveGroup, command.name) : noGroup;
     }
-    return false;
+    return Error{EINVAL, QStringLiteral("The command is not known.")};
 }
 
 QString XdgProgMan::itemFolder() const
@@ -279,39 +286,45 @@ QString XdgProgMan::itemFolder() const
     return mStartupGroup ? autostartFolder() : applicationsFolder();
 }
 
-bool XdgProgMan::createGroup(const QString& group) const
+Result XdgProgMan::createGroup(const QString& group) const
 {
     if (mStartupGroup)
-        return true;
+        return {};
     const QString stem = GroupFileStem(group);
     // The menu comes last, so that it never names a directory entry that is not there.
-    return writeFile(directoriesFolder() + QLatin1Char('/') + stem + QStringLiteral(".directory"), directoryEntry(group))
-        && writeFile(menuFolder() + QLatin1Char('/') + stem + QStringLiteral(".menu"), menuFile(group));
+    if (Result written = writeFile(directoriesFolder() + QLatin1Char('/') + stem + QStringLiteral(".directory"),
+                                   directoryEntry(group));
+        !written)
+        return written;
+    return writeFile(menuFolder() + QLatin1Char('/') + stem + QStringLiteral(".menu"), menuFile(group));
 }
 
-bool XdgProgMan::deleteGroup(const QString& group) const
+Result XdgProgMan::deleteGroup(const QString& group) const
 {
     // The group's items go with it, as they would from a Program Manager group; in the
-    // start-up group only ours, and the group, being the desktop's, stays.
-    bool ok = true;
+    // start-up group only ours, and the group, being the desktop's, stays. A file that
+    // cannot go does not keep the others; its failure is told.
+    Result result;
     const QByteArray mark = groupMark(group);
     const QDir items(itemFolder());
     const QStringList names = items.entryList({QStringLiteral("tunora-*.desktop")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names)
-        ok = removeIfOurs(items.filePath(name), mark) && ok;
+        result = firstFailure(result, removeIfOurs(items.filePath(name), mark));
     if (!mStartupGroup) {
         const QString stem = GroupFileStem(group);
-        ok = removeIfOurs(menuFolder() + QLatin1Char('/') + stem + QStringLiteral(".menu"), menuFile(group)) && ok;
-        ok = removeIfOurs(directoriesFolder() + QLatin1Char('/') + stem + QStringLiteral(".directory"), mark) && ok;
+        result = firstFailure(
+            result, removeIfOurs(menuFolder() + QLatin1Char('/') + stem + QStringLiteral(".menu"), menuFile(group)));
+        result = firstFailure(
+            result, removeIfOurs(directoriesFolder() + QLatin1Char('/') + stem + QStringLiteral(".directory"), mark));
     }
-    return ok;
+    return result;
 }
 
-bool XdgProgMan::addItem(const QString& group, const QString& title, const QString& dosPath) const
+Result XdgProgMan::addItem(const QString& group, const QString& title, const QString& dosPath) const
 {
     const QString program = ToHostPath(dosPath);
     if (program.isEmpty())
-        return false;
+        return Error{ENOENT, QStringLiteral("%1: there is no such drive.").arg(dosPath)};
     QByteArray entry = itemMark(group, title) + "Type=Application\n";
     entry += "Exec=" + execLine(program).toUtf8() + '\n';
     // The program's own folder as the working folder, where a Program Manager item
@@ -323,7 +336,7 @@ bool XdgProgMan::addItem(const QString& group, const QString& title, const QStri
     return writeFile(itemFolder() + QLatin1Char('/') + ItemFileStem(group, title) + QStringLiteral(".desktop"), entry);
 }
 
-bool XdgProgMan::deleteItem(const QString& group, const QString& title) const
+Result XdgProgMan::deleteItem(const QString& group, const QString& title) const
 {
     return removeIfOurs(itemFolder() + QLatin1Char('/') + ItemFileStem(group, title) + QStringLiteral(".desktop"),
                         itemMark(group, title));

@@ -27,8 +27,8 @@ class XdgProgMan : public ProgManBackend
 {
 public:
     // The folders exist or can be made, and are writable.
-    bool Connect(bool startupGroup) override;
-    bool Execute(const ProgManCommand& command) override;
+    Result Connect(bool startupGroup) override;
+    Result Execute(const ProgManCommand& command) override;
     void Disconnect() override;
 
     // File names without their endings.
@@ -36,10 +36,10 @@ public:
     static QString ItemFileStem(const QString& group, const QString& title);
 
 private:
-    bool createGroup(const QString& group) const;
-    bool deleteGroup(const QString& group) const;
-    bool addItem(const QString& group, const QString& title, const QString& dosPath) const;
-    bool deleteItem(const QString& group, const QString& title) const;
+    Result createGroup(const QString& group) const;
+    Result deleteGroup(const QString& group) const;
+    Result addItem(const QString& group, const QString& title, const QString& dosPath) const;
+    Result deleteItem(const QString& group, const QString& title) const;
     QString itemFolder() const;
 
     bool mConnected = false;

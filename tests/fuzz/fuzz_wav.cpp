@@ -31,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MemorySource source(data, size);
     plat::PcmWaveFormat format;
     size_t total = 0;
-    const QString error = plat::ReadWav(source, format, [&](const uint8_t* bytes, size_t n) {
+    const plat::Result read = plat::ReadWav(source, format, [&](const uint8_t* bytes, size_t n) {
         // Touch every byte handed out, so a read past the buffer shows under ASan.
         for (size_t i = 0; i < n; ++i)
             total += bytes[i];
         return true;
     });
-    if (error.isEmpty() && !plat::IsSupportedPcm(format))
+    if (read && !plat::IsSupportedPcm(format))
         __builtin_trap(); // accepted a format that was to be refused
     return 0;
 }

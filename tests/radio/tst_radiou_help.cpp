@@ -330,8 +330,9 @@ void TestRadiouHelp::helpExplainsTheWaveRefusals()
         wave.write(file);
     }
     plat::PcmWaveFormat format;
-    QString problem = plat::ReadWavFile(path, format, [](const uint8_t*, size_t) { return true; });
-    QVERIFY(!problem.isEmpty());
+    const plat::Result read = plat::ReadWavFile(path, format, [](const uint8_t*, size_t) { return true; });
+    QVERIFY(!read);
+    QString problem = read.Text();
     if (problem.startsWith(path + QStringLiteral(": ")))
         problem = problem.mid(path.size() + 2);
     problem.replace(QRegularExpression(QStringLiteral("(?<=format |has |rate )\\d+")), QStringLiteral("n"));

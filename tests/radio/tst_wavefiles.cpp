@@ -309,7 +309,7 @@ void TestWaveFiles::openRefusesBrokenFiles()
     }
     const QByteArray ini = fileBytes(rig.box.inWindowsDir(QStringLiteral("radio.ini")));
     plat::PcmWaveFormat format;
-    const QString reason = plat::ReadWavFile(path, format, [](const uint8_t*, size_t) { return true; });
+    const QString reason = plat::ReadWavFile(path, format, [](const uint8_t*, size_t) { return true; }).Text();
     QVERIFY(!reason.isEmpty());
 
     openWave(rig, path);

@@ -35,7 +35,7 @@ public:
     {
     }
 
-    QString StartPlay(const plat::PcmWaveFormat& format, int fd, int64_t offset, int64_t size) override
+    plat::Result StartPlay(const plat::PcmWaveFormat& format, int fd, int64_t offset, int64_t size) override
     {
         if (mScript.onStart)
             mScript.onStart();
@@ -43,7 +43,7 @@ public:
         return FakeWaveBackend::StartPlay(format, fd, offset, size);
     }
 
-    QString StartRecord(const plat::PcmWaveFormat& format) override
+    plat::Result StartRecord(const plat::PcmWaveFormat& format) override
     {
         if (mScript.onStart)
             mScript.onStart();
@@ -54,7 +54,7 @@ public:
             const uint64_t start = ++mDelayedStart;
             mClock.After(mScript.inputDelayMs, [this, start, format] {
                 if (start == mDelayedStart)
-                    FakeWaveBackend::StartRecord(format);
+                    static_cast<void>(FakeWaveBackend::StartRecord(format));
             });
             return {};
         }

@@ -555,7 +555,7 @@ void TestInstuCopy::removalGroupsAfterAPause()
     struct TimedProgMan : plat::RecordingProgMan
     {
         QList<uint32_t> connectedAt;
-        bool Connect(bool startupGroup) override
+        plat::Result Connect(bool startupGroup) override
         {
             connectedAt.append(plat::GetTickCount());
             return RecordingProgMan::Connect(startupGroup);

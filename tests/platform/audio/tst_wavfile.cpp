@@ -45,7 +45,7 @@ QString readBytes(const QByteArray& bytes, plat::PcmWaveFormat& format, QByteArr
     return plat::ReadWav(source, format, [&](const uint8_t* d, size_t n) {
         data.append(reinterpret_cast<const char*>(d), qsizetype(n));
         return true;
-    });
+    }).Text();
 }
 
 QString soxi(const QString& option, const QString& path)
@@ -181,7 +181,7 @@ void TestWavFile::readAndSavedThroughALink()
     const QString error = plat::ReadWavFile(link, format, [&](const uint8_t* d, size_t n) {
         data.append(reinterpret_cast<const char*>(d), qsizetype(n));
         return true;
-    });
+    }).Text();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(data, QByteArray(4, '\x80'));
 
@@ -190,7 +190,7 @@ void TestWavFile::readAndSavedThroughALink()
     const QByteArray samples = pattern(400);
     spool.write(samples);
     spool.flush();
-    QCOMPARE(plat::WriteWavFile(link, plat::MakePcmFormat(1, 11025, 8), int(spool.handle()), 0, samples.size()), QString());
+    QCOMPARE(plat::WriteWavFile(link, plat::MakePcmFormat(1, 11025, 8), int(spool.handle()), 0, samples.size()).Text(), QString());
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(soxRaw(real).toHex(), samples.toHex());
     QCOMPARE(QDir(dir.filePath(QStringLiteral("sounds"))).entryList(QDir::Files | QDir::Hidden),
@@ -214,10 +214,10 @@ void TestWavFile::oddFileRefusedAtOnce()
     QElapsedTimer timer;
     timer.start();
     plat::PcmWaveFormat format;
-    QVERIFY(!plat::ReadWavFile(path, format, [](const uint8_t*, size_t) { return true; }).isEmpty());
+    QVERIFY(!plat::ReadWavFile(path, format, [](const uint8_t*, size_t) { return true; }).Text().isEmpty());
     QTemporaryFile spool;
     QVERIFY(spool.open());
-    QVERIFY(!plat::WriteWavFile(path, plat::MakePcmFormat(1, 11025, 8), int(spool.handle()), 0, 0).isEmpty());
+    QVERIFY(!plat::WriteWavFile(path, plat::MakePcmFormat(1, 11025, 8), int(spool.handle()), 0, 0).Text().isEmpty());
     QVERIFY(timer.elapsed() < 1000);
 }
 
@@ -239,7 +239,7 @@ void TestWavFile::savedFileFollowsTheUmask()
     QVERIFY(spool.open());
     const QString path = dir.filePath(QStringLiteral("new.wav"));
     const mode_t saved = ::umask(mode_t(umask));
-    const QString error = plat::WriteWavFile(path, plat::MakePcmFormat(1, 11025, 8), int(spool.handle()), 0, 0);
+    const QString error = plat::WriteWavFile(path, plat::MakePcmFormat(1, 11025, 8), int(spool.handle()), 0, 0).Text();
     ::umask(saved);
     QCOMPARE(error, QString());
     struct stat st {};
@@ -256,7 +256,7 @@ void TestWavFile::savedFileIsReadByOthers()
     spool.write(QByteArray(10, 'p') + samples);
     spool.flush();
     const QString path = dir.filePath(QStringLiteral("saved.wav"));
-    const QString error = plat::WriteWavFile(path, plat::MakePcmFormat(2, 44100, 16), int(spool.handle()), 10, samples.size());
+    const QString error = plat::WriteWavFile(path, plat::MakePcmFormat(2, 44100, 16), int(spool.handle()), 10, samples.size()).Text();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(soxi(QStringLiteral("-r"), path), QStringLiteral("44100"));
     QCOMPARE(soxi(QStringLiteral("-c"), path), QStringLiteral("2"));
@@ -301,7 +301,7 @@ void TestWavFile::failedSaveKeepsOldFile()
         small.rlim_cur = 16384;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     }
-    const QString error = plat::WriteWavFile(dir.filePath(name), plat::MakePcmFormat(2, 11025, 8), int(spool.handle()), 0, samples.size());
+    const QString error = plat::WriteWavFile(dir.filePath(name), plat::MakePcmFormat(2, 11025, 8), int(spool.handle()), 0, samples.size()).Text();
     setrlimit(RLIMIT_FSIZE, &saved);
 
     QVERIFY(!error.isEmpty());

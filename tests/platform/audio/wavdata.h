@@ -13,6 +13,6 @@ inline QByteArray ReadWavData(const QString& path, QString& error)
     error = plat::ReadWavFile(path, format, [&](const uint8_t* d, size_t n) {
         data.append(reinterpret_cast<const char*>(d), qsizetype(n));
         return true;
-    });
+    }).Text();
     return data;
 }

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         for (long pass = 0;; ++pass) {
             for (int i = 0; i < count; ++i) {
                 const QString key = QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0'));
-                plat::WritePrivateProfileString(section, key, QStringLiteral("pass%1").arg(pass), file);
+                static_cast<void>(plat::WritePrivateProfileString(section, key, QStringLiteral("pass%1").arg(pass), file));
             }
             if (pass == 0) {
                 std::puts("writing");

@@ -389,11 +389,11 @@ void TestPrivateProfile::readOnlyPlaceRefusesWrite()
     QVERIFY(writeBytes(path, before));
     const QByteArray target = QFile::encodeName(folderReadOnly ? folder : path);
     QCOMPARE(::chmod(target.constData(), folderReadOnly ? 0555 : 0444), 0);
-    QString reason;
-    const bool written = WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"),
-                                                   QStringLiteral("2"), QStringLiteral("radio.ini"), &reason);
-    const bool created = WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"),
-                                                   QStringLiteral("2"), QStringLiteral("other.ini"));
+    const Result written = WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"),
+                                                     QStringLiteral("2"), QStringLiteral("radio.ini"));
+    const QString reason = written.Text();
+    const bool created = bool(WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"),
+                                                        QStringLiteral("2"), QStringLiteral("other.ini")));
     const QStringList files = filesIn(folder);
     ::chmod(target.constData(), folderReadOnly ? 0755 : 0644);
     QVERIFY(!written);
@@ -485,9 +485,9 @@ void TestPrivateProfile::oddFileInItsPlace()
     QCOMPARE(GetPrivateProfileString(QStringLiteral("intl"), QStringLiteral("sTime"), QStringLiteral("def"), fileName),
              QStringLiteral("def"));
     QCOMPARE(GetPrivateProfileInt(QStringLiteral("intl"), QStringLiteral("n"), 7, fileName), 7);
-    QString reason;
-    QVERIFY(!WritePrivateProfileString(QStringLiteral("intl"), QStringLiteral("sTime"), QStringLiteral(":"), fileName,
-                                       &reason));
+    const Result written = WritePrivateProfileString(QStringLiteral("intl"), QStringLiteral("sTime"), QStringLiteral(":"), fileName);
+    const QString reason = written.Text();
+    QVERIFY(!written);
     QVERIFY(!reason.isEmpty());
     QVERIFY(timer.elapsed() < 1000);
     QFileInfo info(path);
@@ -503,9 +503,10 @@ void TestPrivateProfile::oversizedFileIsNeitherReadNorWritten()
     QCOMPARE(GetPrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), QStringLiteral("-"),
                                      QStringLiteral("radio.ini")),
              QStringLiteral("-"));
-    QString reason;
-    QVERIFY(!WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), QStringLiteral("2"),
-                                       QStringLiteral("radio.ini"), &reason));
+    const Result written = WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), QStringLiteral("2"),
+                                       QStringLiteral("radio.ini"));
+    const QString reason = written.Text();
+    QVERIFY(!written);
     QCOMPARE(reason, QStringLiteral("File too large"));
     QCOMPARE(QFileInfo(path).size(), qint64(bytes.size()));
 }
@@ -525,9 +526,10 @@ void TestPrivateProfile::lockHeldElsewhereFailsTheWriteOnly()
     QCOMPARE(GetPrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), {}, QStringLiteral("radio.ini")),
              QStringLiteral("3"));
     QVERIFY(timer.elapsed() < 200);
-    QString reason;
-    QVERIFY(!WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), QStringLiteral("4"),
-                                       QStringLiteral("radio.ini"), &reason));
+    const Result written = WritePrivateProfileString(QStringLiteral("Basic"), QStringLiteral("Port"), QStringLiteral("4"),
+                                       QStringLiteral("radio.ini"));
+    const QString reason = written.Text();
+    QVERIFY(!written);
     const qint64 waited = timer.elapsed();
     QVERIFY2(waited >= 1900 && waited < 3500, qPrintable(QString::number(waited)));
     QCOMPARE(reason, QStringLiteral("Another program keeps it locked"));

@@ -46,7 +46,7 @@ bool remove(ProgManBackend& pm, bool startupGroup, const QString& group, const Q
 {
     if (!pm.Connect(startupGroup))
         return false;
-    bool ok = pm.Execute(command(ProgManOperation::ShowGroup, group));
+    bool ok = bool(pm.Execute(command(ProgManOperation::ShowGroup, group)));
     for (const QString& title : titles)
         ok = ok && pm.Execute(command(ProgManOperation::DeleteItem, title));
     ok = ok && pm.Execute(command(deleteGroup ? ProgManOperation::DeleteGroup : ProgManOperation::HideGroup, group));
@@ -318,8 +318,11 @@ void TestProgMan::connectNeedsWritableFolders()
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
     XdgProgMan pm;
-    QCOMPARE(pm.Connect(startupGroup), connects);
-    QCOMPARE(pm.Execute(command(ProgManOperation::CreateGroup, QStringLiteral("Radio"))), connects);
+    const plat::Result connected = pm.Connect(startupGroup);
+    QCOMPARE(bool(connected), connects);
+    // The refusal names the folder that stands in the way.
+    QCOMPARE(connected.Text().startsWith(path), !connects);
+    QCOMPARE(bool(pm.Execute(command(ProgManOperation::CreateGroup, QStringLiteral("Radio")))), connects);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
