@@ -7,8 +7,8 @@
 // time to read and count it as the copy does, and that of a removal through the dialog.
 // Run by hand: build/bin/bench_install
 #include "art/pictures.h"
-#include "platform/core/application.h"
-#include "platform/core/scriptedmessages.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/scriptedmessages.h"
 #include "platform/profile/inifile.h"
 #include "setup/instu.h"
 #include "setup/setuplst.h"

@@ -8,8 +8,8 @@
 // without showing.
 #include "art/pictures.h"
 #include "benchclock.h"
-#include "platform/core/application.h"
-#include "platform/core/scriptedmessages.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/scriptedmessages.h"
 #include "radio/radiou.h"
 #include "radio/small.h"
 

@@ -3,7 +3,7 @@
 // almost 4 MiB, 20 runs each, in a private drive C: with every COM port missing, and
 // prints the medians. Goals: 30 ms and 1 s. Exits 1 when one is missed.
 #include "art/pictures.h"
-#include "platform/core/scriptedmessages.h"
+#include "platform/vcl/scriptedmessages.h"
 #include "radio/radiou.h"
 
 #include <QApplication>

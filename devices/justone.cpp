@@ -1,6 +1,6 @@
 #include "devices/justone.h"
 
-#include "platform/core/instance.h"
+#include "platform/vcl/instance.h"
 
 TJustOne::TJustOne(QObject* owner) : QObject(owner)
 {

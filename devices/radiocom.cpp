@@ -2,7 +2,7 @@
 
 #include "platform/comm/comm.h"
 #include "platform/core/arith.h"
-#include "platform/core/cursor.h"
+#include "platform/vcl/cursor.h"
 #include "platform/core/wait.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "devices/wave.h"
 
 #include "platform/audio/mmio.h"
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "platform/core/ticks.h"
 #include "platform/core/wait.h"
 #include "platform/dos/drives.h"

@@ -3,7 +3,7 @@
 #include "devices/radiocom.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "platform/vcl/captionfit.h"
 #include "platform/vcl/formtexts.h"
 #include "platform/vcl/position.h"

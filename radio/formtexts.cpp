@@ -1,6 +1,6 @@
 #include "radio/formtexts.h"
 
-#include "platform/core/application.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/formtexts.h"
 #include "platform/vcl/tags.h"
 #include "radio/strings.h"

@@ -1,7 +1,7 @@
 #include "art/appicon.h"
 #include "art/pictures.h"
-#include "platform/core/application.h"
-#include "platform/core/termination.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/termination.h"
 #include "radio/ledmsg.h"
 #include "radio/radiou.h"
 

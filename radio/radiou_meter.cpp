@@ -5,7 +5,7 @@
 #include "radio/settingsfile.h"
 
 #include "controls/lrgauge.h"
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "platform/vcl/clickfilter.h"
 #include "radio/ledmsg.h"
 #include "radio/levelmeter.h"

@@ -5,9 +5,9 @@
 
 #include "controls/animate.h"
 #include "controls/lrgauge.h"
-#include "platform/core/cursor.h"
+#include "platform/vcl/cursor.h"
 #include "platform/core/format.h"
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "platform/core/ticks.h"
 #include "platform/core/wait.h"
 #include "platform/vcl/focus.h"

@@ -5,7 +5,7 @@
 #include "controls/qelbmp.h"
 #include "controls/slideru.h"
 #include "platform/core/format.h"
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "platform/core/ticks.h"
 #include "platform/core/timer.h"
 #include "platform/core/wait.h"

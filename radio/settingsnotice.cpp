@@ -1,6 +1,6 @@
 #include "radio/settingsnotice.h"
 
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "platform/dos/drives.h"
 #include "platform/profile/privateprofile.h"
 #include "radio/radiou.h"

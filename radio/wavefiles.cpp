@@ -1,9 +1,9 @@
 #include "radio/wavefiles.h"
 
-#include "platform/core/cursor.h"
+#include "platform/vcl/cursor.h"
 #include "platform/core/format.h"
 #include "platform/core/hostfile.h"
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "platform/dos/drives.h"
 #include "platform/vcl/mediaplayer.h"
 #include "radio/radiou.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/filedialog.h"
+#include "platform/vcl/filedialog.h"
 #include "platform/dos/drives.h"
 
 #include <QObject>

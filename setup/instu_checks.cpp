@@ -5,7 +5,7 @@
 
 #include "devices/profile.h"
 #include "devices/wave.h"
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "setup/detectu.h"
 #include "setup/setuplog.h"
 #include "setup/strings.h"

@@ -5,10 +5,10 @@
 #include "setup/instu.h"
 
 #include "devices/radiocom.h"
-#include "platform/core/cursor.h"
+#include "platform/vcl/cursor.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "platform/core/winver.h"
 #include "setup/detectu.h"
 #include "setup/msgformu.h"

@@ -7,7 +7,7 @@
 
 #include "devices/wave.h"
 #include "platform/audio/wavedevice.h"
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "platform/core/ticks.h"
 #include "platform/core/wait.h"
 #include "platform/vcl/mediaplayer.h"

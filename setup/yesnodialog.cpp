@@ -1,6 +1,6 @@
 #include "setup/yesnodialog.h"
 
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "platform/gdi/font.h"
 #include "platform/vcl/formborder.h"
 #include "platform/vcl/position.h"

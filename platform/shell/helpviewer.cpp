@@ -1,6 +1,6 @@
 #include "platform/shell/helpviewer.h"
 
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/vcl/formborder.h"
 
-#include "platform/core/instance.h"
+#include "platform/vcl/instance.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -7,7 +7,7 @@
 //   lockonly   holds the lock without listening at all
 // A copy that finds another running ends inside TJustOne and prints nothing.
 #include "devices/justone.h"
-#include "platform/core/instance.h"
+#include "platform/vcl/instance.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "devices/justone.h"
-#include "platform/core/instance.h"
+#include "platform/vcl/instance.h"
 
 #include "sandbox.h"
 

@@ -1,7 +1,7 @@
 #include "devices/radiocom.h"
 
 #include "platform/comm/comm.h"
-#include "platform/core/cursor.h"
+#include "platform/vcl/cursor.h"
 #include "platform/core/virtualclock.h"
 #include "tools/adaptersim.h"
 #include "tools/fakecomm.h"

@@ -7,8 +7,8 @@
 
 #include "platform/audio/fakewavebackend.h"
 #include "platform/audio/mixerfake.h"
-#include "platform/core/scriptedfiledialogs.h"
-#include "platform/core/scriptedmessages.h"
+#include "platform/vcl/scriptedfiledialogs.h"
+#include "platform/vcl/scriptedmessages.h"
 #include "platform/core/ticks.h"
 #include "platform/core/tickedtimeofday.h"
 #include "ptyclock.h"

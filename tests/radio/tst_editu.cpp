@@ -1,6 +1,6 @@
 #include "devices/radiocom.h"
 #include "platform/core/intl.h"
-#include "platform/core/scriptedmessages.h"
+#include "platform/vcl/scriptedmessages.h"
 #include "sandbox.h"
 #include "radio/editu.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/application.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/tags.h"
 #include "radio/formtexts.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "radio/memorize.h"
 
 #include <QApplication>

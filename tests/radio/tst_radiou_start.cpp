@@ -5,7 +5,7 @@
 #include "controls/animate.h"
 #include "controls/ledlabel.h"
 #include "controls/slideru.h"
-#include "platform/core/cursor.h"
+#include "platform/vcl/cursor.h"
 #include "platform/dos/drives.h"
 #include "radio/small.h"
 #include "radio/strings.h"

@@ -5,8 +5,8 @@
 // search's report) take the listed answers in turn and then Yes; once the dialog is open,
 // Next is clicked N times, each when the dialog has come back from the last one.
 #include "art/pictures.h"
-#include "platform/core/application.h"
-#include "platform/core/scriptedmessages.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/scriptedmessages.h"
 #include "setup/instu.h"
 #include "setup/yesnodialog.h"
 #include "ui_instu.h"

@@ -8,8 +8,8 @@
 // error box as in the program.
 
 #include "platform/audio/fakewavebackend.h"
-#include "platform/core/application.h"
-#include "platform/core/scriptedmessages.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/scriptedmessages.h"
 #include "ptyclock.h"
 #include "sandbox.h"
 #include "setup/instu.h"

@@ -3,8 +3,8 @@
 // report, and what broken or hostile files do to them.
 #include "setuprig.h"
 
-#include "platform/core/cursor.h"
-#include "platform/core/messages.h"
+#include "platform/vcl/cursor.h"
+#include "platform/vcl/messages.h"
 #include "platform/vcl/tags.h"
 #include "setup/detectu.h"
 #include "setup/instu.h"

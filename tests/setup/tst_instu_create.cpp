@@ -3,7 +3,7 @@
 #include "setuprig.h"
 
 #include "controls/qelbmp.h"
-#include "platform/core/application.h"
+#include "platform/vcl/application.h"
 #include "platform/gdi/color.h"
 #include "platform/vcl/tags.h"
 #include "setup/instu.h"

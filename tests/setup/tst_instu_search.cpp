@@ -4,7 +4,7 @@
 #include "setuprig.h"
 
 #include "platform/comm/comm.h"
-#include "platform/core/cursor.h"
+#include "platform/vcl/cursor.h"
 #include "platform/core/ticks.h"
 #include "setup/detectu.h"
 #include "setup/instu.h"

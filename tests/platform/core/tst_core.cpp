@@ -1,7 +1,7 @@
 #include "platform/core/arith.h"
 #include "platform/core/format.h"
 #include "platform/core/hooks.h"
-#include "platform/core/scriptedmessages.h"
+#include "platform/vcl/scriptedmessages.h"
 #include "platform/core/virtualclock.h"
 #include "platform/core/wait.h"
 #include "platform/core/exceptions.h"

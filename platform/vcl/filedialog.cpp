@@ -1,4 +1,4 @@
-#include "platform/core/filedialog.h"
+#include "platform/vcl/filedialog.h"
 
 #include <QDir>
 #include <QFileDialog>

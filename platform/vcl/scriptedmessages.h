@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 
 // For tests: a message service that records every box and answers from a queue; an empty
 // queue answers with the box's first button (Yes, No, OK, in the class library's order).

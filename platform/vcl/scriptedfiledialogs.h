@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/filedialog.h"
+#include "platform/vcl/filedialog.h"
 
 // For tests: a file-dialog service that records every request and answers from a queue
 // (nothing: cancelled); an empty queue cancels. An optional handler runs while the dialog

@@ -1,6 +1,6 @@
 // The open and save dialogs: the request a program makes, the name it gets back, and Qt's
 // own dialog behind them.
-#include "platform/core/scriptedfiledialogs.h"
+#include "platform/vcl/scriptedfiledialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "platform/core/termination.h"
+#include "platform/vcl/termination.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -1,6 +1,6 @@
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 
-#include "platform/core/application.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/formborder.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/core/scriptedmessages.h"
+#include "platform/vcl/scriptedmessages.h"
 
 namespace plat {
 

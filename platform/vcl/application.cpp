@@ -1,7 +1,7 @@
-#include "platform/core/application.h"
+#include "platform/vcl/application.h"
 
 #include "platform/core/exceptions.h"
-#include "platform/core/messages.h"
+#include "platform/vcl/messages.h"
 #include "platform/vcl/groupframe.h"
 
 namespace plat {

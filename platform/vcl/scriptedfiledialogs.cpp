@@ -1,4 +1,4 @@
-#include "platform/core/scriptedfiledialogs.h"
+#include "platform/vcl/scriptedfiledialogs.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/core/cursor.h"
+#include "platform/vcl/cursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/core/instance.h"
+#include "platform/vcl/instance.h"
 
 #include "platform/core/hostfile.h"
 #include "platform/core/xdgdirs.h"
