@@ -68,7 +68,8 @@ int main(int argc, char** argv)
     hints.SetHintColor(plat::clLime);
     hints.SetHintFont({plat::ArialFont(16, true), plat::clBlue});
     GreyScreen screen;
-    TNewHint balloon(nullptr, &screen);
+    const plat::Service<plat::ScreenCapture>::Override useCapture(screen);
+    TNewHint balloon;
     balloon.CanvasFont = hints.HintFont();
     PaintCount count;
     balloon.installEventFilter(&count);

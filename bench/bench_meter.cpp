@@ -98,7 +98,6 @@ int main(int argc, char** argv)
     plat::TApplication app(argc, argv);
     art::RegisterPictures();
     plat::ScriptedMessageService messages;
-    plat::SetMessageService(&messages);
     radio::CommandLine = {QStringLiteral("radio")};
 
     radio::TMainForm form;
@@ -127,6 +126,5 @@ int main(int argc, char** argv)
         std::printf("%-18s CPU %.2f%% of one core (limit %.0f%%)\n", run.name, run.percent, kLimitPercent);
         withinLimit = withinLimit && run.percent <= kLimitPercent;
     }
-    plat::SetMessageService(nullptr);
     return withinLimit ? 0 : 1;
 }

@@ -76,7 +76,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     art::RegisterPictures();
     plat::ScriptedMessageService boxes; // the missing logo's box answers itself
-    plat::SetMessageService(&boxes);
     const QString ini = box.path() + QStringLiteral("/drive_c/WINDOWS/radio.ini");
 
     const QByteArray full = fullRadioIni();
@@ -92,7 +91,6 @@ int main(int argc, char** argv)
     if (!writeFile(ini, large))
         return 2;
     const double largeMs = medianMs(form);
-    plat::SetMessageService(nullptr);
 
     std::printf("LoadSettings, median of %d runs: full radio.ini (%lld bytes) %.1f ms (goal <= %.0f ms), "
                 "%lld bytes %.1f ms (goal <= %.0f ms)\n",

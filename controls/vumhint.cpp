@@ -238,8 +238,10 @@ THintPlacement PlaceBalloon(QPoint pointer, QSize textSize, QSize screenSize, TH
     return Placer(pointer, textSize, screenSize).Place(start);
 }
 
-TNewHint::TNewHint(QWidget* parent, plat::ScreenCapture* capture)
-    : THintWindow(parent), mCapture(capture ? *capture : plat::DisplayCapture()), mTransparent(!mCapture.CanCapture())
+TNewHint::TNewHint(QWidget* parent)
+    : THintWindow(parent)
+    , mCapture(plat::Service<plat::ScreenCapture>::Get())
+    , mTransparent(!mCapture.CanCapture())
 {
     // Drawn in the desktop's colour where nothing is captured.
     SetColor(plat::clBackground);

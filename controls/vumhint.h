@@ -93,8 +93,8 @@ class TNewHint : public plat::THintWindow
 {
     Q_OBJECT
 public:
-    // capture: where the screen's picture comes from; nullptr is the display.
-    explicit TNewHint(QWidget* parent = nullptr, plat::ScreenCapture* capture = nullptr);
+    // The screen's picture comes from the program's screen capture (plat::Service).
+    explicit TNewHint(QWidget* parent = nullptr);
 
     void ActivateHint(const plat::TRect& rect, const QString& hint) override;
     THintDirection PlacedDirection() const { return FPlacedDirection; }

@@ -147,10 +147,9 @@ void guarded(const std::function<void()>& step)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent, plat::ProgManBackend& progMan)
+TMainForm::TMainForm(QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TMainForm>())
-    , mProgMan(progMan)
 {
     // A second copy of the program hands over to the first here and ends, before it has
     // touched any file.

@@ -85,8 +85,7 @@ class TMainForm : public QDialog
 {
     Q_OBJECT
 public:
-    // progMan: the Program Manager that the groups go to (the desktop's menus).
-    explicit TMainForm(QWidget* parent = nullptr, plat::ProgManBackend& progMan = plat::SystemProgMan());
+    explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Decides between installation and removal and runs the dialog; called by the
@@ -206,7 +205,6 @@ private:
     // [SubDirs] folders of the files it deleted.
     TCopyLeftovers mLeftovers;
     QStringList mRemovalSubDirs;
-    plat::ProgManBackend& mProgMan;
     // While InstallFiles runs, a confirmed Cancel closes the dialog only once it returns:
     // the closing frees the list that the copy reads.
     bool mCopying = false;

@@ -251,7 +251,7 @@ void TMainForm::ProgManGroup(const QString& Key)
         return;
     const QList<plat::ProfileEntry> list = FIniFile->ReadSectionValues(Key);
     const bool isStartupKey = Key == kStartupKey;
-    TProgMan PM(this, mProgMan, isStartupKey);
+    TProgMan PM(this, isStartupKey);
     if (!Instu.UninstallMode) {
         PM.CreateGroup(Group);
         PM.ShowGroup(Group);

@@ -10,8 +10,8 @@ constexpr qsizetype kMaxCommandText = 255;
 
 } // namespace
 
-TProgMan::TProgMan(QObject* AOwner, plat::ProgManBackend& backend, bool startupGroup)
-    : QObject(AOwner), FConv(backend)
+TProgMan::TProgMan(QObject* AOwner, bool startupGroup)
+    : QObject(AOwner), FConv(plat::Service<plat::ProgManBackend>::Get())
 {
     ConnectProgMan(startupGroup);
 }

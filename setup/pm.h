@@ -24,8 +24,8 @@ class TProgMan : public QObject
 public:
     // startupGroup tells the backend that the group is the start-up group. Raises
     // EProgManError "Failed to establish DDE Link" when no conversation can be opened.
-    explicit TProgMan(QObject* AOwner, plat::ProgManBackend& backend = plat::SystemProgMan(),
-                      bool startupGroup = false);
+    // The conversation goes to the program's Program Manager (plat::Service).
+    explicit TProgMan(QObject* AOwner, bool startupGroup = false);
     ~TProgMan() override;
 
     void CreateGroup(const QString& Name);

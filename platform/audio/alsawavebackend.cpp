@@ -306,11 +306,12 @@ private:
     uint64_t mRecordRun = 0; // a failure reported late belongs to this recording only
 };
 
-WaveBackendFactory& factory()
+class AlsaWaveBackendFactory : public WaveBackendFactory
 {
-    static WaveBackendFactory installed;
-    return installed;
-}
+public:
+    std::unique_ptr<WaveBackend> Create() override { return CreateAlsaWaveBackend(); }
+};
+
 } // namespace
 
 std::unique_ptr<WaveBackend> CreateAlsaWaveBackend()
@@ -318,14 +319,11 @@ std::unique_ptr<WaveBackend> CreateAlsaWaveBackend()
     return std::make_unique<AlsaWaveBackend>();
 }
 
-void SetDefaultWaveBackend(WaveBackendFactory f)
+template <>
+WaveBackendFactory& Service<WaveBackendFactory>::Real()
 {
-    factory() = std::move(f);
-}
-
-std::unique_ptr<WaveBackend> CreateDefaultWaveBackend()
-{
-    return factory() ? factory()() : CreateAlsaWaveBackend();
+    static AlsaWaveBackendFactory alsa;
+    return alsa;
 }
 
 } // namespace plat

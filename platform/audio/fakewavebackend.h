@@ -3,6 +3,9 @@
 #include "platform/audio/wavebackend.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace plat {
 
@@ -45,6 +48,19 @@ private:
     int64_t mPlayedAtStop = 0;
     int64_t mCaptured = 0;
     uint64_t mGeneration = 0; // scheduled actions of an earlier start do nothing
+};
+
+// For tests: the backends a wave-audio device gets when it is given none, made by a
+// function (a fake on the test's clock, say) while this lives.
+class ScriptedWaveBackends : public WaveBackendFactory
+{
+public:
+    explicit ScriptedWaveBackends(std::function<std::unique_ptr<WaveBackend>()> make) : mMake(std::move(make)) {}
+    std::unique_ptr<WaveBackend> Create() override { return mMake(); }
+
+private:
+    std::function<std::unique_ptr<WaveBackend>()> mMake;
+    Service<WaveBackendFactory>::Override mInstalled{*this};
 };
 
 } // namespace plat

@@ -2,6 +2,7 @@
 
 #include "platform/audio/pcmformat.h"
 #include "platform/core/result.h"
+#include "platform/core/service.h"
 
 #include <QString>
 
@@ -40,10 +41,16 @@ public:
 // ALSA playback and capture on PcmDeviceName().
 std::unique_ptr<WaveBackend> CreateAlsaWaveBackend();
 
-// What a wave-audio device uses when it is given no backend: ALSA, unless a test has
-// installed a factory (nullptr restores ALSA).
-using WaveBackendFactory = std::function<std::unique_ptr<WaveBackend>()>;
-void SetDefaultWaveBackend(WaveBackendFactory factory);
-std::unique_ptr<WaveBackend> CreateDefaultWaveBackend();
+// What a wave-audio device uses when it is given no backend: ALSA, unless a test installed
+// another factory (Service).
+class WaveBackendFactory
+{
+public:
+    virtual ~WaveBackendFactory() = default;
+    virtual std::unique_ptr<WaveBackend> Create() = 0;
+};
+template <>
+WaveBackendFactory& Service<WaveBackendFactory>::Real();
+inline std::unique_ptr<WaveBackend> CreateDefaultWaveBackend() { return Service<WaveBackendFactory>::Get().Create(); }
 
 } // namespace plat

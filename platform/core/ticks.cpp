@@ -20,8 +20,6 @@ RealTickSource& realClock()
     return clock;
 }
 
-TickSource* gClock = nullptr;
-
 int32_t remainingMs(uint32_t deadline, uint32_t now)
 {
     return static_cast<int32_t>(deadline - now);
@@ -68,14 +66,10 @@ bool TickSource::ScheduleAfter(uint32_t, std::function<void()>)
     return false;
 }
 
-TickSource& Clock()
+template <>
+TickSource& Service<TickSource>::Real()
 {
-    return gClock ? *gClock : realClock();
-}
-
-void SetClock(TickSource* source)
-{
-    gClock = source;
+    return realClock();
 }
 
 } // namespace plat

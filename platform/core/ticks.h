@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/service.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -31,9 +33,10 @@ public:
     void SleepUntil(uint32_t deadline) override;
 };
 
-TickSource& Clock();
-// Installs source as the clock (not owned); nullptr restores the real one.
-void SetClock(TickSource* source);
+// The clock of the program: the real one unless a test installed its own (Service).
+template <>
+TickSource& Service<TickSource>::Real();
+inline TickSource& Clock() { return Service<TickSource>::Get(); }
 
 // GetTickCount of the platform.
 inline uint32_t GetTickCount() { return Clock().Ticks(); }

@@ -2,24 +2,16 @@
 
 namespace plat {
 
-namespace {
-TimeOfDaySource* gTimeOfDay = nullptr;
-}
-
 QTime RealTimeOfDay::Now()
 {
     return QTime::currentTime();
 }
 
-TimeOfDaySource& TimeOfDay()
+template <>
+TimeOfDaySource& Service<TimeOfDaySource>::Real()
 {
     static RealTimeOfDay real;
-    return gTimeOfDay ? *gTimeOfDay : real;
-}
-
-void SetTimeOfDay(TimeOfDaySource* source)
-{
-    gTimeOfDay = source;
+    return real;
 }
 
 } // namespace plat

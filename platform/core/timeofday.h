@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/service.h"
+
 #include <QTime>
 
 #include <cstdint>
@@ -23,9 +25,10 @@ public:
     QTime Now() override;
 };
 
-TimeOfDaySource& TimeOfDay();
-// Installs source (not owned); nullptr restores the real time.
-void SetTimeOfDay(TimeOfDaySource* source);
+// The time of day of the program: the machine's unless a test installed its own (Service).
+template <>
+TimeOfDaySource& Service<TimeOfDaySource>::Real();
+inline TimeOfDaySource& TimeOfDay() { return Service<TimeOfDaySource>::Get(); }
 
 // The class library's Time: the current time of day.
 inline QTime Time() { return TimeOfDay().Now(); }

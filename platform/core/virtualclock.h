@@ -8,7 +8,7 @@
 // For tests: a clock that moves only when somebody waits on it or calls Advance. Actions
 // scheduled at a tick run when the clock reaches it, in tick order, as if an outside event
 // (a key release, a reply) had arrived then; after each, pending messages are processed.
-// Timers keep its time.
+// Timers keep its time. Installed as the clock with Service<TickSource>::Override.
 namespace plat {
 
 class VirtualClock : public TickSource

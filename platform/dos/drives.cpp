@@ -268,29 +268,34 @@ QString ToDosPath(const QString& hostPath)
 }
 
 namespace {
-DiskFreeSource& diskFreeSource()
+// The bytes free to the user on the file system that holds the drive's folder.
+class FileSystemDiskFree : public DiskFreeSource
 {
-    static DiskFreeSource source;
-    return source;
-}
+public:
+    int64_t Free(int drive) override
+    {
+        if (drive < 0 || drive > 26)
+            return -1;
+        const QString root = DriveRoot(drive == 0 ? kPrivateDrive : QChar(char16_t('A' + drive - 1)));
+        struct statvfs fs {};
+        if (root.isEmpty() || ::statvfs(QFile::encodeName(root).constData(), &fs) != 0)
+            return -1;
+        return int64_t(fs.f_bavail) * int64_t(fs.f_frsize);
+    }
+};
+
 } // namespace
 
 int64_t DiskFree(int drive)
 {
-    if (diskFreeSource())
-        return diskFreeSource()(drive);
-    if (drive < 0 || drive > 26)
-        return -1;
-    const QString root = DriveRoot(drive == 0 ? kPrivateDrive : QChar(char16_t('A' + drive - 1)));
-    struct statvfs fs {};
-    if (root.isEmpty() || ::statvfs(QFile::encodeName(root).constData(), &fs) != 0)
-        return -1;
-    return int64_t(fs.f_bavail) * int64_t(fs.f_frsize);
+    return Service<DiskFreeSource>::Get().Free(drive);
 }
 
-void SetDiskFreeSource(DiskFreeSource source)
+template <>
+DiskFreeSource& Service<DiskFreeSource>::Real()
 {
-    diskFreeSource() = std::move(source);
+    static FileSystemDiskFree fileSystems;
+    return fileSystems;
 }
 
 QString ProgramFileName()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/service.h"
+
 #include <QChar>
 #include <QString>
 
@@ -56,9 +58,17 @@ QString ToDosPath(const QString& hostPath);
 // drive, which is C:), from the file system that holds its folder; -1 when the drive is
 // not mapped or its file system cannot tell.
 int64_t DiskFree(int drive);
-// Tests answer DiskFree themselves; nullptr restores the file systems.
-using DiskFreeSource = std::function<int64_t(int drive)>;
-void SetDiskFreeSource(DiskFreeSource source);
+
+// Where DiskFree's figures come from: the file systems unless a test installed its own
+// (Service).
+class DiskFreeSource
+{
+public:
+    virtual ~DiskFreeSource() = default;
+    virtual int64_t Free(int drive) = 0;
+};
+template <>
+DiskFreeSource& Service<DiskFreeSource>::Real();
 
 // The DOS path of the running program's file (its first command-line word on DOS), on
 // drive A: unless its folder lies on another drive; empty without an application object.

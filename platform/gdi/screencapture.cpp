@@ -46,7 +46,8 @@ public:
 
 } // namespace
 
-ScreenCapture& DisplayCapture()
+template <>
+ScreenCapture& Service<ScreenCapture>::Real()
 {
     static WindowSystemCapture capture;
     return capture;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/service.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 
@@ -21,7 +22,9 @@ public:
     virtual bool Capture(const TRect& area, Bitmap& picture) = 0;
 };
 
-// The screen of the window system: grabbed from the root window under X11.
-ScreenCapture& DisplayCapture();
+// The screen of the program: the window system's (grabbed from the root window under X11)
+// unless a test installed its own (Service).
+template <>
+ScreenCapture& Service<ScreenCapture>::Real();
 
 } // namespace plat

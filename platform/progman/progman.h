@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/result.h"
+#include "platform/core/service.h"
 
 #include <QString>
 
@@ -38,7 +39,9 @@ public:
     virtual void Disconnect() = 0;
 };
 
-// The user's desktop menus (XdgProgMan), shared by the process.
-ProgManBackend& SystemProgMan();
+// The Program Manager of the program: the user's desktop menus (XdgProgMan) unless a test
+// installed its own (Service).
+template <>
+ProgManBackend& Service<ProgManBackend>::Real();
 
 } // namespace plat

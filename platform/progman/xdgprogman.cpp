@@ -220,7 +220,8 @@ Result firstFailure(const Result& first, const Result& second)
 
 } // namespace
 
-ProgManBackend& SystemProgMan()
+template <>
+ProgManBackend& Service<ProgManBackend>::Real()
 {
     static XdgProgMan backend;
     return backend;

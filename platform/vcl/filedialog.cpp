@@ -8,7 +8,6 @@ namespace plat {
 
 namespace {
 
-FileDialogService* gService = nullptr;
 
 bool hasWildcard(const QString& name)
 {
@@ -54,15 +53,11 @@ std::optional<QString> QtFileDialogService::Show(const FileDialogRequest& reques
     return dialog.selectedFiles().constFirst();
 }
 
-FileDialogService& FileDialogs()
+template <>
+FileDialogService& Service<FileDialogService>::Real()
 {
     static QtFileDialogService qtService;
-    return gService ? *gService : qtService;
-}
-
-void SetFileDialogService(FileDialogService* service)
-{
-    gService = service;
+    return qtService;
 }
 
 bool TFileDialog::Execute()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/service.h"
+
 #include <QList>
 #include <QString>
 
@@ -39,9 +41,10 @@ public:
     std::optional<QString> Show(const FileDialogRequest& request) override;
 };
 
-FileDialogService& FileDialogs();
-// Installs service (not owned); nullptr restores the Qt one.
-void SetFileDialogService(FileDialogService* service);
+// Where file dialogs go: the Qt one unless a test installed its own (Service).
+template <>
+FileDialogService& Service<FileDialogService>::Real();
+inline FileDialogService& FileDialogs() { return Service<FileDialogService>::Get(); }
 
 // The class library's open and save dialogs: Execute shows the dialog in InitialDir and,
 // when the user chose a file, puts its absolute host path in FileName, with DefaultExt

@@ -10,8 +10,6 @@ namespace plat {
 
 namespace {
 
-MessageService* gService = nullptr;
-
 struct ButtonMap
 {
     TMsgDlgBtn button;
@@ -67,15 +65,11 @@ int QtMessageService::Show(const MessageRequest& request)
     return CloseAnswer(buttons);
 }
 
-MessageService& Messages()
+template <>
+MessageService& Service<MessageService>::Real()
 {
     static QtMessageService qtService;
-    return gService ? *gService : qtService;
-}
-
-void SetMessageService(MessageService* service)
-{
-    gService = service;
+    return qtService;
 }
 
 int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons)

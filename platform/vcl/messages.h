@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/service.h"
+
 #include <QList>
 #include <QString>
 
@@ -56,9 +58,10 @@ public:
     int Show(const MessageRequest& request) override;
 };
 
-MessageService& Messages();
-// Installs service (not owned); nullptr restores the Qt one.
-void SetMessageService(MessageService* service);
+// Where boxes go: the Qt one unless a test installed its own (Service).
+template <>
+MessageService& Service<MessageService>::Real();
+inline MessageService& Messages() { return Service<MessageService>::Get(); }
 
 // The class library's MessageDlg.
 int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons);

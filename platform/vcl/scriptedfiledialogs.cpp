@@ -2,13 +2,9 @@
 
 namespace plat {
 
-ScriptedFileDialogService::ScriptedFileDialogService() { SetFileDialogService(this); }
+ScriptedFileDialogService::ScriptedFileDialogService() = default;
 
-ScriptedFileDialogService::~ScriptedFileDialogService()
-{
-    if (&FileDialogs() == this)
-        SetFileDialogService(nullptr);
-}
+ScriptedFileDialogService::~ScriptedFileDialogService() = default;
 
 std::optional<QString> ScriptedFileDialogService::Show(const FileDialogRequest& request)
 {

@@ -18,6 +18,9 @@ public:
     QList<FileDialogRequest> shown;
     QList<std::optional<QString>> answers;
     std::function<void(const FileDialogRequest&)> onShow;
+
+private:
+    Service<FileDialogService>::Override mInstalled{*this};
 };
 
 } // namespace plat

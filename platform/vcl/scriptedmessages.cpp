@@ -24,13 +24,9 @@ int firstButtonAnswer(unsigned buttons)
 
 } // namespace
 
-ScriptedMessageService::ScriptedMessageService() { SetMessageService(this); }
+ScriptedMessageService::ScriptedMessageService() = default;
 
-ScriptedMessageService::~ScriptedMessageService()
-{
-    if (&Messages() == this)
-        SetMessageService(nullptr);
-}
+ScriptedMessageService::~ScriptedMessageService() = default;
 
 int ScriptedMessageService::Show(const MessageRequest& request)
 {

@@ -18,6 +18,9 @@ public:
     QList<MessageRequest> shown;
     QList<int> answers;
     std::function<void(const MessageRequest&)> onShow;
+
+private:
+    Service<MessageService>::Override mInstalled{*this};
 };
 
 } // namespace plat

@@ -27,18 +27,17 @@ Bitmap strip(const QList<TColor>& colours)
 struct Fixture
 {
     VirtualClock clock;
+    Service<TickSource>::Override useClock{clock};
     Host host{kBackground};
     TAnimated* animation = new TAnimated(&host);
     QList<QPair<uint32_t, int>> shown; // (tick, frame) of every change
 
     Fixture()
     {
-        SetClock(&clock);
         animation->SetBounds(0, 0, 2, 2);
         animation->SetFrameCount(4);
         animation->OnChangeFrame = [this](QObject*) { shown << qMakePair(GetTickCount(), int(animation->Frame())); };
     }
-    ~Fixture() { SetClock(nullptr); }
 };
 
 } // namespace

@@ -73,18 +73,17 @@ std::unique_ptr<TVumHint> mainWindowHints()
 struct HintFixture
 {
     VirtualClock clock;
+    Service<TickSource>::Override useClock{clock};
     Host host;
     QPushButton* button = new QPushButton(QStringLiteral("Store"), &host);
 
     HintFixture()
     {
-        SetClock(&clock);
         host.move(100, 100);
         button->setGeometry(20, 20, 80, 30);
         button->setToolTip(QStringLiteral("Store Frequency"));
         pointAt(QPoint(5, 5));
     }
-    ~HintFixture() { SetClock(nullptr); }
 
     bool balloonShown() const { return HintWindow() && HintWindow()->isVisible(); }
     void restOnButton() { pointAt(button->mapToGlobal(QPoint(40, 15))); }
@@ -166,7 +165,8 @@ void TestVumHint::selectedDirectionHoldsForOneHint()
         direction = hdUpLeft;
     };
     PatternCapture capture;
-    TNewHint balloon(nullptr, &capture);
+    const Service<ScreenCapture>::Override useCapture(capture);
+    TNewHint balloon;
     pointAt(QPoint(400, 400));
     balloon.ActivateHint(Rect(0, 0, 100, 20), QStringLiteral("x"));
     QCOMPARE(balloon.PlacedDirection(), hdUpLeft);
@@ -210,7 +210,8 @@ void TestVumHint::drawnBalloon()
     QFETCH(QList<QPoint>, background);
     auto hints = mainWindowHints();
     PatternCapture capture;
-    TNewHint balloon(nullptr, &capture);
+    const Service<ScreenCapture>::Override useCapture(capture);
+    TNewHint balloon;
     pointAt(pointer);
     balloon.ActivateHint(Rect(0, 0, 100, 20), QStringLiteral("x"));
     QCOMPARE(balloon.PlacedDirection(), direction);
@@ -259,7 +260,8 @@ void TestVumHint::seeThroughWithoutCapture()
         bool Capture(const TRect&, Bitmap&) override { return false; }
     } none;
     auto hints = mainWindowHints();
-    TNewHint balloon(nullptr, &none);
+    const Service<ScreenCapture>::Override useCapture(none);
+    TNewHint balloon;
     pointAt(QPoint(100, 100));
     balloon.ActivateHint(Rect(0, 0, 100, 20), QStringLiteral("x"));
     QCOMPARE(balloon.PlacedDirection(), hdDownRight);

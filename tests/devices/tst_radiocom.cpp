@@ -55,22 +55,18 @@ struct PtyRig {
 // clock: many exchanges, no real waiting.
 struct FakeRig {
     plat::VirtualClock clock;
+    plat::Service<plat::TickSource>::Override useClock{clock};
     AdapterModel adapter;
     FakeComm comm;
     std::unique_ptr<TVarnelRadio> radio;
 
     FakeRig()
     {
-        plat::SetClock(&clock);
         comm.attach(1, &adapter);
         radio = std::make_unique<TVarnelRadio>(comm);
         radio->SetPort(1);
     }
-    ~FakeRig()
-    {
-        radio.reset();
-        plat::SetClock(nullptr);
-    }
+    ~FakeRig() { radio.reset(); }
     // Open, on and tuned to channel, with the traffic so far forgotten.
     void start(int16_t channel)
     {

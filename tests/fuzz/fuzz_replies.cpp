@@ -28,7 +28,7 @@ void check(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static plat::VirtualClock clock;
-    plat::SetClock(&clock);
+    const plat::Service<plat::TickSource>::Override useClock(clock);
     FakeComm comm;
     comm.attach(1, nullptr); // the reply bytes come from the script only
     TVarnelRadio radio(comm);
@@ -76,6 +76,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(validStereo(radio.LastStereo()));
         check(radio.Channel() == 0 || (radio.Channel() >= BandMinChannel && radio.Channel() <= BandMaxChannel));
     }
-    plat::SetClock(nullptr);
     return 0;
 }

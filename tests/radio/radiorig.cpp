@@ -68,13 +68,9 @@ RadioRig::RadioRig()
     // The level meter's capture never reaches the machine's own sound card: a test that
     // wants sound chooses it after making the rig (AlsaTestConfig).
     qputenv("TUNORA_PCM", "tunora_no_such_device");
-    SetClock(&clock);
     timeOfDay.Set(QTime(12, 0));
-    SetTimeOfDay(&timeOfDay);
-    SetMessageService(&messages);
-    SetFileDialogService(&fileDialogs);
     SetSystemMixer(&mixer);
-    SetDefaultWaveBackend([this] {
+    mFakeSound.emplace([this] {
         auto backend = std::make_unique<FakeWaveBackend>(clock);
         mWaveBackends.push_back(backend.get());
         return backend;
@@ -87,14 +83,9 @@ RadioRig::~RadioRig()
     delete radio::LEDMsgForm;
     radio::LEDMsgForm = nullptr;
     delete mForm;
-    SetDefaultWaveBackend(nullptr);
-    SetDiskFreeSource(nullptr);
-    SetFileDialogService(nullptr);
+    mFakeSound.reset();
     ClearHooks();
     SetSystemMixer(nullptr);
-    SetMessageService(nullptr);
-    SetTimeOfDay(nullptr);
-    SetClock(nullptr);
 }
 
 AdapterSimulator& RadioRig::adapter(int n)
@@ -190,7 +181,7 @@ FakeWaveBackend& RadioRig::waveBackend(int player)
 
 void RadioRig::useRealSound()
 {
-    SetDefaultWaveBackend(nullptr);
+    mFakeSound.reset();
 }
 
 void spin(int ms)

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The fake sound card, keeping every value written to a control with the tick and the
@@ -107,6 +108,9 @@ private:
     std::array<std::unique_ptr<AdapterSimulator>, 5> mAdapters;
     std::array<QList<int16_t>, 5> mTunes;
     std::vector<plat::FakeWaveBackend*> mWaveBackends; // owned by the players' devices
+    plat::Service<plat::TickSource>::Override mUseClock{clock};
+    plat::Service<plat::TimeOfDaySource>::Override mUseTimeOfDay{timeOfDay};
+    std::optional<plat::ScriptedWaveBackends> mFakeSound;
     radio::TMainForm* mForm = nullptr;
 };
 

@@ -35,12 +35,10 @@ struct Shown
     TEditForm form;
     Shown()
     {
-        SetMessageService(&boxes);
         form.SetPresetPage(pageFreqs(), pageNames());
         form.show();
         QApplication::setActiveWindow(&form);
     }
-    ~Shown() { SetMessageService(nullptr); }
     QLineEdit* edit(int n) { return form.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
     QPushButton* button(const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
     // Puts text into a field as the user would: focus, select all, type.

@@ -261,6 +261,9 @@ void TestRadiouPresets::cancelByKeysChangesNothing()
     const QPointer<QTimer> waiting = whenModal<QDialog>([&](QDialog* dialog) {
         auto* edit = dialog->findChild<QLineEdit*>(field);
         auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+        // The window system activates a new dialog when it gets round to it; the keys
+        // below go to the dialog's focus only once it is the active window.
+        QApplication::setActiveWindow(dialog);
         edit->setFocus(Qt::TabFocusReason);
         edit->selectAll();
         QTest::keyClicks(edit, typed);

@@ -4,6 +4,7 @@
 #include "recordertest.h"
 
 #include "platform/dos/drives.h"
+#include "platform/dos/scripteddiskfree.h"
 #include "radio/wavedlg.h"
 #include "testfiles.h"
 #include "tests/platform/audio/filesizecap.h"
@@ -492,7 +493,7 @@ void TestWaveFiles::formatDialogFollowsEveryClick()
     QFETCH(int, bytes);
     RadioRig rig;
     constexpr int64_t kFree = 88200LL * 176400; // a whole number of seconds in every format
-    plat::SetDiskFreeSource([](int) { return kFree; });
+    const plat::ScriptedDiskFree disk([](int) { return kFree; });
     TMainForm& form = startRig(rig, QStringLiteral("[Recorder]\nChannel=2\nSampleRate=22050\nSampleBits=16\n"));
     openWave(rig, writeWave(rig.box.root() + QStringLiteral("/long.wav"), 5000));
     press(form, btPlay);
@@ -637,7 +638,7 @@ void TestWaveFiles::freeDiskFigures()
     QFETCH(int, gaugeHighest);
     RadioRig rig;
     int64_t source = free;
-    plat::SetDiskFreeSource([&source](int drive) { return drive == 3 ? source : -1; });
+    const plat::ScriptedDiskFree disk([&source](int drive) { return drive == 3 ? source : -1; });
     TMainForm& form = startRig(rig);
     Ui::TMainForm* ui = form.Form();
     QCOMPARE(ui->FreeDisk->text(), label);

@@ -114,9 +114,8 @@ SetupRig::SetupRig()
     }
     mDriveA = std::make_unique<EnvGuard>("TUNORA_DRIVE_A", mDisk.path());
     alsa().useCapture();
-    plat::SetClock(&clock);
-    plat::SetDefaultWaveBackend(
-        [this] { return std::make_unique<ScriptedWaveBackend>(clock, sound); });
+    mUseClock.emplace(clock);
+    mScriptedSound.emplace([this] { return std::make_unique<ScriptedWaveBackend>(clock, sound); });
     setup::InitInstu();
     setup::CommandLine = {QStringLiteral("setup")};
     setup::ProgramFile = QStringLiteral("A:\\SETUP");
@@ -133,8 +132,6 @@ SetupRig::~SetupRig()
     mForm.reset();
     mReportWatch.reset();
     setup::InitInstu();
-    plat::SetDefaultWaveBackend(nullptr);
-    plat::SetClock(nullptr);
 }
 
 AdapterSimulator& SetupRig::adapter(int n)
@@ -148,7 +145,7 @@ AdapterSimulator& SetupRig::adapter(int n)
 
 void SetupRig::useAlsaSound()
 {
-    plat::SetDefaultWaveBackend(nullptr);
+    mScriptedSound.reset();
 }
 
 void SetupRig::useMissingInput()
@@ -160,8 +157,8 @@ bool SetupRig::usePulseSound()
 {
     if (!alsa().usePulse())
         return false;
-    plat::SetDefaultWaveBackend(nullptr);
-    plat::SetClock(nullptr);
+    mScriptedSound.reset();
+    mUseClock.reset();
     return true;
 }
 
@@ -221,7 +218,10 @@ bool SetupRig::logExists() const
 ProbeForm& SetupRig::create(bool uninstall, plat::ProgManBackend* progMan)
 {
     setup::Instu.UninstallMode = uninstall;
-    mForm = std::make_unique<ProbeForm>(nullptr, progMan ? *progMan : plat::SystemProgMan());
+    mUseProgMan.reset();
+    if (progMan)
+        mUseProgMan.emplace(*progMan);
+    mForm = std::make_unique<ProbeForm>();
     mForm->show();
     mForm->activateWindow();
     [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(mForm.get());

@@ -8,6 +8,7 @@
 // error box as in the program.
 
 #include "platform/audio/fakewavebackend.h"
+#include "platform/progman/progman.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/scriptedmessages.h"
 #include "ptyclock.h"
@@ -24,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -141,6 +143,9 @@ public:
 private:
     void answerReport();
 
+    std::optional<plat::Service<plat::TickSource>::Override> mUseClock;
+    std::optional<plat::ScriptedWaveBackends> mScriptedSound;
+    std::optional<plat::Service<plat::ProgManBackend>::Override> mUseProgMan;
     QTemporaryDir mDisk;
     std::unique_ptr<EnvGuard> mDriveA;
     std::array<std::unique_ptr<AdapterSimulator>, 5> mAdapters;

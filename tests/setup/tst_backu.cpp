@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 class TestBacku : public QObject
 {
     Q_OBJECT
@@ -48,7 +50,7 @@ void TestBacku::missingListEndsAfterOneBox()
     SetupRig rig;
     if (folder)
         QVERIFY(QDir().mkdir(rig.disk() + QStringLiteral("/SETUP.LST")));
-    plat::SetClock(&mClock);
+    std::optional<plat::Service<plat::TickSource>::Override> useClock(std::in_place, mClock);
     setup::TBackForm backForm;
     QSignalSpy closed(&backForm, &setup::TBackForm::formClosed);
     backForm.show();
@@ -59,7 +61,7 @@ void TestBacku::missingListEndsAfterOneBox()
     QVERIFY(rig.messages.shown.isEmpty());
     QCOMPARE(closed.count(), 0);
     mClock.Advance(1);
-    plat::SetClock(nullptr);
+    useClock.reset();
 
     QCOMPARE(BoxTexts(rig.messages), QStringList{QStringLiteral("Cannot open A:\\SETUP.LST")});
     QCOMPARE(rig.messages.shown.first().type, plat::TMsgDlgType::mtError);

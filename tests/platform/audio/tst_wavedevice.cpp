@@ -58,9 +58,7 @@ void TestWaveDevice::recordingStopsWhenItCannotGrow()
     QTemporaryDir dir;
     const QString path = writeTemplate(dir, 2);
     plat::VirtualClock clock;
-    plat::SetClock(&clock);
-    const std::unique_ptr<plat::VirtualClock, void (*)(plat::VirtualClock*)> restoreClock(
-        &clock, [](plat::VirtualClock*) { plat::SetClock(nullptr); });
+    const plat::Service<plat::TickSource>::Override useClock(clock);
     auto backend = std::make_unique<plat::FakeWaveBackend>(clock);
     plat::FakeWaveBackend* fake = backend.get();
     plat::WaveAudioDevice device(std::move(backend));

@@ -355,7 +355,7 @@ void TestCore::messageWaitHandlesTimer()
 void TestCore::zeroAndNegativeWaitsReturnAtOnce()
 {
     VirtualClock clock;
-    SetClock(&clock);
+    const Service<TickSource>::Override useClock(clock);
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
     const uint32_t start = clock.Ticks();
@@ -366,13 +366,12 @@ void TestCore::zeroAndNegativeWaitsReturnAtOnce()
     WaitProcessingMessages(70);
     QVERIFY(ran);
     QCOMPARE(clock.Ticks(), start + 70);
-    SetClock(nullptr);
 }
 
 void TestCore::virtualClockRunsActionsInOrder()
 {
     VirtualClock clock;
-    SetClock(&clock);
+    const Service<TickSource>::Override useClock(clock);
     QList<uint32_t> seen;
     clock.After(30, [&] { seen << clock.Ticks(); });
     clock.After(10, [&] { seen << clock.Ticks(); });
@@ -383,7 +382,6 @@ void TestCore::virtualClockRunsActionsInOrder()
     QCOMPARE(clock.Ticks(), start + 100);
     BusyWait(400);
     QCOMPARE(seen.size(), 3);
-    SetClock(nullptr);
 }
 
 void TestCore::idleHookWaitsForEmptyQueueAndNoWait()

@@ -12,7 +12,6 @@ class TestTimer : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { SetClock(nullptr); }
     void firesEveryIntervalOnVirtualClock();
     void stopInsideItsOwnTick();
     void restartAndDeletionCancelBookedTicks();
@@ -23,7 +22,7 @@ private slots:
 void TestTimer::firesEveryIntervalOnVirtualClock()
 {
     VirtualClock clock;
-    SetClock(&clock);
+    const Service<TickSource>::Override useClock(clock);
     Timer timer;
     QList<uint32_t> ticks;
     timer.OnTimer = [&](QObject*) { ticks << GetTickCount(); };
@@ -38,7 +37,7 @@ void TestTimer::firesEveryIntervalOnVirtualClock()
 void TestTimer::stopInsideItsOwnTick()
 {
     VirtualClock clock;
-    SetClock(&clock);
+    const Service<TickSource>::Override useClock(clock);
     Timer timer;
     int fired = 0;
     timer.OnTimer = [&](QObject*) {
@@ -55,7 +54,7 @@ void TestTimer::stopInsideItsOwnTick()
 void TestTimer::restartAndDeletionCancelBookedTicks()
 {
     VirtualClock clock;
-    SetClock(&clock);
+    const Service<TickSource>::Override useClock(clock);
     int fired = 0;
     auto* timer = new Timer;
     timer->OnTimer = [&](QObject*) { ++fired; };
@@ -92,7 +91,7 @@ void TestTimer::handlerClearsItselfInItsTick()
     // A component that ends its run in the tick and drops its handler (as an animation
     // does at its last frame) must not pull the running function out from under itself.
     VirtualClock clock;
-    SetClock(&clock);
+    const Service<TickSource>::Override useClock(clock);
     static Timer* timer = nullptr;
     Timer owned;
     timer = &owned;

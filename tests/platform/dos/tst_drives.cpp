@@ -1,4 +1,5 @@
 #include "platform/dos/drives.h"
+#include "platform/dos/scripteddiskfree.h"
 
 #include "sandbox.h"
 
@@ -212,9 +213,10 @@ void TestDrives::diskFree()
     QCOMPARE(DiskFree(17), int64_t(-1));
     qunsetenv("TUNORA_DRIVE_Q");
 
-    SetDiskFreeSource([](int drive) { return int64_t(drive) * 1000; });
-    QCOMPARE(DiskFree(3), int64_t(3000));
-    SetDiskFreeSource(nullptr);
+    {
+        const ScriptedDiskFree scripted([](int drive) { return int64_t(drive) * 1000; });
+        QCOMPARE(DiskFree(3), int64_t(3000));
+    }
     QVERIFY(DiskFree(3) > 0);
 }
 

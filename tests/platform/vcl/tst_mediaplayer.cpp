@@ -24,11 +24,10 @@ struct Rig
         fake = backend.get();
         player = std::make_unique<TMediaPlayer>(std::move(backend));
         player->OnNotify = [this](QObject*) { notices.append(player->NotifyValue()); };
-        plat::SetClock(&clock);
     }
-    ~Rig() { plat::SetClock(nullptr); }
 
     plat::VirtualClock clock;
+    plat::Service<plat::TickSource>::Override useClock{clock};
     plat::FakeWaveBackend* fake = nullptr;
     std::unique_ptr<TMediaPlayer> player;
     QList<TMPNotifyValues> notices;
