@@ -89,8 +89,8 @@ QString UpperAscii(const QString& v)
 
 } // namespace
 
-TMixer::TMixer(QObject* owner, MixerManager* manager)
-    : QObject(owner), mManager(manager ? *manager : SystemMixer())
+TMixer::TMixer(QObject* owner)
+    : QObject(owner), mManager(SystemMixer())
 {
     // Before the form's values arrive the types follow the default properties.
     SetDeviceDstType(PLAYBACK);

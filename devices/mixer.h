@@ -33,8 +33,8 @@ class TMixer : public QObject
     Q_OBJECT
 
 public:
-    // manager: the mixer manager to use; nullptr takes plat::SystemMixer().
-    explicit TMixer(QObject* owner = nullptr, plat::MixerManager* manager = nullptr);
+    // It works through the program's mixer manager (plat::SystemMixer()).
+    explicit TMixer(QObject* owner = nullptr);
     ~TMixer() override;
 
     uint16_t ProductID() const { return FProductID; }

@@ -126,9 +126,7 @@ void Delay(int32_t Ms)
     plat::WaitProcessingMessages(Ms);
 }
 
-TVarnelRadio::TVarnelRadio(QObject* owner) : TVarnelRadio(plat::SystemComm(), owner) {}
-
-TVarnelRadio::TVarnelRadio(plat::CommApi& comm, QObject* owner) : QObject(owner), mComm(comm)
+TVarnelRadio::TVarnelRadio(QObject* owner) : QObject(owner), mComm(plat::SystemComm())
 {
     FLastError.clear();
     FCommId = -1;

@@ -46,9 +46,8 @@ class TVarnelRadio : public QObject
 {
     Q_OBJECT
 public:
+    // It talks through the program's serial ports (plat::SystemComm()).
     explicit TVarnelRadio(QObject* owner = nullptr);
-    // Talks through comm (not owned) instead of the machine's serial ports.
-    explicit TVarnelRadio(plat::CommApi& comm, QObject* owner = nullptr);
     // Closes an open link; sends nothing, so the receiver keeps playing.
     ~TVarnelRadio() override;
 

@@ -4,10 +4,6 @@
 
 namespace plat {
 
-namespace {
-MixerManager* gInstalled = nullptr;
-} // namespace
-
 MixerNotifyEvent::MixerNotifyEvent(uint32_t message, HMIXER wParam, uint32_t lParam)
     : QEvent(eventType()), message(message), wParam(wParam), lParam(lParam)
 {
@@ -19,15 +15,12 @@ QEvent::Type MixerNotifyEvent::eventType()
     return type;
 }
 
-MixerManager& SystemMixer()
+template <>
+MixerManager& Service<MixerManager>::Real()
 {
-    if (gInstalled)
-        return *gInstalled;
     // Lives for the whole run: components may close their handles during exit.
     static AlsaMixer* card = new AlsaMixer;
     return *card;
 }
-
-void SetSystemMixer(MixerManager* manager) { gInstalled = manager; }
 
 } // namespace plat

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/service.h"
+
 #include <QEvent>
 #include <QString>
 
@@ -152,10 +154,10 @@ public:
                                             uint32_t flags) = 0;
 };
 
-// The manager components use when they are given none: the sound card's (ALSA) unless
-// a test or a demo installed another one.
-MixerManager& SystemMixer();
-// Installs manager as the system mixer (not owned); nullptr restores the sound card's.
-void SetSystemMixer(MixerManager* manager);
+// The program's mixer manager: the sound card's (ALSA) unless a test installed another
+// (Service).
+template <>
+MixerManager& Service<MixerManager>::Real();
+inline MixerManager& SystemMixer() { return Service<MixerManager>::Get(); }
 
 } // namespace plat

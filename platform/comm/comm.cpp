@@ -354,7 +354,8 @@ int ComPortNumber(const QString& name)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-CommApi& SystemComm()
+template <>
+CommApi& Service<CommApi>::Real()
 {
     static TermiosComm comm;
     return comm;

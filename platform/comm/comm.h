@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/service.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -130,8 +132,10 @@ private:
 // The port number of an OpenComm name "COM1:".."COM4:", 0 for any other name.
 int ComPortNumber(const QString& name);
 
-// The process's serial ports.
-CommApi& SystemComm();
+// The program's serial ports: termios unless a test installed its own (Service).
+template <>
+CommApi& Service<CommApi>::Real();
+inline CommApi& SystemComm() { return Service<CommApi>::Get(); }
 
 int16_t OpenComm(const QString& name, uint16_t inQueue, uint16_t outQueue);
 int16_t GetCommState(int16_t id, TDCB& dcb);

@@ -24,6 +24,7 @@ constexpr uint32_t kMultiple = MIXERCONTROL_CONTROLF_UNIFORM | MIXERCONTROL_CONT
 struct Card
 {
     FakeMixer mixer{QStringLiteral("Example Mixer (530)")};
+    plat::Service<plat::MixerManager>::Override installed{mixer};
     uint32_t speakersVolume, speakersMute;
     uint32_t waveVolume, waveMute;
     uint32_t lineVolume, lineMute;
@@ -137,7 +138,7 @@ void TestMixerBinding::productName()
 
     Card card;
     card.mixer.script().caps.szPname = productName;
-    TMixer m(nullptr, &card.mixer);
+    TMixer m;
     m.SetControlNo(100);
     QCOMPARE(m.MixerName(), mixerName);
     QCOMPARE(int(m.IOAddress()), ioAddress);
@@ -152,14 +153,14 @@ void TestMixerBinding::deviceIdentity()
     card.mixer.script().caps.wMid = 2;
     card.mixer.script().caps.wPid = 417;
     card.mixer.script().caps.vDriverVersion = 0x0310;
-    TMixer m(nullptr, &card.mixer);
+    TMixer m;
     QCOMPARE(m.ManufacturerID(), uint16_t(2));
     QCOMPARE(m.ProductID(), uint16_t(417));
     QCOMPARE(m.DriverVersion(), int16_t(0x0310));
     QVERIFY(!m.IsOpen());
 
     card.mixer.failCaps(true);
-    TMixer failed(nullptr, &card.mixer);
+    TMixer failed;
     QCOMPARE(failed.ProductID(), uint16_t(0));
     QCOMPARE(failed.MixerName(), QString());
     failed.SetControlNo(100);
@@ -167,7 +168,7 @@ void TestMixerBinding::deviceIdentity()
 
     card.mixer.failCaps(false);
     card.mixer.setPresent(false);
-    TMixer absent(nullptr, &card.mixer);
+    TMixer absent;
     absent.SetControlNo(100);
     QVERIFY(!absent.Open());
 }
@@ -229,7 +230,7 @@ void TestMixerBinding::choosesLine()
     QFETCH(int, boundLineNo);
 
     Card card;
-    TMixer m(nullptr, &card.mixer);
+    TMixer m;
     m.SetDeviceDstType(TMixerDstType(dst));
     m.SetDeviceSrcType(TMixerSrcType(src));
     m.SetControlNo(int16_t(controlNo));
@@ -247,16 +248,17 @@ void TestMixerBinding::choosesLine()
 void TestMixerBinding::destinationWithoutSources()
 {
     FakeMixer mixer;
+    const plat::Service<plat::MixerManager>::Override useMixer(mixer);
     const uint32_t d = mixer.script().addDestination(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, "Master", 2);
     const uint32_t volume = mixer.script().addControl(MixerTopology::destinationLineID(d), kVolume, kUniform, 0, "Master");
     mixer.setValues(volume, {700, 700});
 
-    TMixer master(nullptr, &mixer);
+    TMixer master;
     master.SetControlNo(100);
     QVERIFY(master.Open());
     QCOMPARE(master.GetVolume(), 700);
 
-    TMixer line(nullptr, &mixer);
+    TMixer line;
     line.SetDeviceSrcType(LINE_IN_SRC);
     line.SetComponentShortName("LINE");
     QVERIFY(!line.Open());
@@ -268,7 +270,7 @@ void TestMixerBinding::destinationWithoutSources()
 void TestMixerBinding::sourceTypeTakenBeforeDestination()
 {
     Card card;
-    TMixer recording(nullptr, &card.mixer);
+    TMixer recording;
     recording.SetDeviceSrcType(MASTER_VOLUME_SRC);
     recording.SetDeviceDstType(RECORDING);
     QVERIFY(!recording.Open());
@@ -284,7 +286,7 @@ void TestMixerBinding::sourceTypeTakenBeforeDestination()
 void TestMixerBinding::openFiresVolumeThenMute()
 {
     Card card;
-    TMixer m(nullptr, &card.mixer);
+    TMixer m;
     EventLog log;
     log.attach(m);
     m.SetDeviceSrcType(LINE_IN_SRC);
@@ -300,7 +302,7 @@ void TestMixerBinding::openFailures()
 {
     Card card;
     card.mixer.failOpens(1);
-    TMixer m(nullptr, &card.mixer);
+    TMixer m;
     m.SetControlNo(100);
     QVERIFY(!m.Open());
     QVERIFY(!m.IsOpen());
@@ -308,7 +310,7 @@ void TestMixerBinding::openFailures()
 
     // The device opens but the chosen line binds nothing: it is closed again, and a
     // later Open with another number succeeds.
-    TMixer none(nullptr, &card.mixer);
+    TMixer none;
     none.SetDeviceSrcType(WAVE_OUT_SRC);
     none.SetDeviceDstType(RECORDING);
     none.SetControlNo(1);
@@ -319,13 +321,13 @@ void TestMixerBinding::openFailures()
     QVERIFY(none.Open());
     QCOMPARE(none.GetVolume(), 6000);
 
-    QVERIFY(!TMixer(nullptr, &card.mixer).Close());
+    QVERIFY(!TMixer().Close());
 }
 
 void TestMixerBinding::typeSettersUnbindWhileOpen()
 {
     Card card;
-    TMixer m(nullptr, &card.mixer);
+    TMixer m;
     m.SetControlNo(100);
     QVERIFY(m.Open());
     QCOMPARE(m.GetVolume(), 1000);
@@ -354,7 +356,7 @@ void TestMixerBinding::typeSettersUnbindWhileOpen()
 void TestMixerBinding::closedOrUnboundLinesReadNothingAndSetNothing()
 {
     Card card;
-    TMixer closed(nullptr, &card.mixer);
+    TMixer closed;
     closed.SetControlNo(100);
     closed.SetVolume(5);
     closed.SetMute(true);
@@ -367,7 +369,7 @@ void TestMixerBinding::closedOrUnboundLinesReadNothingAndSetNothing()
     QCOMPARE(card.mixer.values(card.speakersVolume), std::vector<int32_t>({1000, 1000}));
 
     // The CD line has a volume but no mute.
-    TMixer cd(nullptr, &card.mixer);
+    TMixer cd;
     cd.SetControlNo(4);
     QVERIFY(cd.Open());
     cd.SetMute(true);
@@ -379,7 +381,7 @@ void TestMixerBinding::closedOrUnboundLinesReadNothingAndSetNothing()
 void TestMixerBinding::changesByAnotherProgram()
 {
     Card card;
-    TMixer m(nullptr, &card.mixer);
+    TMixer m;
     m.SetControlNo(3);
     QVERIFY(m.Open());
     EventLog log;
@@ -398,7 +400,7 @@ void TestMixerBinding::changesByAnotherProgram()
     // Unbound controls and the selector fire nothing.
     card.mixer.changeByOtherProgram(card.waveVolume, {1, 1});
     card.mixer.changeByOtherProgram(card.recordSelect, {0, 1, 0});
-    TMixer recording(nullptr, &card.mixer);
+    TMixer recording;
     recording.SetDeviceDstType(RECORDING);
     recording.SetControlNo(100);
     QVERIFY(recording.Open());
@@ -449,6 +451,8 @@ void TestMixerBinding::selector()
     QFETCH(QList<int>, on);
 
     FakeMixer mixer;
+
+    const plat::Service<plat::MixerManager>::Override useMixer(mixer);
     const uint32_t d = mixer.script().addDestination(MIXERLINE_COMPONENTTYPE_DST_WAVEIN, "Recording", 2);
     const uint32_t select = mixer.script().addControl(MixerTopology::destinationLineID(d), type, kMultiple,
                                                       uint32_t(items), "Source");
@@ -458,7 +462,7 @@ void TestMixerBinding::selector()
     initial[size_t(items - 1)] = 1;
     mixer.setValues(select, initial);
 
-    TMixer m(nullptr, &mixer);
+    TMixer m;
     m.SetDeviceDstType(RECORDING);
     m.SetControlNo(100);
     m.SetMixerSelect(int16_t(mixerSelect));
@@ -494,12 +498,14 @@ void TestMixerBinding::onOffSwitch()
     QFETCH(QList<int>, after);
 
     FakeMixer mixer;
+
+    const plat::Service<plat::MixerManager>::Override useMixer(mixer);
     const uint32_t d = mixer.script().addDestination(MIXERLINE_COMPONENTTYPE_DST_WAVEIN, "Recording", 2);
     const uint32_t onOff = mixer.script().addControl(MixerTopology::destinationLineID(d), kOnOff,
                                                      uniform ? kUniform : 0, 0, "Switch");
     mixer.setValues(onOff, std::vector<int32_t>(before.begin(), before.end()));
 
-    TMixer m(nullptr, &mixer);
+    TMixer m;
     m.SetDeviceDstType(RECORDING);
     m.SetDeviceSrcType(MASTER_VOLUME_SRC);
     m.SetOnOffSwitch(int16_t(onOffSwitch));
@@ -512,7 +518,7 @@ void TestMixerBinding::onOffSwitch()
 void TestMixerBinding::listSources()
 {
     Card card;
-    TMixer m(nullptr, &card.mixer);
+    TMixer m;
     m.SetDeviceDstType(RECORDING);
     QStringList names{"kept"};
     QVERIFY(m.ListSources(names));
@@ -533,7 +539,7 @@ void TestMixerBinding::listSources()
 void TestMixerBinding::vanishedDevice()
 {
     Card card;
-    TMixer m(nullptr, &card.mixer);
+    TMixer m;
     m.SetControlNo(100);
     QVERIFY(m.Open());
     EventLog log;
@@ -547,17 +553,25 @@ void TestMixerBinding::vanishedDevice()
     QCOMPARE(m.GetVolume(), 1000);
 }
 
-// Programs under test give their components a fake card this way.
+// Programs under test give their components a fake card this way; it is the card only
+// while it is installed.
 void TestMixerBinding::installedSystemMixer()
 {
     Card card;
-    SetSystemMixer(&card.mixer);
-    const auto restore = qScopeGuard([] { SetSystemMixer(nullptr); });
     TMixer m;
     m.SetControlNo(100);
     QVERIFY(m.Open());
     QCOMPARE(m.GetVolume(), 1000);
     QCOMPARE(card.mixer.openHandleCount(), 1);
+    {
+        Card other;
+        TMixer second;
+        second.SetControlNo(100);
+        QVERIFY(second.Open());
+        QCOMPARE(other.mixer.openHandleCount(), 1);
+        QCOMPARE(card.mixer.openHandleCount(), 1);
+    }
+    QCOMPARE(&SystemMixer(), static_cast<MixerManager*>(&card.mixer));
 }
 
 QTEST_GUILESS_MAIN(TestMixerBinding)

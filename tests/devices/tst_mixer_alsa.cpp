@@ -167,7 +167,8 @@ void TestMixerAlsa::radioLines()
                   headphone ? TestCard::Headphone::Present : TestCard::Headphone::Absent);
     QVERIFY2(card.isValid(), qPrintable(card.error()));
     AlsaMixer mixer;
-    TMixer m(nullptr, &mixer);
+    const plat::Service<plat::MixerManager>::Override useMixer(mixer);
+    TMixer m;
     QCOMPARE(m.MixerName(), QString("Tunora Test Mixer"));
     QCOMPARE(m.IOAddress(), int16_t(0x220));
     Configure(m, Line{TMixerDstType(dst), TMixerSrcType(src), int16_t(controlNo), qPrintable(name)});
@@ -189,7 +190,8 @@ void TestMixerAlsa::writingBackWhatWasRead()
     TestCard card;
     QVERIFY2(card.isValid(), qPrintable(card.error()));
     AlsaMixer mixer;
-    TMixer wave(nullptr, &mixer);
+    const plat::Service<plat::MixerManager>::Override useMixer(mixer);
+    TMixer wave;
     Configure(wave, Line{PLAYBACK, WAVE_OUT_SRC, 0, "WAVE"});
     QVERIFY(wave.Open());
     QVERIFY(TestCard::setValues("PCM Playback Volume", {17, 17}));
@@ -198,7 +200,7 @@ void TestMixerAlsa::writingBackWhatWasRead()
     QCOMPARE(TestCard::values("PCM Playback Volume"), QList<long>({17, 17}));
 
     // Channels that differ read as the louder; written back, both take it.
-    TMixer master(nullptr, &mixer);
+    TMixer master;
     Configure(master, Line{PLAYBACK, MASTER_VOLUME_SRC, 100, ""});
     QVERIFY(master.Open());
     QVERIFY(TestCard::setValues("Master Playback Volume", {10, 31}));
@@ -212,7 +214,8 @@ void TestMixerAlsa::changesByAmixer()
     TestCard card;
     QVERIFY2(card.isValid(), qPrintable(card.error()));
     AlsaMixer mixer;
-    TMixer radio(nullptr, &mixer);
+    const plat::Service<plat::MixerManager>::Override useMixer(mixer);
+    TMixer radio;
     Configure(radio, kRadioOut);
     QStringList log;
     radio.OnVolumeChange = [&](int32_t v) { log << QStringLiteral("volume %1").arg(v); };
@@ -270,7 +273,9 @@ void TestMixerAlsa::recordingSelect()
     QVERIFY(TestCard::setValues("Capture Switch", {1, 0}));
 
     AlsaMixer mixer;
-    TMixer in(nullptr, &mixer);
+
+    const plat::Service<plat::MixerManager>::Override useMixer(mixer);
+    TMixer in;
     Configure(in, kRecordingDestination);
     in.SetMixerSelect(int16_t(mixerSelect));
     in.SetOnOffSwitch(int16_t(onOffSwitch));
@@ -286,7 +291,8 @@ void TestMixerAlsa::listSources()
     TestCard card;
     QVERIFY2(card.isValid(), qPrintable(card.error()));
     AlsaMixer mixer;
-    TMixer m(nullptr, &mixer);
+    const plat::Service<plat::MixerManager>::Override useMixer(mixer);
+    TMixer m;
     QStringList playback;
     QVERIFY(m.ListSources(playback));
     QCOMPARE(playback, QStringList({"PCM", "Line", "CD", "Mic"}));
@@ -316,7 +322,9 @@ void TestMixerAlsa::pulseAudioMaster()
     const auto restore = qScopeGuard([&] { pulseAmixer({"sset", "Master", "100%"}); });
 
     AlsaMixer mixer;
-    TMixer master(nullptr, &mixer);
+
+    const plat::Service<plat::MixerManager>::Override useMixer(mixer);
+    TMixer master;
     Configure(master, Line{PLAYBACK, MASTER_VOLUME_SRC, 100, ""});
     QList<int32_t> changes;
     master.OnVolumeChange = [&](int32_t v) { changes << v; };
@@ -373,7 +381,8 @@ void TestMixerAlsa::noCard()
     StderrCapture errors;
     {
         AlsaMixer mixer;
-        TMixer m(nullptr, &mixer);
+        const plat::Service<plat::MixerManager>::Override useMixer(mixer);
+        TMixer m;
         m.SetControlNo(100);
         QVERIFY(!m.Open());
         QVERIFY(!m.IsOpen());

@@ -58,12 +58,13 @@ struct FakeRig {
     plat::Service<plat::TickSource>::Override useClock{clock};
     AdapterModel adapter;
     FakeComm comm;
+    plat::Service<plat::CommApi>::Override useComm{comm};
     std::unique_ptr<TVarnelRadio> radio;
 
     FakeRig()
     {
         comm.attach(1, &adapter);
-        radio = std::make_unique<TVarnelRadio>(comm);
+        radio = std::make_unique<TVarnelRadio>();
         radio->SetPort(1);
     }
     ~FakeRig() { radio.reset(); }
@@ -633,7 +634,7 @@ void TestRadiocom::japaneseBand()
     QCOMPARE(int(rig.radio->Channel()), 120);
 
     // The limits belong to the unit: a new component brings the normal band back.
-    TVarnelRadio other(rig.comm);
+    TVarnelRadio other;
     QCOMPARE(BandMinChannel, int16_t(220));
     QCOMPARE(BandMaxChannel, int16_t(640));
     QCOMPARE(BandMinFreq, 87.0f);

@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static plat::VirtualClock clock;
     const plat::Service<plat::TickSource>::Override useClock(clock);
     FakeComm comm;
+    const plat::Service<plat::CommApi>::Override useComm(comm);
     comm.attach(1, nullptr); // the reply bytes come from the script only
-    TVarnelRadio radio(comm);
+    TVarnelRadio radio;
     radio.SetPort(1);
     check(radio.OpenPort());
     radio.SetPower(true);

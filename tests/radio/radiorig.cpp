@@ -69,7 +69,6 @@ RadioRig::RadioRig()
     // wants sound chooses it after making the rig (AlsaTestConfig).
     qputenv("TUNORA_PCM", "tunora_no_such_device");
     timeOfDay.Set(QTime(12, 0));
-    SetSystemMixer(&mixer);
     mFakeSound.emplace([this] {
         auto backend = std::make_unique<FakeWaveBackend>(clock);
         mWaveBackends.push_back(backend.get());
@@ -85,7 +84,6 @@ RadioRig::~RadioRig()
     delete mForm;
     mFakeSound.reset();
     ClearHooks();
-    SetSystemMixer(nullptr);
 }
 
 AdapterSimulator& RadioRig::adapter(int n)

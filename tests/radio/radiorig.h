@@ -110,6 +110,7 @@ private:
     std::vector<plat::FakeWaveBackend*> mWaveBackends; // owned by the players' devices
     plat::Service<plat::TickSource>::Override mUseClock{clock};
     plat::Service<plat::TimeOfDaySource>::Override mUseTimeOfDay{timeOfDay};
+    plat::Service<plat::MixerManager>::Override mUseMixer{mixer};
     std::optional<plat::ScriptedWaveBackends> mFakeSound;
     radio::TMainForm* mForm = nullptr;
 };

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 using namespace radio;
@@ -56,11 +57,11 @@ struct CardRig
     TestCard card;
     CountingAlsaMixer alsa;
     RadioRig rig;
+    Service<MixerManager>::Override useAlsa{alsa};
 
     explicit CardRig(TestCard::Headphone headphone = TestCard::Headphone::Absent)
         : card(TestCard::Capture::SourceList, TestCard::Master::Present, headphone)
     {
-        SetSystemMixer(&alsa);
     }
 };
 
@@ -460,6 +461,7 @@ void TestRadiouMixers::dialog()
 
     FakeMixer other;
     RadioRig rig;
+    std::optional<Service<MixerManager>::Override> useOther;
     rig.adapter(2);
     if (card == "absent") {
         rig.mixer.setPresent(false);
@@ -467,7 +469,7 @@ void TestRadiouMixers::dialog()
         const QStringList source = card.split(u':');
         BuildCard(other, source[0],
                   source[1] == "line" ? MIXERLINE_COMPONENTTYPE_SRC_LINE : MIXERLINE_COMPONENTTYPE_SRC_UNDEFINED);
-        SetSystemMixer(&other);
+        useOther.emplace(other);
     }
     if (!ini.isEmpty())
         rig.writeRadioIni(ini);
