@@ -262,10 +262,8 @@ void AlarmClock::alarmDialog(const QString& section)
 void AlarmClock::DoSleep()
 {
     // A scan is stopped and the alarm tried again at the next tick of its minute.
-    if (Radiou.BusyState >= cmdScanUp) {
-        mForm.VarnelRadio->StopScan();
+    if (mForm.DeferDuringScan(Deferred::None))
         return;
-    }
     ActionScope action(*this, kSleepTextId);
     if (Radiou.MediaState != btStop) {
         // The end of the playback or recording must neither switch the receiver back on
@@ -281,10 +279,8 @@ void AlarmClock::DoSleep()
 
 void AlarmClock::DoWakeUp()
 {
-    if (Radiou.BusyState >= cmdScanUp) {
-        mForm.VarnelRadio->StopScan();
+    if (mForm.DeferDuringScan(Deferred::None))
         return;
-    }
     // A playback, a recording or a drag that holds a playback is left alone; the next
     // tick of the minute tries again. The skip states are short and run on.
     if (Radiou.MediaState == btPlay || Radiou.MediaState == btRecord || Radiou.DragState == btPlay)

@@ -96,14 +96,11 @@ void TMainForm::RadioChannelClick(QObject* Sender)
     const int16_t tag = int16_t(plat::Tag(Sender));
     if (!button || tag < 1 || tag > kButtons)
         return;
-    if (Radiou.BusyState >= cmdScanUp) {
-        VarnelRadio->StopScan();
-        Radiou.PendingCommand = cmdPreset;
-        Radiou.PendingSender = Sender;
+    if (DeferDuringScan(Deferred::Preset, Sender)) {
         checkPresetButton(Radiou.CurrentPresetButton);
         return;
     }
-    if (Radiou.BusyState != 0) {
+    if (Radiou.BusyState != Busy::Idle) {
         // Ignored while a step button is held. The check goes back to where it was, so
         // that no button shows a preset that is not playing.
         checkPresetButton(Radiou.CurrentPresetButton);
@@ -169,7 +166,7 @@ void TMainForm::writePresetPage(bool aliasAlways, int first, int last)
 
 void TMainForm::StoreButtonClick()
 {
-    if (PutOffDuringScan([this] { StoreButtonClick(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { StoreButtonClick(); }))
         return;
     std::array<QString, kButtons> aliases;
     for (int b = 1; b <= kButtons; ++b)
@@ -197,7 +194,7 @@ void TMainForm::StoreButtonClick()
 
 void TMainForm::EditButtonClick()
 {
-    if (PutOffDuringScan([this] { EditButtonClick(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { EditButtonClick(); }))
         return;
     std::array<float, kButtons> freqs;
     std::array<QString, kButtons> aliases;

@@ -117,9 +117,7 @@ void RecorderPanel::MediaPlayer1Click(QObject*, TMPBtnType Button, bool& DoDefau
 {
     // Whatever the press did, the buttons show the state it left.
     const auto enable = qScopeGuard([this] { EnableButtons(); });
-    if (Radiou.BusyState >= cmdScanUp) {
-        mForm.VarnelRadio->StopScan();
-        Radiou.PendingCommand = cmdMediaButton;
+    if (mForm.DeferDuringScan(Deferred::MediaButton)) {
         Radiou.PendingMediaButton = Button;
         DoDefault = false;
         return;

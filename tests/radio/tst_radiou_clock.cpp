@@ -469,7 +469,7 @@ void TestRadiouClock::scanDefersTheAlarmByATick()
     QVERIFY(rig.tunes(2).size() - tunesBefore < 20);
     QVERIFY(Radiou.RadioOn);
     QVERIFY(!Radiou.SleepFired);
-    QCOMPARE(Radiou.PendingCommand, uint8_t(0));
+    QCOMPARE(Radiou.PendingCommand, Deferred::None);
 
     ticks(rig, 2);
     QVERIFY(!Radiou.RadioOn);

@@ -94,7 +94,7 @@ void TestRadiouTuning::stepButtonRepeatsOnlyWhenHeld()
         QCOMPARE(tunes[i], int16_t(301 + i));
     if (tunes.size() > 1)
         QVERIFY(tuneTicks[1] - tuneTicks[0] >= 800);
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(Radiou.BusyState, Busy::Idle);
     QCOMPARE(form.VarnelRadio->Channel(), int16_t(300 + tunes.size()));
 }
 
@@ -187,7 +187,7 @@ void TestRadiouTuning::powerOffDuringAHeldStepEndsIt()
     rig.clock.After(1000, [&] { form.PowerOffButtonClick(&form); });
     holdButton(rig, form.Form()->ForwardButton, 3000);
 
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(Radiou.BusyState, Busy::Idle);
     QVERIFY(!Radiou.FwdHeld);
     QVERIFY(!Radiou.RadioOn);
     QVERIFY(com2.received().endsWith(PowerOffBytes()));
@@ -222,7 +222,7 @@ void TestRadiouTuning::closeDuringAHeldStepEndsTheStep()
     QTest::mousePress(form.Form()->ForwardButton, Qt::LeftButton);
 
     QVERIFY(closed);
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(Radiou.BusyState, Busy::Idle);
     QVERIFY(!Radiou.FwdHeld);
     QVERIFY(form.SmallForm); // still there for anything the loop wrote on its way out
 }
@@ -264,7 +264,7 @@ void TestRadiouTuning::scanEndsOnTheMiddleOfTheStation()
     QCOMPARE(form.VarnelRadio->Channel(), int16_t(492));
     QCOMPARE(form.Form()->FreqLED->Caption(), QStringLiteral("100.60"));
     QVERIFY(!form.Form()->ForwardScanButton->isChecked());
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(Radiou.BusyState, Busy::Idle);
     QCOMPARE(com2.model().channel(), int16_t(492));
 }
 
@@ -312,7 +312,7 @@ void TestRadiouTuning::commandsDuringAScan()
         at += 10;
     }
     bool scanDownRan = false;
-    rig.onTune = [&](int16_t) { scanDownRan = scanDownRan || Radiou.BusyState == cmdScanDown; };
+    rig.onTune = [&](int16_t) { scanDownRan = scanDownRan || Radiou.BusyState == Busy::ScanDown; };
     QTest::mouseClick(ui->ForwardScanButton, Qt::LeftButton);
     // The scan has stopped; the deferred command waits for the idle hook.
     const int16_t stoppedAt = form.VarnelRadio->Channel();
@@ -324,8 +324,8 @@ void TestRadiouTuning::commandsDuringAScan()
     spin(200);
 
     const QList<int16_t> after = rig.tunes(2).mid(tunesAtStop);
-    QCOMPARE(Radiou.PendingCommand, uint8_t(0));
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(Radiou.PendingCommand, Deferred::None);
+    QCOMPARE(Radiou.BusyState, Busy::Idle);
     if (then == QLatin1String("preset")) {
         QVERIFY(!after.isEmpty());
         QCOMPARE(after.last(), int16_t(460));
@@ -372,7 +372,7 @@ void TestRadiouTuning::dialogDuringAScanOpensOnceItHasUnwound()
     bool lineMuted = true;
     QPointer<QTimer> watch = whenModal<QDialog>([&](QDialog* dialog) {
         opened = true;
-        scanRunning = Radiou.BusyState != 0;
+        scanRunning = Radiou.BusyState != Busy::Idle;
         lineMuted = form.RadioOutVolumeMixer->GetMute();
         dialog->reject();
     });
@@ -397,7 +397,7 @@ void TestRadiouTuning::dialogDuringAScanOpensOnceItHasUnwound()
     QVERIFY(Radiou.RadioOn);
     // The scan did not go on after the dialog.
     QCOMPARE(form.VarnelRadio->Channel(), reached);
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(Radiou.BusyState, Busy::Idle);
 }
 
 void TestRadiouTuning::sliderDuringAScanMovesTheScan()
@@ -538,7 +538,7 @@ void TestRadiouTuning::adapterGoneDuringAScan()
     QTest::mouseClick(form.Form()->ForwardScanButton, Qt::LeftButton);
     rig.onTune = nullptr;
     QVERIFY(rig.clock.Ticks() - started < 1000);
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(Radiou.BusyState, Busy::Idle);
     QVERIFY(!form.Form()->ForwardScanButton->isChecked());
     QVERIFY(!form.VarnelRadio->TakeLastError().isEmpty());
 

@@ -652,10 +652,10 @@ void TestRecorder::pressDuringAScanRunsAfterIt()
     QTest::mouseClick(ui->ForwardScanButton, Qt::LeftButton);
     // The scan has stopped; the press waits for the idle hook.
     QCOMPARE(Radiou.MediaState, uint8_t(btStop));
-    QCOMPARE(Radiou.PendingCommand, uint8_t(cmdMediaButton));
+    QCOMPARE(Radiou.PendingCommand, Deferred::MediaButton);
     QVERIFY(!rig.waveBackend(1).isPlaying());
     spin(200);
-    QCOMPARE(Radiou.PendingCommand, uint8_t(0));
+    QCOMPARE(Radiou.PendingCommand, Deferred::None);
     QCOMPARE(Radiou.MediaState, uint8_t(btPlay));
     QVERIFY(rig.waveBackend(1).isPlaying());
     QVERIFY(!form.VarnelRadio->Power());

@@ -443,7 +443,7 @@ void TestSmall::minimiseDuringAScanWaitsForItsEnd()
     bool offByItsButton = false;
     bool onByItsButton = false;
     QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
-        scanRunning = Radiou.BusyState != 0;
+        scanRunning = Radiou.BusyState != Busy::Idle;
         lineMuted = form.RadioOutVolumeMixer->GetMute();
         QTest::mouseClick(small->PowerBtn, Qt::LeftButton);
         offByItsButton = !Radiou.RadioOn && !form.VarnelRadio->Power();
@@ -463,7 +463,7 @@ void TestSmall::minimiseDuringAScanWaitsForItsEnd()
     QVERIFY2(!lineMuted, "the radio line was still muted");
     QVERIFY(offByItsButton);
     QVERIFY(onByItsButton);
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(Radiou.BusyState, Busy::Idle);
     QVERIFY(!ui->ForwardScanButton->isChecked());
     QVERIFY(form.isVisible());
 }
