@@ -116,7 +116,7 @@ private:
     AlarmClock& mClock;
 };
 
-AlarmClock::AlarmClock(TMainForm& form) : QObject(&form), mForm(form) {}
+AlarmClock::AlarmClock(TMainForm& form, TRadiouState& radiou) : QObject(&form), mForm(form), Radiou(radiou) {}
 
 TSplashForm* AlarmClock::SplashForm() const
 {
@@ -219,7 +219,7 @@ void AlarmClock::alarmDialog(const QString& section)
     if (!Radiou.Format24Flag)
         TransformToAMPM(hour, minute, ampm);
 
-    TSetAlarmForm dialog;
+    TSetAlarmForm dialog(Radiou);
     mSetAlarmForm = &dialog;
     Ui::TSetAlarmForm* ui = dialog.Form();
     SetAlarmForm24Format();

@@ -47,15 +47,7 @@
 
 namespace radio {
 
-TRadiouState Radiou;
 QStringList CommandLine;
-
-void InitRadiou()
-{
-    Radiou = TRadiouState{};
-    InitSmall();
-    SetLongTimeFormat(false);
-}
 
 void BusyWait(int32_t Ms)
 {
@@ -139,10 +131,10 @@ void TMainForm::createComponents()
     Wave1 = new TWave(this);
     RadioIni = new TProfile(this);
     RadioIni->SetFileName(QStringLiteral("Radio.ini"));
-    RadioIni->OnWriteError = [](QObject*, const QString& fileName, const QString& reason) {
-        TellSettingsNotKept(fileName, reason);
+    RadioIni->OnWriteError = [this](QObject*, const QString& fileName, const QString& reason) {
+        TellSettingsNotKept(Radiou, fileName, reason);
     };
-    mSettings = std::make_unique<RadioSettings>(*RadioIni);
+    mSettings = std::make_unique<RadioSettings>(*RadioIni, Radiou);
 
     auto mixer = [this](TMixerDstType dst, TMixerSrcType src, int16_t controlNo, const char* name) {
         auto* m = new TMixer(this);
@@ -165,7 +157,7 @@ void TMainForm::createComponents()
 
     SysTimer = new plat::Timer(this);
     SysTimer->SetInterval(1000);
-    Clock = new AlarmClock(*this);
+    Clock = new AlarmClock(*this, Radiou);
 
     VumHint1 = new TVumHint(this);
     VumHint1->SetHintDirection(hdDownRight);
@@ -191,8 +183,8 @@ void TMainForm::createComponents()
     // numbers and the logo.
     for (TQelBmp* picture : {ui->QelBmp1, ui->QelBmp2, ui->QelBmp3})
         picture->SetBevel(bvNone);
-    mRecorder = new RecorderPanel(*this);
-    mWaveFiles = new WaveFiles(*this);
+    mRecorder = new RecorderPanel(*this, Radiou);
+    mWaveFiles = new WaveFiles(*this, Radiou);
     ui->Light->SetBitMap(plat::LoadBitmap(QStringLiteral("Light")));
     ui->Light->SetFrameCount(2);
     ui->Light->SetInterval(300);
@@ -264,13 +256,13 @@ void TMainForm::loadLogo()
 
 void TMainForm::FormCreate()
 {
-    SmallForm = new TSmallForm(*this);
+    SmallForm = new TSmallForm(*this, Radiou);
     spform = new Tspform(*RadioIni);
     spform->show();
     spform->repaint();
     ClearAmplitude();
 
-    TellDriveProblem();
+    TellDriveProblem(Radiou);
 
     const plat::Bitmap rule = plat::LoadBitmap(QStringLiteral("Rule"));
     ui->QelBmp2->SetBitMap(rule);

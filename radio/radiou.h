@@ -73,10 +73,9 @@ enum class Deferred : uint8_t {
     OpenWindow = 10,
 };
 
-// The state that the main window's handlers share, one set for the program. Each member
-// starts at the value given here; InitRadiou puts back a fresh record (the program calls it
-// once before any form exists, tests before each new main window). A panel that needs
-// shared state adds its members here.
+// The state that the main window's handlers share. The main window owns it and hands it by
+// reference to the units that use it; each member starts at the value given here, so a new
+// window starts from a fresh record. A panel that needs shared state adds its members here.
 struct TRadiouState
 {
     int16_t Page = 1;                 // current preset page, 1..20
@@ -131,11 +130,6 @@ struct TRadiouState
     int16_t WaveOutLine = 0;
 };
 
-// The shared state of unit Radiou, named after it: Radiou.Page reads as the unit's Page.
-extern TRadiouState Radiou;
-
-void InitRadiou();
-
 // The program's command line, program name first, as the start-up reads its first
 // parameter; main sets it from the process arguments.
 extern QStringList CommandLine;
@@ -154,6 +148,10 @@ class TMainForm : public QMainWindow
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // The shared state, named after unit Radiou: Radiou.Page reads as the unit's Page.
+    // Declared first: the units made in the constructor hold a reference to it.
+    TRadiouState Radiou;
 
     // The non-visual components of the form.
     TJustOne* JustOne1 = nullptr;

@@ -27,9 +27,10 @@ constexpr int kButtons = 10;
 constexpr int kCaptionPixels = 12;
 constexpr int kSmallestCaptionPixels = 5;
 
-int base()
+// The preset number before the first button of a page.
+int base(int16_t page)
 {
-    return (Radiou.Page - 1) * kButtons;
+    return (page - 1) * kButtons;
 }
 
 // The pixels a caption has on its button: from the end of the indicator to the button's
@@ -87,7 +88,7 @@ void TMainForm::ShowPresetChannel()
 {
     ui->STLabel->setText(QStringLiteral("ST") + QString::number(Radiou.Page));
     for (QRadioButton* button : mPresetButtons)
-        setPresetCaption(button, presetCaption(base() + plat::Tag(button)));
+        setPresetCaption(button, presetCaption(base(Radiou.Page) + plat::Tag(button)));
 }
 
 void TMainForm::RadioChannelClick(QObject* Sender)
@@ -110,7 +111,7 @@ void TMainForm::RadioChannelClick(QObject* Sender)
     Radiou.CurrentPresetButton = tag;
     checkPresetButton(tag);
     BeforeRadioFreqChange();
-    VarnelRadio->SetFreq(Radiou.PresetFreq[base() + tag]);
+    VarnelRadio->SetFreq(Radiou.PresetFreq[base(Radiou.Page) + tag]);
     AfterRadioFreqChange();
     Radiou.TuningPreset = false;
 }
@@ -170,7 +171,7 @@ void TMainForm::StoreButtonClick()
         return;
     std::array<QString, kButtons> aliases;
     for (int b = 1; b <= kButtons; ++b)
-        aliases[b - 1] = Radiou.PresetAlias[base() + b];
+        aliases[b - 1] = Radiou.PresetAlias[base(Radiou.Page) + b];
     TFreqForm dialog(this);
     dialog.SetPresetPage(VarnelRadio->Freq(), Radiou.CurrentPresetButton, aliases);
     if (dialog.exec() != QDialog::Accepted)
@@ -178,7 +179,7 @@ void TMainForm::StoreButtonClick()
     const int16_t slot = dialog.StoreChannel();
     if (slot < 1 || slot > kButtons)
         return;
-    const int n = base() + slot;
+    const int n = base(Radiou.Page) + slot;
     Radiou.PresetAlias[n] = dialog.StoreAlias().left(kPresetAliasMax);
     Radiou.PresetFreq[n] = VarnelRadio->Freq();
     QRadioButton* button = presetButton(slot);
@@ -199,21 +200,21 @@ void TMainForm::EditButtonClick()
     std::array<float, kButtons> freqs;
     std::array<QString, kButtons> aliases;
     for (int b = 1; b <= kButtons; ++b) {
-        freqs[b - 1] = Radiou.PresetFreq[base() + b];
-        aliases[b - 1] = Radiou.PresetAlias[base() + b];
+        freqs[b - 1] = Radiou.PresetFreq[base(Radiou.Page) + b];
+        aliases[b - 1] = Radiou.PresetAlias[base(Radiou.Page) + b];
     }
     TEditForm dialog(this);
     dialog.SetPresetPage(freqs, aliases);
     if (dialog.exec() != QDialog::Accepted)
         return;
     for (int b = 1; b <= kButtons; ++b) {
-        Radiou.PresetFreq[base() + b] = dialog.PresetFreqs()[b - 1];
-        Radiou.PresetAlias[base() + b] = dialog.PresetAliases()[b - 1].left(kPresetAliasMax);
+        Radiou.PresetFreq[base(Radiou.Page) + b] = dialog.PresetFreqs()[b - 1];
+        Radiou.PresetAlias[base(Radiou.Page) + b] = dialog.PresetAliases()[b - 1].left(kPresetAliasMax);
     }
-    writePresetPage(true, base() + 1, base() + kButtons);
+    writePresetPage(true, base(Radiou.Page) + 1, base(Radiou.Page) + kButtons);
     if (Radiou.CurrentPresetButton > 0) {
         BeforeRadioFreqChange();
-        VarnelRadio->SetFreq(Radiou.PresetFreq[base() + Radiou.CurrentPresetButton]);
+        VarnelRadio->SetFreq(Radiou.PresetFreq[base(Radiou.Page) + Radiou.CurrentPresetButton]);
         AfterRadioFreqChange();
     }
     ShowPresetChannel();

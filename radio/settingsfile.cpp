@@ -35,7 +35,7 @@ void RadioSettings::WriteKeys(const QList<plat::ProfileKey>& keys)
 {
     QString reason;
     if (!plat::WritePrivateProfileKeys(keys, mProfile.FileName(), &reason))
-        TellSettingsNotKept(mProfile.FileName(), reason);
+        TellSettingsNotKept(mRadiou, mProfile.FileName(), reason);
 }
 
 } // namespace radio
