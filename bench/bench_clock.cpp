@@ -46,7 +46,6 @@ int main(int argc, char** argv)
     qputenv("TUNORA_PCM", "tunora_no_such_device");
     qputenv("TUNORA_MIXER", "tunora_no_such_card");
 
-    radio::InitRadiou();
     plat::TApplication app(argc, argv);
     radio::CommandLine = QStringList{QStringLiteral("radio")};
     art::RegisterPictures();

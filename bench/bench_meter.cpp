@@ -94,7 +94,6 @@ int main(int argc, char** argv)
         return 2;
     }
     pointAtNothing(dir);
-    radio::InitRadiou();
     plat::TApplication app(argc, argv);
     art::RegisterPictures();
     plat::ScriptedMessageService messages;
@@ -116,9 +115,9 @@ int main(int argc, char** argv)
     form.ChangeAmpShow(false);
     runs[1].percent = feedFor(form, buffers);
     form.SmallForm->show();
-    radio::Radiou.SmallShown = true;
+    form.Radiou.SmallShown = true;
     runs[2].percent = feedFor(form, buffers);
-    radio::Radiou.SmallShown = false;
+    form.Radiou.SmallShown = false;
     form.SmallForm->hide();
 
     bool withinLimit = true;

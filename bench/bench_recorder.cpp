@@ -72,7 +72,6 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     UsePrivateFolders(dir);
 
-    radio::InitRadiou();
     plat::TApplication app(argc, argv);
     radio::CommandLine = QStringList{QStringLiteral("radio")};
     art::RegisterPictures();

@@ -72,7 +72,6 @@ int main(int argc, char** argv)
     for (int n = 1; n <= 4; ++n)
         qputenv(QByteArray("TUNORA_COM") + QByteArray::number(n), QFile::encodeName(box.path() + QStringLiteral("/none")));
 
-    radio::InitRadiou();
     QApplication app(argc, argv);
     art::RegisterPictures();
     plat::ScriptedMessageService boxes; // the missing logo's box answers itself

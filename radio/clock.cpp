@@ -116,7 +116,7 @@ private:
     AlarmClock& mClock;
 };
 
-AlarmClock::AlarmClock(TMainForm& form) : QObject(&form), mForm(form) {}
+AlarmClock::AlarmClock(TMainForm& form, TRadiouState& radiou) : QObject(&form), mForm(form), Radiou(radiou) {}
 
 TSplashForm* AlarmClock::SplashForm() const
 {
@@ -219,7 +219,7 @@ void AlarmClock::alarmDialog(const QString& section)
     if (!Radiou.Format24Flag)
         TransformToAMPM(hour, minute, ampm);
 
-    TSetAlarmForm dialog;
+    TSetAlarmForm dialog(Radiou);
     mSetAlarmForm = &dialog;
     Ui::TSetAlarmForm* ui = dialog.Form();
     SetAlarmForm24Format();
@@ -262,10 +262,8 @@ void AlarmClock::alarmDialog(const QString& section)
 void AlarmClock::DoSleep()
 {
     // A scan is stopped and the alarm tried again at the next tick of its minute.
-    if (Radiou.BusyState >= cmdScanUp) {
-        mForm.VarnelRadio->StopScan();
+    if (mForm.DeferDuringScan(Deferred::None))
         return;
-    }
     ActionScope action(*this, kSleepTextId);
     if (Radiou.MediaState != btStop) {
         // The end of the playback or recording must neither switch the receiver back on
@@ -281,10 +279,8 @@ void AlarmClock::DoSleep()
 
 void AlarmClock::DoWakeUp()
 {
-    if (Radiou.BusyState >= cmdScanUp) {
-        mForm.VarnelRadio->StopScan();
+    if (mForm.DeferDuringScan(Deferred::None))
         return;
-    }
     // A playback, a recording or a drag that holds a playback is left alone; the next
     // tick of the minute tries again. The skip states are short and run on.
     if (Radiou.MediaState == btPlay || Radiou.MediaState == btRecord || Radiou.DragState == btPlay)

@@ -11,6 +11,7 @@
 namespace radio {
 
 class TMainForm;
+struct TRadiouState;
 class TSetAlarmForm;
 class TSplashForm;
 
@@ -32,7 +33,7 @@ class AlarmClock : public QObject
 {
     Q_OBJECT
 public:
-    explicit AlarmClock(TMainForm& form);
+    AlarmClock(TMainForm& form, TRadiouState& radiou);
 
     void SysTimerTimer();
     void SleepEnabledClick();
@@ -56,6 +57,7 @@ private:
     void waitForIdleRecorder();
 
     TMainForm& mForm;
+    TRadiouState& Radiou;
     QPointer<TSetAlarmForm> mSetAlarmForm;
     QPointer<TSplashForm> mSplashForm;
 };

@@ -7,7 +7,6 @@
 
 int main(int argc, char** argv)
 {
-    radio::InitRadiou();
     plat::TApplication app(argc, argv);
     // Before the main window: its creation and first showing may already wait at a box.
     plat::CatchTerminationRequests();
@@ -22,11 +21,11 @@ int main(int argc, char** argv)
                      Qt::QueuedConnection);
     // A signal or the session's end closes the main window as its user would.
     plat::OnTerminationRequest([MainForm] {
-        if (MainForm->close() || radio::Radiou.PendingCommand != radio::cmdClose)
+        if (MainForm->close() || MainForm->Radiou.PendingCommand != radio::Deferred::Close)
             return true; // closed, or the user chose to go on
         // Put off until a scan or the switching on has ended: asked again then, so that a
         // box the switching on still shows is ended too, and no second close waits beside.
-        radio::Radiou.PendingCommand = 0;
+        MainForm->Radiou.PendingCommand = radio::Deferred::None;
         return false;
     });
     // Ended before its first showing: the receiver is not switched on for nothing.

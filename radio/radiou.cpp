@@ -47,15 +47,7 @@
 
 namespace radio {
 
-TRadiouState Radiou;
 QStringList CommandLine;
-
-void InitRadiou()
-{
-    Radiou = TRadiouState{};
-    InitSmall();
-    SetLongTimeFormat(false);
-}
 
 void BusyWait(int32_t Ms)
 {
@@ -139,10 +131,10 @@ void TMainForm::createComponents()
     Wave1 = new TWave(this);
     RadioIni = new TProfile(this);
     RadioIni->SetFileName(QStringLiteral("Radio.ini"));
-    RadioIni->OnWriteError = [](QObject*, const QString& fileName, const QString& reason) {
-        TellSettingsNotKept(fileName, reason);
+    RadioIni->OnWriteError = [this](QObject*, const QString& fileName, const QString& reason) {
+        TellSettingsNotKept(Radiou, fileName, reason);
     };
-    mSettings = std::make_unique<RadioSettings>(*RadioIni);
+    mSettings = std::make_unique<RadioSettings>(*RadioIni, Radiou);
 
     auto mixer = [this](TMixerDstType dst, TMixerSrcType src, int16_t controlNo, const char* name) {
         auto* m = new TMixer(this);
@@ -165,7 +157,7 @@ void TMainForm::createComponents()
 
     SysTimer = new plat::Timer(this);
     SysTimer->SetInterval(1000);
-    Clock = new AlarmClock(*this);
+    Clock = new AlarmClock(*this, Radiou);
 
     VumHint1 = new TVumHint(this);
     VumHint1->SetHintDirection(hdDownRight);
@@ -191,8 +183,8 @@ void TMainForm::createComponents()
     // numbers and the logo.
     for (TQelBmp* picture : {ui->QelBmp1, ui->QelBmp2, ui->QelBmp3})
         picture->SetBevel(bvNone);
-    mRecorder = new RecorderPanel(*this);
-    mWaveFiles = new WaveFiles(*this);
+    mRecorder = new RecorderPanel(*this, Radiou);
+    mWaveFiles = new WaveFiles(*this, Radiou);
     ui->Light->SetBitMap(plat::LoadBitmap(QStringLiteral("Light")));
     ui->Light->SetFrameCount(2);
     ui->Light->SetInterval(300);
@@ -264,13 +256,13 @@ void TMainForm::loadLogo()
 
 void TMainForm::FormCreate()
 {
-    SmallForm = new TSmallForm(*this);
+    SmallForm = new TSmallForm(*this, Radiou);
     spform = new Tspform(*RadioIni);
     spform->show();
     spform->repaint();
     ClearAmplitude();
 
-    TellDriveProblem();
+    TellDriveProblem(Radiou);
 
     const plat::Bitmap rule = plat::LoadBitmap(QStringLiteral("Rule"));
     ui->QelBmp2->SetBitMap(rule);
@@ -355,7 +347,7 @@ void TMainForm::WMSysCommand(uint32_t command)
     // manager may report the state change twice) must not show the main window beside it.
     if (command != SC_MINIMIZE || Radiou.SmallShown)
         return;
-    if (PutOffDuringScan([this] { WMSysCommand(SC_MINIMIZE); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { WMSysCommand(SC_MINIMIZE); }))
         return;
     hide();
     showSmallFormModal();
@@ -367,16 +359,18 @@ void TMainForm::WMSysCommand(uint32_t command)
     activateWindow();
 }
 
-bool TMainForm::PutOffDuringScan(std::function<void()> openWindow)
+bool TMainForm::DeferDuringScan(Deferred command, QObject* sender, std::function<void()> openWindow)
 {
-    if (Radiou.BusyState < cmdScanUp)
+    if (!IsScanning(Radiou.BusyState))
         return false;
     VarnelRadio->StopScan();
     // A close that waits for the scan's end stays: the program is ending.
-    if (Radiou.PendingCommand != cmdClose) {
-        Radiou.PendingCommand = cmdOpenWindow;
-        mPendingWindow = std::move(openWindow);
-    }
+    const bool windowAfterClose = command == Deferred::OpenWindow && Radiou.PendingCommand == Deferred::Close;
+    if (command == Deferred::None || windowAfterClose)
+        return true;
+    Radiou.PendingCommand = command;
+    Radiou.PendingSender = sender;
+    mPendingWindow = std::move(openWindow);
     return true;
 }
 
@@ -413,15 +407,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 bool TMainForm::FormCloseQuery()
 {
-    if (Radiou.BusyState >= cmdScanUp) {
-        Radiou.PendingCommand = cmdClose;
-        VarnelRadio->StopScan();
+    if (DeferDuringScan(Deferred::Close))
         return false;
-    }
     // Closed in the middle of switching on, the port would be shut under the search's
     // feet and the search would go on, or show its message, after the close.
     if (mPoweringOn) {
-        Radiou.PendingCommand = cmdClose;
+        Radiou.PendingCommand = Deferred::Close;
         return false;
     }
     if (!QueryWaveDataChanged()) {
@@ -489,45 +480,44 @@ bool TMainForm::AppMessage(QObject*, QEvent* event)
 
 void TMainForm::AppIdle(bool&)
 {
-    if (Radiou.BusyState != 0 || Radiou.PendingCommand == 0 || mPoweringOn)
+    if (Radiou.BusyState != Busy::Idle || Radiou.PendingCommand == Deferred::None || mPoweringOn)
         return;
-    const uint8_t code = Radiou.PendingCommand;
-    Radiou.PendingCommand = 0;
-    runPendingCommand(code, Radiou.PendingSender);
+    const Deferred command = std::exchange(Radiou.PendingCommand, Deferred::None);
+    runPendingCommand(command, Radiou.PendingSender);
 }
 
-void TMainForm::runPendingCommand(uint8_t code, QObject* sender)
+void TMainForm::runPendingCommand(Deferred command, QObject* sender)
 {
-    switch (code) {
-    case cmdClose:
+    switch (command) {
+    case Deferred::Close:
         close();
         break;
-    case cmdMediaButton:
+    case Deferred::MediaButton:
         ui->MediaPlayer1->Click(static_cast<TMPBtnType>(Radiou.PendingMediaButton));
         break;
-    case cmdPreset:
+    case Deferred::Preset:
         RadioChannelClick(sender);
         break;
-    case cmdPowerOff:
+    case Deferred::PowerOff:
         PowerOffButtonClick(sender);
         break;
-    case cmdStepUp:
+    case Deferred::StepUp:
         ForStep();
         break;
-    case cmdStepDown:
+    case Deferred::StepDown:
         BackStep();
         break;
-    case cmdScanUp:
+    case Deferred::ScanUp:
         ForwardScanButtonClick(sender);
         break;
-    case cmdScanDown:
+    case Deferred::ScanDown:
         BackScanButtonClick(sender);
         break;
-    case cmdOpenWindow:
+    case Deferred::OpenWindow:
         if (const auto openWindow = std::exchange(mPendingWindow, {}))
             openWindow();
         break;
-    default:
+    case Deferred::None:
         break;
     }
 }

@@ -43,10 +43,39 @@ class TSmallForm;
 class Tspform;
 class WaveFiles;
 
-// The state that the main window's handlers share, one set for the program. Each member
-// starts at the value given here; InitRadiou puts back a fresh record (the program calls it
-// once before any form exists, tests before each new main window). A panel that needs
-// shared state adds its members here.
+// What the tuning runs: a step or a scan, each up or down. The values are those of the
+// deferred commands that start the same thing.
+enum class Busy : uint8_t {
+    Idle = 0,
+    StepUp = 6,
+    StepDown = 7,
+    ScanUp = 8,
+    ScanDown = 9,
+};
+
+constexpr bool IsScanning(Busy busy)
+{
+    return busy == Busy::ScanUp || busy == Busy::ScanDown;
+}
+
+// The command a handler leaves for the idle hook while a scan runs.
+enum class Deferred : uint8_t {
+    None = 0,
+    Close = 1,
+    MediaButton = 2,
+    Preset = 3,
+    PowerOff = 5,
+    StepUp = 6,
+    StepDown = 7,
+    ScanUp = 8,
+    ScanDown = 9,
+    // A modal window put off until the scan has unwound.
+    OpenWindow = 10,
+};
+
+// The state that the main window's handlers share. The main window owns it and hands it by
+// reference to the units that use it; each member starts at the value given here, so a new
+// window starts from a fresh record. A panel that needs shared state adds its members here.
 struct TRadiouState
 {
     int16_t Page = 1;                 // current preset page, 1..20
@@ -54,8 +83,8 @@ struct TRadiouState
     bool ChannelSet = false;          // a channel was tuned in this run: only then is it saved
     bool SmallShown = false;          // the miniature window stands in for the main window
     bool FirstMainShow = true;        // the main window has not finished its first showing
-    uint8_t BusyState = 0;            // 0 idle, 6/7 stepping up/down, 8/9 scanning up/down
-    uint8_t PendingCommand = 0;       // the one deferred command, 0 none
+    Busy BusyState = Busy::Idle;
+    Deferred PendingCommand = Deferred::None; // the one deferred command
     QPointer<QObject> PendingSender;  // the control whose event was deferred
     uint8_t PendingMediaButton = 0;   // the media-player button of a deferred press
     bool BackHeld = false;
@@ -101,11 +130,6 @@ struct TRadiouState
     int16_t WaveOutLine = 0;
 };
 
-// The shared state of unit Radiou, named after it: Radiou.Page reads as the unit's Page.
-extern TRadiouState Radiou;
-
-void InitRadiou();
-
 // The program's command line, program name first, as the start-up reads its first
 // parameter; main sets it from the process arguments.
 extern QStringList CommandLine;
@@ -113,20 +137,6 @@ extern QStringList CommandLine;
 // Waits ms milliseconds processing no message: the first-show pause and the mute ramp
 // must not be interleaved with any handler.
 void BusyWait(int32_t Ms);
-
-// Deferred command codes; 6 to 9 are also the BusyState values of what runs.
-enum : uint8_t {
-    cmdClose = 1,
-    cmdMediaButton = 2,
-    cmdPreset = 3,
-    cmdPowerOff = 5,
-    cmdStepUp = 6,
-    cmdStepDown = 7,
-    cmdScanUp = 8,
-    cmdScanDown = 9,
-    // A modal window put off until the scan has unwound (PutOffDuringScan).
-    cmdOpenWindow = 10,
-};
 
 constexpr uint32_t SC_MINIMIZE = 0xF020;
 
@@ -138,6 +148,10 @@ class TMainForm : public QMainWindow
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // The shared state, named after unit Radiou: Radiou.Page reads as the unit's Page.
+    // Declared first: the units made in the constructor hold a reference to it.
+    TRadiouState Radiou;
 
     // The non-visual components of the form.
     TJustOne* JustOne1 = nullptr;
@@ -162,12 +176,13 @@ public:
     void FormClose();
     void FormDestroy();
     void WMSysCommand(uint32_t command);
-    // While a scan runs: stops it, puts openWindow off until the scan has unwound (its
-    // mute ramp done, the receiver unmuted on the channel reached) and returns true. A
-    // modal window's loop inside the scan's exchange wait would hold the scan where it
-    // stands, muted, and let it go on after the window closes. False, doing nothing, when
-    // no scan runs.
-    bool PutOffDuringScan(std::function<void()> openWindow);
+    // While a scan runs: stops it, leaves command (with the control that sent it, or the
+    // window to open) for the idle hook in place of any command waiting, and returns true;
+    // the caller then returns. Deferred::None only stops the scan. False, doing nothing,
+    // when no scan runs. A modal window is put off because its loop inside the scan's
+    // exchange wait would hold the scan where it stands, muted, and let it go on after
+    // the window closes; it does not replace a waiting close.
+    bool DeferDuringScan(Deferred command, QObject* sender = nullptr, std::function<void()> openWindow = {});
     bool AppMessage(QObject* receiver, QEvent* event);
     void AppIdle(bool& done);
     void Exit1Click();
@@ -323,7 +338,7 @@ private:
     QRadioButton* presetButton(int16_t tag) const;
     QString presetCaption(int n) const;
     void checkPresetButton(int16_t tag);
-    void runPendingCommand(uint8_t code, QObject* sender);
+    void runPendingCommand(Deferred command, QObject* sender);
     void stepButtonDown(bool up);
     void stepLoop(bool up);
     void scan(bool up, QObject* Sender);
@@ -339,7 +354,7 @@ private:
     std::unique_ptr<LevelMeter> mMeter;
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
     bool mClosed = false; // the close sequence has run
-    std::function<void()> mPendingWindow; // of cmdOpenWindow
+    std::function<void()> mPendingWindow; // of Deferred::OpenWindow
     // Switching on (the start's, or the power-on button's) talks to the adapter and waits
     // with messages processed; a close that arrives meanwhile waits for its end.
     bool mPoweringOn = false;

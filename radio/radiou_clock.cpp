@@ -27,14 +27,14 @@ void TMainForm::N24HourFormat1Click()
 
 void TMainForm::SleepButtonClick()
 {
-    if (PutOffDuringScan([this] { SleepButtonClick(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { SleepButtonClick(); }))
         return;
     Clock->SleepButtonClick();
 }
 
 void TMainForm::WakeUpButtonClick()
 {
-    if (PutOffDuringScan([this] { WakeUpButtonClick(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { WakeUpButtonClick(); }))
         return;
     Clock->WakeUpButtonClick();
 }

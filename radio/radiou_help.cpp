@@ -15,14 +15,14 @@ const char* const kHelpFile = "radio.htm";
 
 void TMainForm::Contents1Click()
 {
-    if (PutOffDuringScan([this] { Contents1Click(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { Contents1Click(); }))
         return;
     plat::WinHelp(this, QLatin1String(kHelpFile), plat::HELP_CONTENTS, 0);
 }
 
 void TMainForm::About1Click()
 {
-    if (PutOffDuringScan([this] { About1Click(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { About1Click(); }))
         return;
     TAboutBox box(*VarnelRadio, this);
     box.exec();

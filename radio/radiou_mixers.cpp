@@ -134,7 +134,7 @@ void TMainForm::WaveOutVolumeMixerMuteChange(bool)
 
 void TMainForm::VolumeControllersSetting1Click()
 {
-    if (PutOffDuringScan([this] { VolumeControllersSetting1Click(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { VolumeControllersSetting1Click(); }))
         return;
     TMixerMapFm dialog({Radiou.RadioOutLine, Radiou.RadioInLine, Radiou.WaveOutLine});
     if (dialog.exec() != QDialog::Accepted)

@@ -27,9 +27,10 @@ constexpr int kButtons = 10;
 constexpr int kCaptionPixels = 12;
 constexpr int kSmallestCaptionPixels = 5;
 
-int base()
+// The preset number before the first button of a page.
+int base(int16_t page)
 {
-    return (Radiou.Page - 1) * kButtons;
+    return (page - 1) * kButtons;
 }
 
 // The pixels a caption has on its button: from the end of the indicator to the button's
@@ -87,7 +88,7 @@ void TMainForm::ShowPresetChannel()
 {
     ui->STLabel->setText(QStringLiteral("ST") + QString::number(Radiou.Page));
     for (QRadioButton* button : mPresetButtons)
-        setPresetCaption(button, presetCaption(base() + plat::Tag(button)));
+        setPresetCaption(button, presetCaption(base(Radiou.Page) + plat::Tag(button)));
 }
 
 void TMainForm::RadioChannelClick(QObject* Sender)
@@ -96,14 +97,11 @@ void TMainForm::RadioChannelClick(QObject* Sender)
     const int16_t tag = int16_t(plat::Tag(Sender));
     if (!button || tag < 1 || tag > kButtons)
         return;
-    if (Radiou.BusyState >= cmdScanUp) {
-        VarnelRadio->StopScan();
-        Radiou.PendingCommand = cmdPreset;
-        Radiou.PendingSender = Sender;
+    if (DeferDuringScan(Deferred::Preset, Sender)) {
         checkPresetButton(Radiou.CurrentPresetButton);
         return;
     }
-    if (Radiou.BusyState != 0) {
+    if (Radiou.BusyState != Busy::Idle) {
         // Ignored while a step button is held. The check goes back to where it was, so
         // that no button shows a preset that is not playing.
         checkPresetButton(Radiou.CurrentPresetButton);
@@ -113,7 +111,7 @@ void TMainForm::RadioChannelClick(QObject* Sender)
     Radiou.CurrentPresetButton = tag;
     checkPresetButton(tag);
     BeforeRadioFreqChange();
-    VarnelRadio->SetFreq(Radiou.PresetFreq[base() + tag]);
+    VarnelRadio->SetFreq(Radiou.PresetFreq[base(Radiou.Page) + tag]);
     AfterRadioFreqChange();
     Radiou.TuningPreset = false;
 }
@@ -169,11 +167,11 @@ void TMainForm::writePresetPage(bool aliasAlways, int first, int last)
 
 void TMainForm::StoreButtonClick()
 {
-    if (PutOffDuringScan([this] { StoreButtonClick(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { StoreButtonClick(); }))
         return;
     std::array<QString, kButtons> aliases;
     for (int b = 1; b <= kButtons; ++b)
-        aliases[b - 1] = Radiou.PresetAlias[base() + b];
+        aliases[b - 1] = Radiou.PresetAlias[base(Radiou.Page) + b];
     TFreqForm dialog(this);
     dialog.SetPresetPage(VarnelRadio->Freq(), Radiou.CurrentPresetButton, aliases);
     if (dialog.exec() != QDialog::Accepted)
@@ -181,7 +179,7 @@ void TMainForm::StoreButtonClick()
     const int16_t slot = dialog.StoreChannel();
     if (slot < 1 || slot > kButtons)
         return;
-    const int n = base() + slot;
+    const int n = base(Radiou.Page) + slot;
     Radiou.PresetAlias[n] = dialog.StoreAlias().left(kPresetAliasMax);
     Radiou.PresetFreq[n] = VarnelRadio->Freq();
     QRadioButton* button = presetButton(slot);
@@ -197,26 +195,26 @@ void TMainForm::StoreButtonClick()
 
 void TMainForm::EditButtonClick()
 {
-    if (PutOffDuringScan([this] { EditButtonClick(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { EditButtonClick(); }))
         return;
     std::array<float, kButtons> freqs;
     std::array<QString, kButtons> aliases;
     for (int b = 1; b <= kButtons; ++b) {
-        freqs[b - 1] = Radiou.PresetFreq[base() + b];
-        aliases[b - 1] = Radiou.PresetAlias[base() + b];
+        freqs[b - 1] = Radiou.PresetFreq[base(Radiou.Page) + b];
+        aliases[b - 1] = Radiou.PresetAlias[base(Radiou.Page) + b];
     }
     TEditForm dialog(this);
     dialog.SetPresetPage(freqs, aliases);
     if (dialog.exec() != QDialog::Accepted)
         return;
     for (int b = 1; b <= kButtons; ++b) {
-        Radiou.PresetFreq[base() + b] = dialog.PresetFreqs()[b - 1];
-        Radiou.PresetAlias[base() + b] = dialog.PresetAliases()[b - 1].left(kPresetAliasMax);
+        Radiou.PresetFreq[base(Radiou.Page) + b] = dialog.PresetFreqs()[b - 1];
+        Radiou.PresetAlias[base(Radiou.Page) + b] = dialog.PresetAliases()[b - 1].left(kPresetAliasMax);
     }
-    writePresetPage(true, base() + 1, base() + kButtons);
+    writePresetPage(true, base(Radiou.Page) + 1, base(Radiou.Page) + kButtons);
     if (Radiou.CurrentPresetButton > 0) {
         BeforeRadioFreqChange();
-        VarnelRadio->SetFreq(Radiou.PresetFreq[base() + Radiou.CurrentPresetButton]);
+        VarnelRadio->SetFreq(Radiou.PresetFreq[base(Radiou.Page) + Radiou.CurrentPresetButton]);
         AfterRadioFreqChange();
     }
     ShowPresetChannel();

@@ -110,35 +110,35 @@ void TMainForm::NewWave()
 
 void TMainForm::New1Click()
 {
-    if (PutOffDuringScan([this] { New1Click(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { New1Click(); }))
         return;
     mWaveFiles->New1Click();
 }
 
 void TMainForm::Open1Click()
 {
-    if (PutOffDuringScan([this] { Open1Click(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { Open1Click(); }))
         return;
     mWaveFiles->Open1Click();
 }
 
 void TMainForm::Save1Click()
 {
-    if (PutOffDuringScan([this] { Save1Click(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { Save1Click(); }))
         return;
     mWaveFiles->Save1Click();
 }
 
 void TMainForm::SaveAs1Click()
 {
-    if (PutOffDuringScan([this] { SaveAs1Click(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { SaveAs1Click(); }))
         return;
     mWaveFiles->SaveAs1Click();
 }
 
 void TMainForm::RecorderSetting1Click()
 {
-    if (PutOffDuringScan([this] { RecorderSetting1Click(); }))
+    if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { RecorderSetting1Click(); }))
         return;
     mWaveFiles->RecorderSetting1Click();
 }

@@ -21,151 +21,187 @@ namespace {
 
 constexpr int kPresets = 200;
 
-} // namespace
-
-void TMainForm::LoadSettings()
+// The wave file that tests the wave device is made afresh at every start, so that a file
+// left broken by an earlier run cannot make the device test fail.
+void createDeviceTestFile(TWave& wave, TMediaPlayer& player)
 {
-    // The wave file that tests the wave device is made afresh at every start, so that a
-    // file left broken by an earlier run cannot make the device test fail.
     QFile::remove(plat::ToHostPath(kDeviceTestFile));
-    Wave1->CreateWaveFile(kDeviceTestFile);
-    MediaPlayer2->SetFileName(kDeviceTestFile);
+    wave.CreateWaveFile(kDeviceTestFile);
+    player.SetFileName(kDeviceTestFile);
     try {
-        MediaPlayer2->Open();
+        player.Open();
     } catch (const std::exception&) {
         try {
-            MediaPlayer2->Close();
+            player.Close();
         } catch (const std::exception&) {
             // Closing a player that never opened; the device test copes with a closed one.
         }
     }
+}
 
-    Radiou.NoAdapterText = LoadStr(1);
-    RadioIni->SetFileName(QStringLiteral("radio.ini"));
-
-    // The recording format: only the values the recording dialog offers are kept; any
-    // other goes back to the file as the default.
+// The recording format: only the values the recording dialog offers are kept; any other
+// goes back to the file as the default.
+void loadRecordingFormat(RadioSettings& settings, TWave& wave)
+{
     const QString recorder = QStringLiteral("Recorder");
-    int16_t channels = int16_t(mSettings->ReadValue(recorder, QStringLiteral("Channel")));
+    int16_t channels = int16_t(settings.ReadValue(recorder, QStringLiteral("Channel")));
     if (channels != 1 && channels != 2) {
         channels = 1;
-        mSettings->Write(recorder, QStringLiteral("Channel"), QStringLiteral("1"));
+        settings.Write(recorder, QStringLiteral("Channel"), QStringLiteral("1"));
     }
-    Wave1->SetVchannel(channels);
-    int32_t rate = mSettings->ReadValue(recorder, QStringLiteral("SampleRate"));
+    wave.SetVchannel(channels);
+    int32_t rate = settings.ReadValue(recorder, QStringLiteral("SampleRate"));
     if (rate != 11025 && rate != 22050 && rate != 44100) {
         rate = 11025;
-        mSettings->Write(recorder, QStringLiteral("SampleRate"), QStringLiteral("11025"));
+        settings.Write(recorder, QStringLiteral("SampleRate"), QStringLiteral("11025"));
     }
-    Wave1->SetVSampleRate(rate);
-    int16_t bits = int16_t(mSettings->ReadValue(recorder, QStringLiteral("SampleBits")));
+    wave.SetVSampleRate(rate);
+    int16_t bits = int16_t(settings.ReadValue(recorder, QStringLiteral("SampleBits")));
     if (bits != 8 && bits != 16) {
         bits = 8;
-        mSettings->Write(recorder, QStringLiteral("SampleBits"), QStringLiteral("8"));
+        settings.Write(recorder, QStringLiteral("SampleBits"), QStringLiteral("8"));
     }
-    Wave1->SetVSampleBits(bits);
+    wave.SetVSampleBits(bits);
+}
 
-    // The About texts and the options of the menus.
+// The About texts and the options of the menus, with the controls that show them.
+void loadOptions(RadioSettings& settings, TRadiouState& radiou, Ui::TMainForm& ui)
+{
     const QString basic = QStringLiteral("Basic");
-    TitleText = mSettings->ReadText(basic, QStringLiteral("Title"));
-    VersionText = mSettings->ReadText(basic, QStringLiteral("Version"));
-    CopyRightText = mSettings->ReadText(basic, QStringLiteral("CopyRight"));
-    CompanyText = mSettings->ReadText(basic, QStringLiteral("Company"));
-    Radiou.ShowLEDWarningFlag = int16_t(mSettings->ReadValue(basic, QStringLiteral("ShowLEDWarning")));
+    TitleText = settings.ReadText(basic, QStringLiteral("Title"));
+    VersionText = settings.ReadText(basic, QStringLiteral("Version"));
+    CopyRightText = settings.ReadText(basic, QStringLiteral("CopyRight"));
+    CompanyText = settings.ReadText(basic, QStringLiteral("Company"));
+    radiou.ShowLEDWarningFlag = int16_t(settings.ReadValue(basic, QStringLiteral("ShowLEDWarning")));
     // A flag is on for any number but 0 and goes back to the file as "1" or "0".
-    auto flag = [this, &basic](const QString& key) {
-        const bool on = mSettings->ReadValue(basic, key) != 0;
-        mSettings->WriteFlag(basic, key, on);
+    auto flag = [&settings, &basic](const QString& key) {
+        const bool on = settings.ReadValue(basic, key) != 0;
+        settings.WriteFlag(basic, key, on);
         return on;
     };
-    Radiou.ShowAliasFlag = flag(QStringLiteral("ShowAlias"));
-    ui->ShowStationName->setChecked(Radiou.ShowAliasFlag);
-    Radiou.Page = int16_t(mSettings->ReadValue(basic, QStringLiteral("PageNO")));
-    if (Radiou.Page < 1)
-        Radiou.Page = 1;
-    else if (Radiou.Page > 20)
-        Radiou.Page = 20;
-    Radiou.SleepEnabledFlag = flag(QStringLiteral("SleepEnabled"));
-    ui->SleepEnabled->setChecked(Radiou.SleepEnabledFlag);
-    ui->SleepButton->setEnabled(Radiou.SleepEnabledFlag);
-    Radiou.WakeUpEnabledFlag = flag(QStringLiteral("WakeUpEnabled"));
-    ui->WakeUpEnabled->setChecked(Radiou.WakeUpEnabledFlag);
-    ui->WakeUpButton->setEnabled(Radiou.WakeUpEnabledFlag);
-    Radiou.VolumeIndicatorEnabledFlag = flag(QStringLiteral("VolumeIndicatorEnabled"));
-    ui->VolumeIndicator->setChecked(Radiou.VolumeIndicatorEnabledFlag);
-    Radiou.AmpView = flag(QStringLiteral("AmpVolumeIndicator"));
-    Radiou.TurnOffRadioOnExitFlag = flag(QStringLiteral("TurnOffRadioOnExit"));
-    ui->TurnOffRadioOnExit1->setChecked(Radiou.TurnOffRadioOnExitFlag);
+    radiou.ShowAliasFlag = flag(QStringLiteral("ShowAlias"));
+    ui.ShowStationName->setChecked(radiou.ShowAliasFlag);
+    radiou.Page = int16_t(settings.ReadValue(basic, QStringLiteral("PageNO")));
+    if (radiou.Page < 1)
+        radiou.Page = 1;
+    else if (radiou.Page > 20)
+        radiou.Page = 20;
+    radiou.SleepEnabledFlag = flag(QStringLiteral("SleepEnabled"));
+    ui.SleepEnabled->setChecked(radiou.SleepEnabledFlag);
+    ui.SleepButton->setEnabled(radiou.SleepEnabledFlag);
+    radiou.WakeUpEnabledFlag = flag(QStringLiteral("WakeUpEnabled"));
+    ui.WakeUpEnabled->setChecked(radiou.WakeUpEnabledFlag);
+    ui.WakeUpButton->setEnabled(radiou.WakeUpEnabledFlag);
+    radiou.VolumeIndicatorEnabledFlag = flag(QStringLiteral("VolumeIndicatorEnabled"));
+    ui.VolumeIndicator->setChecked(radiou.VolumeIndicatorEnabledFlag);
+    radiou.AmpView = flag(QStringLiteral("AmpVolumeIndicator"));
+    radiou.TurnOffRadioOnExitFlag = flag(QStringLiteral("TurnOffRadioOnExit"));
+    ui.TurnOffRadioOnExit1->setChecked(radiou.TurnOffRadioOnExitFlag);
+}
 
-    // The clock's format, written back as "1" or "0" like the options.
+// The clock's format, written back as "1" or "0" like the options.
+void loadClockFormat(RadioSettings& settings, TRadiouState& radiou, Ui::TMainForm& ui)
+{
     const QString timeZone = QStringLiteral("TimeZone");
-    Radiou.Format24Flag = mSettings->ReadValue(timeZone, QStringLiteral("Format24")) != 0;
-    mSettings->WriteFlag(timeZone, QStringLiteral("Format24"), Radiou.Format24Flag);
-    SetLongTimeFormat(Radiou.Format24Flag);
-    ui->N24HourFormat1->setChecked(Radiou.Format24Flag);
+    radiou.Format24Flag = settings.ReadValue(timeZone, QStringLiteral("Format24")) != 0;
+    settings.WriteFlag(timeZone, QStringLiteral("Format24"), radiou.Format24Flag);
+    SetLongTimeFormat(radiou.Format24Flag);
+    ui.N24HourFormat1->setChecked(radiou.Format24Flag);
+}
 
-    GetSleepAlarm();
-    GetWakeUpAlarm();
-
-    // The adapter's port; a number that names no COM port becomes COM2, where the
-    // adapter is usually plugged in.
-    int16_t port = int16_t(mSettings->ReadValue(basic, QStringLiteral("Port")));
+// The adapter's port; a number that names no COM port becomes COM2, where the adapter is
+// usually plugged in.
+void loadPort(RadioSettings& settings, TRadiouState& radiou, TVarnelRadio& adapter)
+{
+    const QString basic = QStringLiteral("Basic");
+    int16_t port = int16_t(settings.ReadValue(basic, QStringLiteral("Port")));
     if (port < 1 || port > 4) {
         port = 2;
-        mSettings->Write(basic, QStringLiteral("Port"), QStringLiteral("2"));
+        settings.Write(basic, QStringLiteral("Port"), QStringLiteral("2"));
     }
-    Radiou.ConfiguredPort = port;
-    VarnelRadio->SetPort(uint8_t(port));
+    radiou.ConfiguredPort = port;
+    adapter.SetPort(uint8_t(port));
+}
 
-    // Presets: a frequency that is no number takes its place in an even spread over the
-    // band; every one is held inside the band.
+// Presets: a frequency that is no number takes its place in an even spread over the band;
+// every one is held inside the band.
+void loadPresets(RadioSettings& settings, TRadiouState& radiou)
+{
     const QString presets = QStringLiteral("Preset Channel");
     for (int n = 1; n <= kPresets; ++n) {
-        const std::optional<double> read = plat::ParseFloat(mSettings->ReadText(presets, QStringLiteral("Channel%1").arg(n)));
+        const std::optional<double> read = plat::ParseFloat(settings.ReadText(presets, QStringLiteral("Channel%1").arg(n)));
         double f = read ? *read : BandMinFreq + (BandMaxFreq - BandMinFreq) / 200.0 * (n - 1);
         if (f > BandMaxFreq)
             f = BandMaxFreq;
         else if (f < BandMinFreq)
             f = BandMinFreq;
-        Radiou.PresetFreq[n] = float(f);
-        Radiou.PresetAlias[n] = mSettings->ReadText(presets, QStringLiteral("Alias%1").arg(n)).left(kPresetAliasMax);
+        radiou.PresetFreq[n] = float(f);
+        radiou.PresetAlias[n] = settings.ReadText(presets, QStringLiteral("Alias%1").arg(n)).left(kPresetAliasMax);
     }
+}
 
-    if (mSettings->ReadValue(basic, QStringLiteral("Cassette")) != 0)
+// Where the miniature window stands and whether it stays on top.
+void loadSmallFormPlace(RadioSettings& settings)
+{
+    const QString small = QStringLiteral("SmallForm");
+    SmallX = int16_t(settings.ReadValue(small, QStringLiteral("X")));
+    SmallY = int16_t(settings.ReadValue(small, QStringLiteral("Y")));
+    TopMostFlag = int16_t(settings.ReadValue(small, QStringLiteral("TopMost")));
+}
+
+// Mixer lines: the numbers saved at the last close, or the sound card's own section while
+// any of them is still unknown. The mixers are the window's components.
+void loadMixerLines(RadioSettings& settings, TRadiouState& radiou, TMainForm& form)
+{
+    const QString basicUpper = QStringLiteral("BASIC");
+    radiou.RadioOutLine = int16_t(settings.ReadValue(basicUpper, QStringLiteral("RadioOut")));
+    radiou.RadioInLine = int16_t(settings.ReadValue(basicUpper, QStringLiteral("RadioIn")));
+    radiou.WaveOutLine = int16_t(settings.ReadValue(basicUpper, QStringLiteral("WaveOut")));
+    form.MixerIn->SetOnOffSwitch(int16_t(settings.ReadValue(basicUpper, QStringLiteral("OnOffSwitch"))));
+    if (radiou.RadioOutLine != 0 && radiou.RadioInLine != 0 && radiou.WaveOutLine != 0) {
+        form.RadioInVolumeMixer->SetControlNo(radiou.RadioInLine);
+        form.RadioOutVolumeMixer->SetControlNo(radiou.RadioOutLine);
+        form.WaveOutVolumeMixer->SetControlNo(radiou.WaveOutLine);
+        return;
+    }
+    TMixer& master = *form.MasterVolumeMixer;
+    QString card = QStringLiteral("M%1P%2").arg(master.ManufacturerID()).arg(master.ProductID());
+    if (settings.ReadText(card, QStringLiteral("Name")).isEmpty()) {
+        card = master.MixerName();
+        if (settings.ReadValue(card, QStringLiteral("MasterOutControl")) == 0)
+            return;
+    }
+    const auto control = [&settings, &card](const char* key) {
+        return int16_t(settings.ReadValue(card, QLatin1String(key)));
+    };
+    master.SetControlNo(control("MasterOutControl"));
+    form.RadioOutVolumeMixer->SetControlNo(control("RadioOutControl"));
+    form.RadioInVolumeMixer->SetControlNo(control("RadioInControl"));
+    form.WaveOutVolumeMixer->SetControlNo(control("WaveOutControl"));
+    form.MixerIn->SetControlNo(control("MixerInControl"));
+    form.MixerIn->SetOnOffSwitch(control("MixerOnOffSwitch"));
+}
+
+} // namespace
+
+void TMainForm::LoadSettings()
+{
+    createDeviceTestFile(*Wave1, *MediaPlayer2);
+    Radiou.NoAdapterText = LoadStr(1);
+    RadioIni->SetFileName(QStringLiteral("radio.ini"));
+    loadRecordingFormat(*mSettings, *Wave1);
+    loadOptions(*mSettings, Radiou, *ui);
+    loadClockFormat(*mSettings, Radiou, *ui);
+    GetSleepAlarm();
+    GetWakeUpAlarm();
+    loadPort(*mSettings, Radiou, *VarnelRadio);
+    loadPresets(*mSettings, Radiou);
+    if (mSettings->ReadValue(QStringLiteral("Basic"), QStringLiteral("Cassette")) != 0)
         WaveRecorderShow();
     else
         FreeResourceShow();
-
-    const QString small = QStringLiteral("SmallForm");
-    SmallX = int16_t(mSettings->ReadValue(small, QStringLiteral("X")));
-    SmallY = int16_t(mSettings->ReadValue(small, QStringLiteral("Y")));
-    TopMostFlag = int16_t(mSettings->ReadValue(small, QStringLiteral("TopMost")));
-
-    // Mixer lines: the numbers saved at the last close, or the sound card's own section
-    // while any of them is still unknown.
-    const QString basicUpper = QStringLiteral("BASIC");
-    Radiou.RadioOutLine = int16_t(mSettings->ReadValue(basicUpper, QStringLiteral("RadioOut")));
-    Radiou.RadioInLine = int16_t(mSettings->ReadValue(basicUpper, QStringLiteral("RadioIn")));
-    Radiou.WaveOutLine = int16_t(mSettings->ReadValue(basicUpper, QStringLiteral("WaveOut")));
-    MixerIn->SetOnOffSwitch(int16_t(mSettings->ReadValue(basicUpper, QStringLiteral("OnOffSwitch"))));
-    if (Radiou.RadioOutLine != 0 && Radiou.RadioInLine != 0 && Radiou.WaveOutLine != 0) {
-        RadioInVolumeMixer->SetControlNo(Radiou.RadioInLine);
-        RadioOutVolumeMixer->SetControlNo(Radiou.RadioOutLine);
-        WaveOutVolumeMixer->SetControlNo(Radiou.WaveOutLine);
-        return;
-    }
-    QString card = QStringLiteral("M%1P%2").arg(MasterVolumeMixer->ManufacturerID()).arg(MasterVolumeMixer->ProductID());
-    if (mSettings->ReadText(card, QStringLiteral("Name")).isEmpty()) {
-        card = MasterVolumeMixer->MixerName();
-        if (mSettings->ReadValue(card, QStringLiteral("MasterOutControl")) == 0)
-            return;
-    }
-    MasterVolumeMixer->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("MasterOutControl"))));
-    RadioOutVolumeMixer->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("RadioOutControl"))));
-    RadioInVolumeMixer->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("RadioInControl"))));
-    WaveOutVolumeMixer->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("WaveOutControl"))));
-    MixerIn->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("MixerInControl"))));
-    MixerIn->SetOnOffSwitch(int16_t(mSettings->ReadValue(card, QStringLiteral("MixerOnOffSwitch"))));
+    loadSmallFormPlace(*mSettings);
+    loadMixerLines(*mSettings, Radiou, *this);
 }
 
 void TMainForm::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min)

@@ -104,12 +104,8 @@ bool TMainForm::TurnOn1()
 
 void TMainForm::PowerOffButtonClick(QObject* Sender)
 {
-    if (Radiou.BusyState >= cmdScanUp) {
-        VarnelRadio->StopScan();
-        Radiou.PendingCommand = cmdPowerOff;
-        Radiou.PendingSender = Sender;
+    if (DeferDuringScan(Deferred::PowerOff, Sender))
         return;
-    }
     if (VarnelRadio->Power()) {
         SaveCurrentChannel();
         VarnelRadio->SetPower(false);
@@ -205,12 +201,10 @@ void TMainForm::ForwardButtonMouseUp()
 void TMainForm::stepButtonDown(bool up)
 {
     (up ? Radiou.FwdHeld : Radiou.BackHeld) = true;
-    if (Radiou.BusyState >= cmdScanUp) {
-        VarnelRadio->StopScan();
-        Radiou.PendingCommand = up ? cmdStepUp : cmdStepDown;
-    } else if (Radiou.BusyState == 0) {
+    if (DeferDuringScan(up ? Deferred::StepUp : Deferred::StepDown))
+        return;
+    if (Radiou.BusyState == Busy::Idle)
         stepLoop(up);
-    }
     // While a step runs, the press only marks its button as held.
 }
 
@@ -228,7 +222,7 @@ void TMainForm::stepLoop(bool up)
 {
     const bool& held = up ? Radiou.FwdHeld : Radiou.BackHeld;
     const int16_t delta = up ? 1 : -1;
-    Radiou.BusyState = up ? cmdStepUp : cmdStepDown;
+    Radiou.BusyState = up ? Busy::StepUp : Busy::StepDown;
     Unchecked();
     BeforeRadioFreqChange();
     VarnelRadio->SetChannel(int16_t(VarnelRadio->Channel() + delta));
@@ -246,7 +240,7 @@ void TMainForm::stepLoop(bool up)
         VarnelRadio->SetChannel(int16_t(VarnelRadio->Channel() + delta));
     }
     AfterRadioFreqChange();
-    Radiou.BusyState = 0;
+    Radiou.BusyState = Busy::Idle;
 }
 
 void TMainForm::BackScanButtonClick(QObject* Sender)
@@ -261,20 +255,17 @@ void TMainForm::ForwardScanButtonClick(QObject* Sender)
 
 void TMainForm::scan(bool up, QObject* Sender)
 {
-    const uint8_t code = up ? cmdScanUp : cmdScanDown;
+    const Busy running = up ? Busy::ScanUp : Busy::ScanDown;
     QToolButton* button = up ? ui->ForwardScanButton : ui->BackScanButton;
-    if (Radiou.BusyState >= cmdScanUp) {
-        VarnelRadio->StopScan();
-        // A click on the running scan's own button only stops it and leaves whatever
-        // was deferred before in place.
-        if (Radiou.BusyState != code) {
-            Radiou.PendingCommand = code;
-            Radiou.PendingSender = Sender;
+    // A click on the running scan's own button only stops it and leaves whatever was
+    // deferred before in place.
+    const bool ownScan = Radiou.BusyState == running;
+    if (DeferDuringScan(ownScan ? Deferred::None : up ? Deferred::ScanUp : Deferred::ScanDown, Sender)) {
+        if (!ownScan)
             button->setChecked(false); // it shows down only while its scan runs
-        }
         return;
     }
-    Radiou.BusyState = code;
+    Radiou.BusyState = running;
     button->setChecked(true);
     Unchecked();
     repaint();
@@ -282,7 +273,7 @@ void TMainForm::scan(bool up, QObject* Sender)
     VarnelRadio->Scan(up);
     AfterRadioFreqChange();
     button->setChecked(false);
-    Radiou.BusyState = 0;
+    Radiou.BusyState = Busy::Idle;
 }
 
 void TMainForm::VarnelRadioFreqChange(QObject*, float F)

@@ -42,7 +42,7 @@ QString MediaTimeText(int64_t ms)
     return plat::Format(QStringLiteral("%3d:%.2d.%.2d"), {seconds / 60, seconds % 60, (ms % 1000) / 10});
 }
 
-RecorderPanel::RecorderPanel(TMainForm& form) : QObject(&form), mForm(form)
+RecorderPanel::RecorderPanel(TMainForm& form, TRadiouState& radiou) : QObject(&form), mForm(form), Radiou(radiou)
 {
     Ui::TMainForm& ui = *form.Form();
     ui.MediaTrack->SetOrientation(slHoriz);
@@ -117,9 +117,7 @@ void RecorderPanel::MediaPlayer1Click(QObject*, TMPBtnType Button, bool& DoDefau
 {
     // Whatever the press did, the buttons show the state it left.
     const auto enable = qScopeGuard([this] { EnableButtons(); });
-    if (Radiou.BusyState >= cmdScanUp) {
-        mForm.VarnelRadio->StopScan();
-        Radiou.PendingCommand = cmdMediaButton;
+    if (mForm.DeferDuringScan(Deferred::MediaButton)) {
         Radiou.PendingMediaButton = Button;
         DoDefault = false;
         return;
@@ -306,7 +304,7 @@ void RecorderPanel::StopPlayRecord()
     case btPrev: {
         // A skip ended the playback: it goes on from the new position.
         WaveRecorder_Stop();
-        const auto reset = qScopeGuard([] { Radiou.ResumePlay = false; });
+        const auto reset = qScopeGuard([this] { Radiou.ResumePlay = false; });
         Radiou.ResumePlay = true;
         pressResumingPlay();
         break;
@@ -436,7 +434,7 @@ void RecorderPanel::MediaTrackMouseUp(QObject*, plat::TMouseButton, plat::TShift
     }
     ShowCurrentMedia();
     if (Radiou.DragState == btPlay && Radiou.ResumePlay) {
-        const auto reset = qScopeGuard([] { Radiou.DragState = btStop; });
+        const auto reset = qScopeGuard([this] { Radiou.DragState = btStop; });
         Radiou.ResumePlay = false;
         pressResumingPlay();
     }

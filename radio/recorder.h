@@ -14,6 +14,7 @@ class Timer;
 namespace radio {
 
 class TMainForm;
+struct TRadiouState;
 
 // The recorder and player of the main window: what the five buttons of MediaPlayer1 do,
 // the radio and the level meter around a playback or a recording, skips and drags of the
@@ -26,7 +27,7 @@ class RecorderPanel : public QObject
     Q_OBJECT
 public:
     // Applies the recorder controls' settings and binds their events.
-    explicit RecorderPanel(TMainForm& form);
+    RecorderPanel(TMainForm& form, TRadiouState& radiou);
     ~RecorderPanel() override;
 
     void MediaPlayer1Click(QObject* Sender, TMPBtnType Button, bool& DoDefault);
@@ -80,6 +81,7 @@ private:
     int32_t guardedPosition();
 
     TMainForm& mForm;
+    TRadiouState& Radiou;
     // A Play that the program presses to go on after a skip or a drag: a failed device
     // test then ends the playback instead of leaving it half-stopped.
     bool mResuming = false;

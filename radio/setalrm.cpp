@@ -26,7 +26,8 @@ QString twoDigits(int value)
 
 } // namespace
 
-TSetAlarmForm::TSetAlarmForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TSetAlarmForm>())
+TSetAlarmForm::TSetAlarmForm(const TRadiouState& radiou, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TSetAlarmForm>()), Radiou(radiou)
 {
     ui->setupUi(this);
     // The program's dialog frame; this one's text is larger and its OK closes it at once.

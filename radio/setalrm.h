@@ -12,6 +12,8 @@ class TSetAlarmForm;
 
 namespace radio {
 
+struct TRadiouState;
+
 // The dialog in which the user sets the sleep or the wake-up time. The clock fills it
 // (range and AM/PM buttons by the clock setting, the stored time) and reads it back on
 // OK. Its spin boxes wrap by their own rules: hours past either end, minutes past either
@@ -21,7 +23,8 @@ class TSetAlarmForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TSetAlarmForm(QWidget* parent = nullptr);
+    // Its hours follow the record's 12/24-hour choice.
+    explicit TSetAlarmForm(const TRadiouState& radiou, QWidget* parent = nullptr);
     ~TSetAlarmForm() override;
 
     void FormCreate();
@@ -41,6 +44,7 @@ private:
     QSpinBox* spinUnder(const QObject* box) const;
 
     std::unique_ptr<Ui::TSetAlarmForm> ui;
+    const TRadiouState& Radiou;
 };
 
 } // namespace radio

@@ -34,7 +34,7 @@ void RadioSettings::WriteFlag(const QString& section, const QString& entry, bool
 void RadioSettings::WriteKeys(const QList<plat::ProfileKey>& keys)
 {
     if (const plat::Result written = plat::WritePrivateProfileKeys(keys, mProfile.FileName()); !written)
-        TellSettingsNotKept(mProfile.FileName(), written.Text());
+        TellSettingsNotKept(mRadiou, mProfile.FileName(), written.Text());
 }
 
 } // namespace radio

@@ -9,28 +9,28 @@ namespace radio {
 
 namespace {
 
-void tellOnce(const QString& what)
+void tellOnce(TRadiouState& radiou, const QString& what)
 {
-    if (Radiou.SettingsLossTold)
+    if (radiou.SettingsLossTold)
         return;
-    Radiou.SettingsLossTold = true;
+    radiou.SettingsLossTold = true;
     plat::MessageDlg(what + QStringLiteral(" Your settings will not be kept."), plat::TMsgDlgType::mtWarning,
                      plat::mbOK);
 }
 
 } // namespace
 
-void TellSettingsNotKept(const QString& fileName, const QString& reason)
+void TellSettingsNotKept(TRadiouState& radiou, const QString& fileName, const QString& reason)
 {
     const QString path = plat::ProfileHostPath(fileName);
-    tellOnce(QStringLiteral("%1 cannot be written: %2.").arg(path.isEmpty() ? fileName : path, reason));
+    tellOnce(radiou, QStringLiteral("%1 cannot be written: %2.").arg(path.isEmpty() ? fileName : path, reason));
 }
 
-void TellDriveProblem()
+void TellDriveProblem(TRadiouState& radiou)
 {
     const QString problem = plat::DriveSetupProblem();
     if (!problem.isEmpty())
-        tellOnce(problem + QLatin1Char('.'));
+        tellOnce(radiou, problem + QLatin1Char('.'));
 }
 
 } // namespace radio

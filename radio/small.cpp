@@ -82,11 +82,12 @@ QIcon glyphIcon(const QString& name)
 
 } // namespace
 
-TSmallForm::TSmallForm(TMainForm& mainForm)
+TSmallForm::TSmallForm(TMainForm& mainForm, TRadiouState& radiou)
     // Owned by the application, not by the main window, which it stands in for.
     : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , ui(std::make_unique<Ui::TSmallForm>())
     , mMainForm(mainForm)
+    , Radiou(radiou)
 {
     ui->setupUi(this);
     setFixedSize(kWindowWidth, kWindowHeight);

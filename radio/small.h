@@ -25,6 +25,7 @@ class TSmallForm;
 namespace radio {
 
 class TMainForm;
+struct TRadiouState;
 
 // Where the miniature window stands (its outer corner) and whether it stays on top; kept
 // in radio.ini [SmallForm] between runs.
@@ -45,7 +46,7 @@ class TSmallForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TSmallForm(TMainForm& mainForm);
+    TSmallForm(TMainForm& mainForm, TRadiouState& radiou);
     ~TSmallForm() override;
 
     // The answers of the hit test: the form's border ring, a press that goes to the
@@ -99,6 +100,7 @@ private:
 
     std::unique_ptr<Ui::TSmallForm> ui;
     TMainForm& mMainForm;
+    TRadiouState& Radiou;
     // A press on the body that may become a move (once past the drag distance), and a
     // move of our own where the window system offers none (offscreen): the press's
     // screen position and where the window stood then.

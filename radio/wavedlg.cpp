@@ -54,7 +54,8 @@ void onChecked(QRadioButton* button, std::function<void()> handler)
 
 } // namespace
 
-TWaveFormatDlg::TWaveFormatDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TWaveFormatDlg>())
+TWaveFormatDlg::TWaveFormatDlg(const TRadiouState& radiou, QWidget* parent)
+    : QDialog(parent), Radiou(radiou), ui(std::make_unique<Ui::TWaveFormatDlg>())
 {
     ui->setupUi(this);
     SetUpDialogFrame(this, ui->OKBtn, ui->CancelBtn, plat::biMinimize);
@@ -166,7 +167,7 @@ void ShowDiskNeeds()
     Ui::TWaveFormatDlg& ui = *WaveFormatDlg->Form();
     DlgBytesPerSec = DlgSampleRate * int16_t(DlgSampleBits / 8) * DlgChannels;
     // In 64 bits: a disk of more than 2 GB holds more seconds than 32 bits count.
-    const int64_t free = std::max<int64_t>(plat::DiskFree(Radiou.SystemDrive), 0);
+    const int64_t free = std::max<int64_t>(plat::DiskFree(WaveFormatDlg->Radiou.SystemDrive), 0);
     const int64_t seconds = DlgBytesPerSec > 0 ? free / DlgBytesPerSec : 0;
     ui.MessageLabel1->setText(plat::Format(BytesNeededFormat, {DlgBytesPerSec}));
     ui.MessageLabel2->setText(plat::Format(SecondsFreeFormat, {seconds}));

@@ -13,6 +13,7 @@ class TWaveFormatDlg;
 namespace radio {
 
 class TWaveFormatDlg;
+struct TRadiouState;
 
 // The recording-format dialog's state. It outlives the dialog: the format being edited,
 // its bytes per second and the two disk lines' formats (the string table's texts, read
@@ -40,7 +41,8 @@ class TWaveFormatDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TWaveFormatDlg(QWidget* parent = nullptr);
+    // Its disk lines tell the free space of the record's system drive.
+    explicit TWaveFormatDlg(const TRadiouState& radiou, QWidget* parent = nullptr);
     ~TWaveFormatDlg() override;
 
     void FormCreate();
@@ -53,6 +55,7 @@ public:
     void S16Click();
 
     Ui::TWaveFormatDlg* Form() const { return ui.get(); }
+    const TRadiouState& Radiou;
 
 protected:
     void showEvent(QShowEvent* event) override;

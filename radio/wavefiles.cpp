@@ -60,7 +60,7 @@ void prepareSpoolFolder(TMediaPlayer* player)
 
 } // namespace
 
-WaveFiles::WaveFiles(TMainForm& form) : QObject(&form), mForm(form)
+WaveFiles::WaveFiles(TMainForm& form, TRadiouState& radiou) : QObject(&form), mForm(form), Radiou(radiou)
 {
     Ui::TMainForm& ui = *form.Form();
     for (plat::TFileDialog* dialog : {&OpenDialog1, &SaveDialog1}) {
@@ -268,7 +268,7 @@ bool WaveFiles::saveTo(const QString& fileName, plat::NameMatch match)
 void WaveFiles::RecorderSetting1Click()
 {
     // Owned by nobody but this call, as the application's dialogs are.
-    const std::unique_ptr<TWaveFormatDlg> dialog = std::make_unique<TWaveFormatDlg>();
+    const std::unique_ptr<TWaveFormatDlg> dialog = std::make_unique<TWaveFormatDlg>(Radiou);
     WaveFormatDlg = dialog.get();
     TWave* wave = mForm.Wave1;
     SetDialogFormat(wave->Vchannel(), wave->VSampleRate(), wave->VSampleBits());

@@ -11,6 +11,7 @@
 namespace radio {
 
 class TMainForm;
+struct TRadiouState;
 
 // The recorder's own files on drive C:: the working file a new recording goes into, and
 // the device-test file the settings loader makes.
@@ -26,7 +27,7 @@ class WaveFiles : public QObject
     Q_OBJECT
 public:
     // Binds the menu items and gives the player its spool on drive C:.
-    explicit WaveFiles(TMainForm& form);
+    WaveFiles(TMainForm& form, TRadiouState& radiou);
 
     void NewWave();
     void New1Click();
@@ -55,6 +56,7 @@ private:
     void closePlayer();
 
     TMainForm& mForm;
+    TRadiouState& Radiou;
     // Free bytes per gauge unit: 1000, or more where the disk is so large that its
     // kilobytes would not fit the gauge's int.
     int64_t mGaugeUnit = 1000;

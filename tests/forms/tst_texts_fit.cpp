@@ -134,11 +134,11 @@ void TestTextsFit::radioForms()
     add(new radio::TAboutBox(*main.VarnelRadio, &main));
     add(new radio::TFreqForm(&main));
     add(new radio::TEditForm(&main));
-    add(new radio::TMixerMapFm({radio::Radiou.RadioOutLine, radio::Radiou.RadioInLine, radio::Radiou.WaveOutLine}));
+    add(new radio::TMixerMapFm({main.Radiou.RadioOutLine, main.Radiou.RadioInLine, main.Radiou.WaveOutLine}));
     add(new radio::TLEDMsgForm(main.RadioIni));
     add(new radio::TSplashForm());
-    add(new radio::TWaveFormatDlg());
-    add(new radio::TSetAlarmForm());
+    add(new radio::TWaveFormatDlg(main.Radiou));
+    add(new radio::TSetAlarmForm(main.Radiou));
     QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
 }
 

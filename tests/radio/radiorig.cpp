@@ -8,6 +8,7 @@
 #include "platform/dos/drives.h"
 #include "platform/vcl/groupframe.h"
 #include "radio/ledmsg.h"
+#include "radio/longtime.h"
 #include "radio/small.h"
 
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ MMRESULT RecordingMixer::writeControl(const MIXERCONTROL& control, const MIXERLI
                                       const std::vector<int32_t>& values)
 {
     writes.push_back({control.dwControlID, values.empty() ? 0 : values.front(), GetTickCount(),
-                      adapterBytes ? adapterBytes() : 0, radio::Radiou.MixerEventsMuted});
+                      adapterBytes ? adapterBytes() : 0, eventsMuted && eventsMuted()});
     return FakeMixer::writeControl(control, line, values);
 }
 
@@ -74,7 +75,10 @@ RadioRig::RadioRig()
         mWaveBackends.push_back(backend.get());
         return backend;
     });
-    radio::InitRadiou();
+    mixer.eventsMuted = [this] { return mForm && mForm->Radiou.MixerEventsMuted; };
+    // What an earlier window of the test process left in the units' own state.
+    radio::InitSmall();
+    radio::SetLongTimeFormat(false);
 }
 
 RadioRig::~RadioRig()

@@ -42,6 +42,7 @@ public:
     };
     std::vector<Write> writes;
     std::function<int()> adapterBytes;
+    std::function<bool()> eventsMuted;
 
 protected:
     plat::MMRESULT writeControl(const plat::MIXERCONTROL& control, const plat::MIXERLINE& line,

@@ -157,7 +157,7 @@ void TestRadiouClock::twentyFourHourToggle()
     // The stored times are in 24-hour form whatever the clock shows.
     QCOMPARE(rig.radioIniValue("Sleep", "Hour"), QStringLiteral("13"));
     QCOMPARE(rig.radioIniValue("WakeUp", "Hour"), QStringLiteral("0"));
-    QCOMPARE(Radiou.SleepHour, int16_t(13));
+    QCOMPARE(form.Radiou.SleepHour, int16_t(13));
 }
 
 void TestRadiouClock::sleepSwitchesOffOnceInItsMinute()
@@ -172,7 +172,7 @@ void TestRadiouClock::sleepSwitchesOffOnceInItsMinute()
     int from = com2.received().size();
     ticks(rig);
     QCOMPARE(com2.received().mid(from), StatusQueryBytes());
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
 
     QString bannerText;
     int bannerWidth = 0;
@@ -193,7 +193,7 @@ void TestRadiouClock::sleepSwitchesOffOnceInItsMinute()
     QCOMPARE(bannerWidth, 297);
     QCOMPARE(initAtPowerOff, QStringLiteral("310"));
     QCOMPARE(form.Form()->StereoLabel->text(), QStringLiteral("Power Off"));
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
     QVERIFY(!form.Clock->SplashForm());
     QVERIFY(form.SysTimer->Running());
 
@@ -247,7 +247,7 @@ void TestRadiouClock::alarmFiresAgainAtItsNextOccurrence()
     QCOMPARE(log, QStringList());
     ticks(rig);
     QCOMPARE(log, QStringList{action});
-    QCOMPARE(Radiou.RadioOn, !receiverOn);
+    QCOMPARE(form.Radiou.RadioOn, !receiverOn);
     // The rest of its minute and into the next one.
     ticks(rig, 60);
     QCOMPARE(form.Form()->CurrentTime->text().left(5), TimeToStr(alarm.addSecs(60)).left(5));
@@ -264,7 +264,7 @@ void TestRadiouClock::alarmFiresAgainAtItsNextOccurrence()
     QCOMPARE(log, QStringList());
     ticks(rig, 60);
     QCOMPARE(log, QStringList{action});
-    QCOMPARE(Radiou.RadioOn, !receiverOn);
+    QCOMPARE(form.Radiou.RadioOn, !receiverOn);
 }
 
 void TestRadiouClock::sleepEndsThePlayerFirst_data()
@@ -286,14 +286,14 @@ void TestRadiouClock::sleepEndsThePlayerFirst()
     QVERIFY(form.Wave1->RecordOn());
     recordertest::openWave(rig, recordertest::writeWave(rig.box.driveC() + QStringLiteral("/file.wav"), 60000));
     recordertest::press(form, TMPBtnType(button));
-    QCOMPARE(Radiou.MediaState, uint8_t(button));
-    QCOMPARE(Radiou.RadioOn, button == btRecord);
+    QCOMPARE(form.Radiou.MediaState, uint8_t(button));
+    QCOMPARE(form.Radiou.RadioOn, button == btRecord);
     startClockAt(rig, QTime(23, 0, 0));
 
     bool playerEndedFirst = false;
     com2.onExchange = [&](const AdapterModel::Exchange& exchange) {
         if (exchange.command == AdapterModel::Command::PowerOff)
-            playerEndedFirst = Radiou.MediaState == btStop && !rig.waveBackend(1).isRecording();
+            playerEndedFirst = form.Radiou.MediaState == btStop && !rig.waveBackend(1).isRecording();
     };
     // Halfway through the pause after the player's end, before the power-off.
     bool meterInThePause = true;
@@ -301,7 +301,7 @@ void TestRadiouClock::sleepEndsThePlayerFirst()
     const int from = com2.received().size();
     ticks(rig);
     QVERIFY(!meterInThePause);
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!rig.waveBackend(1).isRecording() && !rig.waveBackend(1).isPlaying());
     if (button == btRecord) {
         QCOMPARE(com2.received().mid(from), PowerOffBytes());
@@ -324,7 +324,7 @@ void TestRadiouClock::sleepGoesOnWhenTheRecorderNeverStops()
     rig.writeRadioIni(QStringLiteral("[Basic]\nSleepEnabled=1\n[Sleep]\nHour=23\nMin=0\n"));
     TMainForm& form = rig.start();
     recordertest::press(form, btRecord);
-    QCOMPARE(Radiou.MediaState, uint8_t(btRecord));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btRecord));
     // Closed behind the recorder's back: a closed player never notifies, and a Stop on it
     // does nothing, so the recording never ends.
     form.Form()->MediaPlayer1->Close();
@@ -339,7 +339,7 @@ void TestRadiouClock::sleepGoesOnWhenTheRecorderNeverStops()
     ticks(rig);
     QTRY_VERIFY(offTick != 0);
     QVERIFY2(offTick - tickAt >= 5000 && offTick - tickAt < 7000, qPrintable(QString::number(offTick - tickAt)));
-    QCOMPARE(Radiou.MediaState, uint8_t(btRecord));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btRecord));
     QVERIFY(!form.VarnelRadio->Power());
     QVERIFY(!form.Clock->SplashForm());
     QVERIFY(form.SysTimer->Running());
@@ -370,7 +370,7 @@ void TestRadiouClock::wakeUpSwitchesOn()
     form.PowerOffButtonClick(&form);
     startClockAt(rig, QTime(7, 29, 59));
     ticks(rig);
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
 
     QString bannerText;
     QStringList log;
@@ -391,10 +391,10 @@ void TestRadiouClock::wakeUpSwitchesOn()
         logged(exchange);
         if (exchange.command == AdapterModel::Command::Tune) {
             tuneTick = rig.clock.Ticks();
-            stateAtTune = Radiou.MediaState;
+            stateAtTune = form.Radiou.MediaState;
         } else if (exchange.command == AdapterModel::Command::Query) {
             queryTick = rig.clock.Ticks();
-            stateAtQuery = Radiou.MediaState;
+            stateAtQuery = form.Radiou.MediaState;
             powerOffEnabledAtQuery = form.Form()->PowerOffButton->isEnabled();
         }
     };
@@ -407,8 +407,8 @@ void TestRadiouClock::wakeUpSwitchesOn()
     QCOMPARE(stateAtQuery, uint8_t(startRecord ? btRecord : btStop));
     QCOMPARE(powerOffEnabledAtQuery, !startRecord);
     QCOMPARE(rig.waveBackend(1).isRecording(), startRecord);
-    QVERIFY(Radiou.RadioOn);
-    QVERIFY(Radiou.WakeFired);
+    QVERIFY(form.Radiou.RadioOn);
+    QVERIFY(form.Radiou.WakeFired);
     QVERIFY(form.SysTimer->Running());
 }
 
@@ -434,20 +434,20 @@ void TestRadiouClock::wakeUpWaitsForThePlayer()
     rig.writeRadioIni(QStringLiteral("[Basic]\nWakeUpEnabled=1\n[WakeUp]\nHour=7\nMin=30\n"));
     TMainForm& form = rig.start();
     form.PowerOffButtonClick(&form);
-    Radiou.MediaState = uint8_t(mediaState);
-    Radiou.DragState = uint8_t(dragState);
+    form.Radiou.MediaState = uint8_t(mediaState);
+    form.Radiou.DragState = uint8_t(dragState);
     startClockAt(rig, QTime(7, 30, 0));
     const int from = com2.received().size();
     ticks(rig);
     QCOMPARE(com2.received().mid(from).startsWith(PowerOnBytes()), runs);
-    QCOMPARE(Radiou.WakeFired, runs);
+    QCOMPARE(form.Radiou.WakeFired, runs);
 
     // Left alone, the alarm is tried at every tick of its minute until the player is free.
-    Radiou.MediaState = btStop;
-    Radiou.DragState = btStop;
+    form.Radiou.MediaState = btStop;
+    form.Radiou.DragState = btStop;
     ticks(rig);
-    QVERIFY(Radiou.RadioOn);
-    QVERIFY(Radiou.WakeFired);
+    QVERIFY(form.Radiou.RadioOn);
+    QVERIFY(form.Radiou.WakeFired);
 }
 
 void TestRadiouClock::scanDefersTheAlarmByATick()
@@ -467,12 +467,12 @@ void TestRadiouClock::scanDefersTheAlarmByATick()
     QTest::mouseClick(form.Form()->ForwardScanButton, Qt::LeftButton);
     // The first tick stopped the scan within a second and left the receiver on.
     QVERIFY(rig.tunes(2).size() - tunesBefore < 20);
-    QVERIFY(Radiou.RadioOn);
-    QVERIFY(!Radiou.SleepFired);
-    QCOMPARE(Radiou.PendingCommand, uint8_t(0));
+    QVERIFY(form.Radiou.RadioOn);
+    QVERIFY(!form.Radiou.SleepFired);
+    QCOMPARE(form.Radiou.PendingCommand, Deferred::None);
 
     ticks(rig, 2);
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
     QVERIFY(offAt >= QTime(23, 0, 1));
     QVERIFY(offAt < QTime(23, 0, 3));
 }
@@ -489,9 +489,9 @@ void TestRadiouClock::bothAlarmsInOneMinuteLeaveTheReceiverOn()
     logExchanges(rig, com2, log);
     ticks(rig);
     QCOMPARE(log, QStringList({"off +banner", "on +banner", "tune +banner", "query"}));
-    QVERIFY(Radiou.RadioOn);
-    QVERIFY(Radiou.SleepFired);
-    QVERIFY(Radiou.WakeFired);
+    QVERIFY(rig.form().Radiou.RadioOn);
+    QVERIFY(rig.form().Radiou.SleepFired);
+    QVERIFY(rig.form().Radiou.WakeFired);
 }
 
 void TestRadiouClock::firedAlarmSwitchedOffAndOnStaysDone()
@@ -502,7 +502,7 @@ void TestRadiouClock::firedAlarmSwitchedOffAndOnStaysDone()
     TMainForm& form = rig.start();
     startClockAt(rig, QTime(23, 0, 0));
     ticks(rig);
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
 
     form.Form()->SleepEnabled->trigger();
     QVERIFY(!form.Form()->SleepButton->isEnabled());
@@ -515,7 +515,7 @@ void TestRadiouClock::firedAlarmSwitchedOffAndOnStaysDone()
     const int from = com2.received().size();
     ticks(rig, 10);
     QVERIFY(!com2.received().mid(from).contains(PowerOffBytes()));
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
 }
 
 void TestRadiouClock::confirmedDialogFiresAgainInTheMinute()
@@ -526,17 +526,17 @@ void TestRadiouClock::confirmedDialogFiresAgainInTheMinute()
     TMainForm& form = rig.start();
     startClockAt(rig, QTime(23, 0, 0));
     ticks(rig);
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
     form.PowerOnButtonClick(&form);
     ticks(rig);
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
 
     QPointer<QTimer> watch = whenModal<TSetAlarmForm>([](TSetAlarmForm* dialog) { dialog->accept(); });
     QTest::mouseClick(form.Form()->SleepButton, Qt::LeftButton);
     delete watch;
-    QVERIFY(!Radiou.SleepFired);
+    QVERIFY(!form.Radiou.SleepFired);
     ticks(rig);
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
 }
 
 void TestRadiouClock::hour24NeverFires()
@@ -549,7 +549,7 @@ void TestRadiouClock::hour24NeverFires()
     const int from = com2.received().size();
     ticks(rig, 4);
     QVERIFY(!com2.received().mid(from).contains(PowerOffBytes()));
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(rig.form().Radiou.RadioOn);
 }
 
 void TestRadiouClock::stereoText_data()

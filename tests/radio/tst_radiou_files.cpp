@@ -101,7 +101,7 @@ void TestRadiouFiles::unwritableSettingsAreToldOnce()
     TMainForm& form = rig.start();
     // At the first write, during the start.
     QCOMPARE(settingsBoxes(rig), QStringList{notKept(path + QStringLiteral(" cannot be written: ") + reason + '.')});
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
 
     // Every later write fails as silently as it may.
     QTest::mouseClick(form.Form()->NPage, Qt::LeftButton);
@@ -144,7 +144,7 @@ void TestRadiouFiles::oddFileInPlaceOfSettingsOrLogo()
     timer.start();
     rig.start();
     QVERIFY(timer.elapsed() < 1000);
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(rig.form().Radiou.RadioOn);
     QCOMPARE(rig.adapter(2).received().right(7), TuneBytes(logo ? 300 : 220));
     QCOMPARE(rig.messages.shown.value(0).text,
              QStringLiteral("Cannot load the logo resource bitmap file ") + (logo ? QStringLiteral("c:\\logo.bmp") : QString()));
@@ -164,7 +164,7 @@ void TestRadiouFiles::settingsReachedThroughALink()
     QVERIFY(QFile::link(target, link));
 
     TMainForm& form = rig.start();
-    QCOMPARE(Radiou.Page, int16_t(5));
+    QCOMPARE(form.Radiou.Page, int16_t(5));
     QCOMPARE(rig.adapter(2).received(), PowerOnBytes() + TuneBytes(300));
     QTest::mouseClick(form.Form()->NPage, Qt::LeftButton);
     QVERIFY(rig.close());
@@ -204,7 +204,7 @@ void TestRadiouFiles::driveCThatCannotHoldIt()
     DriveCMapping mapping(drive);
     rig.start();
     const QStringList told = settingsBoxes(rig);
-    const bool on = Radiou.RadioOn;
+    const bool on = rig.form().Radiou.RadioOn;
     QVERIFY(rig.close());
     QFile::setPermissions(drive, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(told, QStringList{notKept(QStringLiteral("The folder %1/WINDOWS cannot be created: Permission denied.")

@@ -188,12 +188,12 @@ void TestRadiouMeter::levelsGoToTheMiniatureWindowWhileItShows()
     const QImage picture = Picture(form);
     form.Form()->LRGauge1->SetProgress(5);
 
-    Radiou.SmallShown = true;
+    form.Radiou.SmallShown = true;
     Feed(form, Frames(1024, 0, 255, 96, 160));
     QCOMPARE(Bars(form.SmallForm->LRGauge1, form.SmallForm->LRGauge2), QString("128 32"));
     QCOMPARE(Picture(form), picture);
     QCOMPARE(Bars(form.Form()->LRGauge1, form.Form()->LRGauge2), QString("5 0"));
-    Radiou.SmallShown = false;
+    form.Radiou.SmallShown = false;
 }
 
 void TestRadiouMeter::oscilloscope_data()
@@ -287,7 +287,7 @@ void TestRadiouMeter::clicksSwitchTheView()
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
 
     const bool oscilloscope = !oscilloscopeBefore;
-    QCOMPARE(Radiou.AmpView, oscilloscope);
+    QCOMPARE(form.Radiou.AmpView, oscilloscope);
     QCOMPARE(ui->ampimage->isVisible(), oscilloscope);
     for (QWidget* bars : std::initializer_list<QWidget*>{ui->LRGauge1, ui->LRGauge2, ui->Label4, ui->Label5, ui->Light})
         QCOMPARE(bars->isVisible(), !oscilloscope);
@@ -366,7 +366,7 @@ void TestRadiouMeter::optionThatCannotStart()
     QCOMPARE(rig.messages.shown.front().type, plat::TMsgDlgType::mtInformation);
     QVERIFY(!form.Wave1->RecordOn());
     QVERIFY(!form.Form()->VolumeIndicator->isChecked());
-    QVERIFY(!Radiou.VolumeIndicatorEnabledFlag);
+    QVERIFY(!form.Radiou.VolumeIndicatorEnabledFlag);
     QCOMPARE(rig.radioIniValue("Basic", "VolumeIndicatorEnabled"), QString("0"));
 }
 
@@ -395,7 +395,7 @@ void TestRadiouMeter::recordingStopsTheMeterAndItsEndRestartsIt()
         QTRY_VERIFY(ui->LRGauge1->Progress() > 0);
 
     recordertest::press(form, btRecord);
-    QCOMPARE(Radiou.MediaState, uint8_t(btRecord));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btRecord));
     QVERIFY(!form.Wave1->RecordOn());
     if (!optionOnAtStart) {
         // Only the option is set: a device test now would show this failure.
@@ -410,7 +410,7 @@ void TestRadiouMeter::recordingStopsTheMeterAndItsEndRestartsIt()
         QCOMPARE(bar->Progress(), int16_t(0));
 
     recordertest::press(form, btStop);
-    QTRY_COMPARE(Radiou.MediaState, uint8_t(btStop));
+    QTRY_COMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(form.Wave1->RecordOn());
     QVERIFY(ui->VolumeIndicator->isChecked());
     QTRY_VERIFY(ui->LRGauge1->Progress() > 0);
@@ -435,7 +435,7 @@ void TestRadiouMeter::switchingOff()
     for (TLRGauge* bar : {form.Form()->LRGauge1, form.Form()->LRGauge2, form.SmallForm->LRGauge1,
                           form.SmallForm->LRGauge2})
         bar->SetProgress(50);
-    Radiou.FirstMainShow = firstShowing;
+    form.Radiou.FirstMainShow = firstShowing;
 
     QVERIFY(!form.Wave1->RecordOn());
     QVERIFY(form.Turn_Volume_Indicator(false));
@@ -443,7 +443,7 @@ void TestRadiouMeter::switchingOff()
     QCOMPARE(Bars(form.SmallForm->LRGauge1, form.SmallForm->LRGauge2), QString("0 0"));
     // The oscilloscope goes still with the bars rather than keep a live-looking curve.
     QCOMPARE(Picture(form), FlatLine(120));
-    Radiou.FirstMainShow = false;
+    form.Radiou.FirstMainShow = false;
 }
 
 void TestRadiouMeter::powerOffStillsThePictures()
@@ -535,7 +535,7 @@ void TestRadiouMeter::noticeNeverAgain()
         LEDMsgForm->close();
     QVERIFY(!LEDMsgForm->isVisible());
     QCOMPARE(rig.radioIniValue("Basic", "ShowLEDWarning"), saved);
-    QCOMPARE(Radiou.ShowLEDWarningFlag, int16_t(1)); // the next start reads it
+    QCOMPARE(rig.form().Radiou.ShowLEDWarningFlag, int16_t(1)); // the next start reads it
 }
 
 void TestRadiouMeter::realSoundThroughThePrivateServer()

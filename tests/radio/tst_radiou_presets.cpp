@@ -67,7 +67,7 @@ void TestRadiouPresets::buttonTunesItsPresetWithTheRamp()
 
     QTest::mouseClick(form.Form()->RadioButton3, Qt::LeftButton);
     QCOMPARE(rig.tunes(2), QList<int16_t>{380});
-    QCOMPARE(Radiou.CurrentPresetButton, int16_t(3));
+    QCOMPARE(form.Radiou.CurrentPresetButton, int16_t(3));
     QVERIFY(form.Form()->RadioButton3->isChecked());
     QCOMPARE(checkedButtons(form), 1);
     QVERIFY(!rig.mixer.writes.empty());
@@ -102,7 +102,7 @@ void TestRadiouPresets::clickDuringAStepIsIgnoredAndLeavesNoCheck()
 
     QCOMPARE(rig.tunes(2), QList<int16_t>{301});
     QCOMPARE(checkedButtons(form), 0);
-    QCOMPARE(Radiou.CurrentPresetButton, int16_t(0));
+    QCOMPARE(form.Radiou.CurrentPresetButton, int16_t(0));
     // And the button still works afterwards.
     QTest::mouseClick(form.Form()->RadioButton3, Qt::LeftButton);
     QCOMPARE(rig.tunes(2).last(), int16_t(380));
@@ -117,14 +117,14 @@ void TestRadiouPresets::pagesWrapAndClearTheCheck()
     QCOMPARE(checkedButtons(form), 1);
 
     QTest::mouseClick(form.Form()->PPage, Qt::LeftButton);
-    QCOMPARE(Radiou.Page, int16_t(20));
+    QCOMPARE(form.Radiou.Page, int16_t(20));
     QCOMPARE(form.Form()->STLabel->text(), QStringLiteral("ST20"));
     QCOMPARE(checkedButtons(form), 0);
-    QCOMPARE(Radiou.CurrentPresetButton, int16_t(0));
+    QCOMPARE(form.Radiou.CurrentPresetButton, int16_t(0));
     QCOMPARE(form.Form()->RadioButton10->text(), QStringLiteral("107.89"));
 
     QTest::mouseClick(form.Form()->NPage, Qt::LeftButton);
-    QCOMPARE(Radiou.Page, int16_t(1));
+    QCOMPARE(form.Radiou.Page, int16_t(1));
     QCOMPARE(form.Form()->STLabel->text(), QStringLiteral("ST1"));
     QCOMPARE(form.Form()->RadioButton2->text(), QStringLiteral("87.11 "));
 }
@@ -181,9 +181,9 @@ void TestRadiouPresets::storeWritesTheSlotOfThePage()
     QCOMPARE(rig.radioIniValue("Preset Channel", "Alias13"), name);
     QCOMPARE(int(rig.tunes(2).size()), tunesAfter);
     QVERIFY(form.Form()->RadioButton3->isChecked());
-    QCOMPARE(Radiou.CurrentPresetButton, int16_t(3));
+    QCOMPARE(form.Radiou.CurrentPresetButton, int16_t(3));
     QCOMPARE(form.Form()->RadioButton3->text(), name.isEmpty() ? QStringLiteral("91.00 ") : name);
-    QCOMPARE(Radiou.PresetFreq[13], 91.0f);
+    QCOMPARE(form.Radiou.PresetFreq[13], 91.0f);
 }
 
 void TestRadiouPresets::editWritesThePageAndRetunesTheCheckedPreset()
@@ -253,8 +253,8 @@ void TestRadiouPresets::cancelByKeysChangesNothing()
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray before = ini.readAll();
     ini.close();
-    const auto freqs = Radiou.PresetFreq;
-    const auto aliases = Radiou.PresetAlias;
+    const auto freqs = form.Radiou.PresetFreq;
+    const auto aliases = form.Radiou.PresetAlias;
 
     bool reachedCancel = false;
     int result = -1;
@@ -284,8 +284,8 @@ void TestRadiouPresets::cancelByKeysChangesNothing()
     QVERIFY(reachedCancel);
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(rig.messagesBesidesTheLogo(), QStringList{});
-    QVERIFY(Radiou.PresetFreq == freqs);
-    QVERIFY(Radiou.PresetAlias == aliases);
+    QVERIFY(form.Radiou.PresetFreq == freqs);
+    QVERIFY(form.Radiou.PresetAlias == aliases);
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(ini.readAll(), before);
 }

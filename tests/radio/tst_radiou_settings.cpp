@@ -32,15 +32,15 @@ QString probe(RadioRig& rig, const QString& what)
         return rig.radioIniValue(parts[0], parts[1]);
     }
     if (what == QLatin1String("page"))
-        return QString::number(Radiou.Page);
+        return QString::number(form.Radiou.Page);
     if (what == QLatin1String("port"))
-        return QString::number(Radiou.ConfiguredPort);
+        return QString::number(form.Radiou.ConfiguredPort);
     if (what == QLatin1String("sampleRate"))
         return QString::number(form.Wave1->VSampleRate());
     if (what == QLatin1String("showAlias"))
-        return QString::number(Radiou.ShowAliasFlag) + QString::number(form.Form()->ShowStationName->isChecked());
+        return QString::number(form.Radiou.ShowAliasFlag) + QString::number(form.Form()->ShowStationName->isChecked());
     if (what.startsWith(QLatin1String("preset")))
-        return QString::number(Radiou.PresetFreq[what.mid(6).toInt()], 'f', 3);
+        return QString::number(form.Radiou.PresetFreq[what.mid(6).toInt()], 'f', 3);
     if (what.startsWith(QLatin1String("button")))
         return form.findChild<QRadioButton*>(QStringLiteral("RadioButton") + what.mid(6))->text();
     if (what == QLatin1String("recorder"))
@@ -52,15 +52,15 @@ QString probe(RadioRig& rig, const QString& what)
     if (what == QLatin1String("options")) {
         Ui::TMainForm* ui = form.Form();
         auto bit = [](bool b) { return QString::number(int(b)); };
-        return bit(Radiou.SleepEnabledFlag) + bit(ui->SleepEnabled->isChecked()) + bit(ui->SleepButton->isEnabled())
-            + QLatin1Char(' ') + bit(Radiou.WakeUpEnabledFlag) + bit(ui->WakeUpEnabled->isChecked())
-            + bit(ui->WakeUpButton->isEnabled()) + QLatin1Char(' ') + bit(Radiou.VolumeIndicatorEnabledFlag)
-            + bit(ui->VolumeIndicator->isChecked()) + QLatin1Char(' ') + bit(Radiou.AmpView) + QLatin1Char(' ')
-            + bit(Radiou.TurnOffRadioOnExitFlag) + bit(ui->TurnOffRadioOnExit1->isChecked()) + QLatin1Char(' ')
-            + bit(Radiou.Format24Flag) + bit(ui->N24HourFormat1->isChecked()) + QLatin1Char(' ') + LongTimeFormat;
+        return bit(form.Radiou.SleepEnabledFlag) + bit(ui->SleepEnabled->isChecked()) + bit(ui->SleepButton->isEnabled())
+            + QLatin1Char(' ') + bit(form.Radiou.WakeUpEnabledFlag) + bit(ui->WakeUpEnabled->isChecked())
+            + bit(ui->WakeUpButton->isEnabled()) + QLatin1Char(' ') + bit(form.Radiou.VolumeIndicatorEnabledFlag)
+            + bit(ui->VolumeIndicator->isChecked()) + QLatin1Char(' ') + bit(form.Radiou.AmpView) + QLatin1Char(' ')
+            + bit(form.Radiou.TurnOffRadioOnExitFlag) + bit(ui->TurnOffRadioOnExit1->isChecked()) + QLatin1Char(' ')
+            + bit(form.Radiou.Format24Flag) + bit(ui->N24HourFormat1->isChecked()) + QLatin1Char(' ') + LongTimeFormat;
     }
     if (what == QLatin1String("ledWarning"))
-        return QString::number(Radiou.ShowLEDWarningFlag);
+        return QString::number(form.Radiou.ShowLEDWarningFlag);
     if (what == QLatin1String("texts"))
         return QStringList{TitleText, VersionText, CopyRightText, CompanyText}.join(QLatin1Char('|'));
     if (what == QLatin1String("small"))
@@ -270,7 +270,7 @@ void TestRadiouSettings::noSoundCardReadsNoNamelessSection()
     rig.writeRadioIni(QStringLiteral("MasterOutControl=3\nRadioOutControl=3\nRadioInControl=3\nWaveOutControl=3\n"
                                      "MixerInControl=3\n[M0P0]\nRadioOutControl=4\n[Basic]\n"));
     rig.start();
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(rig.form().Radiou.RadioOn);
     QCOMPARE(probe(rig, QStringLiteral("lines")), QStringLiteral("100 0 0 0 100"));
     QVERIFY(rig.close());
 }
@@ -306,10 +306,10 @@ void TestRadiouSettings::alarmTimes()
     if (!ini.isNull())
         rig.writeRadioIni(ini);
     rig.start();
-    QCOMPARE(Radiou.SleepHour, int16_t(sleepHour));
-    QCOMPARE(Radiou.SleepMin, int16_t(sleepMin));
-    QCOMPARE(Radiou.WakeHour, int16_t(wakeHour));
-    QCOMPARE(Radiou.WakeMin, int16_t(wakeMin));
+    QCOMPARE(rig.form().Radiou.SleepHour, int16_t(sleepHour));
+    QCOMPARE(rig.form().Radiou.SleepMin, int16_t(sleepMin));
+    QCOMPARE(rig.form().Radiou.WakeHour, int16_t(wakeHour));
+    QCOMPARE(rig.form().Radiou.WakeMin, int16_t(wakeMin));
     QCOMPARE(rig.radioIniValue("WakeUp", "StartRecord"), startRecord);
     // The clamped times are not written back.
     QCOMPARE(rig.radioIni().contains("sleep/hour"), ini.contains(QLatin1String("[Sleep]")));

@@ -97,7 +97,7 @@ void TestRadiouStart::firstStartWritesOnlyTheNormalisedKeys()
 
     QCOMPARE(com2.received(), PowerOnBytes() + TuneBytes(220));
     QVERIFY(com2.log().first().tick - startTick >= 500);
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(rig.form().Radiou.RadioOn);
 }
 
 void TestRadiouStart::logoPathIsShownAsData()
@@ -126,7 +126,7 @@ void TestRadiouStart::logoAndSettingsComeFromOneOfTwoSpellings()
     QCOMPARE(rig.messages.shown.size(), 1);
     QCOMPARE(rig.messages.shown[0].text, QStringLiteral("Cannot load the logo resource bitmap file c:\\lower.bmp"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Lower"));
-    QCOMPARE(Radiou.Page, int16_t(3));
+    QCOMPARE(form.Radiou.Page, int16_t(3));
 }
 
 void TestRadiouStart::picturesAndTextsFitTheirPlaces()
@@ -257,7 +257,7 @@ void TestRadiouStart::powerOnTunesTheSavedChannel()
     for (int i = 0; i < tunes; ++i)
         expected += TuneBytes(channel);
     QCOMPARE(rig.adapter(2).received(), expected);
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
     QCOMPARE(form.Form()->FreqLED->Caption(), display);
     QCOMPARE(form.SmallForm->FreqLED->text(), display.trimmed());
     QCOMPARE(form.Form()->SliderX1->Value(), channel);
@@ -295,7 +295,7 @@ void TestRadiouStart::silentAdapterSearchesEveryPort()
              QStringLiteral("\nCannot detect the FM Radio adapter on all COM ports.\n\nSuggestion:\n"
                             "Check if the FM Radio adapter is correctly installed.\n"
                             "Or unplug it from computer and replug it."));
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
     QCOMPARE(form.VarnelRadio->Port(), uint8_t(2));
     QVERIFY(form.Form()->PowerOnButton->isEnabled());
     QVERIFY(!form.Form()->PowerOffButton->isEnabled());
@@ -304,7 +304,7 @@ void TestRadiouStart::silentAdapterSearchesEveryPort()
     // The adapter replugged as the message suggests: power on works from the button.
     rig.adapter(2).setSilent(false);
     QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
     QVERIFY(rig.adapter(2).received().endsWith(PowerOnBytes() + TuneBytes(300)));
 }
 
@@ -317,7 +317,7 @@ void TestRadiouStart::adapterFoundOnAnotherPortIsKept()
 
     // The search's probe, then the saved channel once more on the port that answered.
     QCOMPARE(rig.adapter(3).received(), PowerOnBytes() + TuneBytes(250) + PowerOnBytes() + TuneBytes(300));
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
     QCOMPARE(form.VarnelRadio->Port(), uint8_t(3));
     QVERIFY(rig.close());
     QCOMPARE(rig.radioIniValue("Basic", "Port"), QStringLiteral("3"));
@@ -337,7 +337,7 @@ void TestRadiouStart::adapterGoneDuringTheSearchCanBeSwitchedOnLater()
     };
     TMainForm& form = rig.start();
     rig.onTune = nullptr;
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
     QCOMPARE(rig.messages.shown.size(), 2);
     QVERIFY(form.Form()->PowerOnButton->isEnabled());
 
@@ -346,7 +346,7 @@ void TestRadiouStart::adapterGoneDuringTheSearchCanBeSwitchedOnLater()
     com2.setSilent(false);
     rig.box.setComPort(2, com2.slavePath());
     QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
     QVERIFY(com2.received().endsWith(PowerOnBytes() + TuneBytes(300)));
 }
 
@@ -373,7 +373,7 @@ void TestRadiouStart::failedPowerOnEndsSwitchedOff()
 
     QCOMPARE(rig.messages.shown.size(), 2); // the logo, then no adapter
     QCOMPARE(rig.messages.shown[1].text, LoadStr(1));
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
     QVERIFY(!form.VarnelRadio->Power());
     QCOMPARE(form.VarnelRadio->Port(), uint8_t(2));
     QVERIFY(form.Form()->PowerOnButton->isEnabled());
@@ -385,7 +385,7 @@ void TestRadiouStart::failedPowerOnEndsSwitchedOff()
     com2.setSilent(false);
     com2.clearLog();
     QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
     QCOMPARE(com2.received(), PowerOnBytes() + TuneBytes(300));
     QVERIFY(form.Form()->PowerOffButton->isEnabled());
 }
@@ -407,7 +407,7 @@ void TestRadiouStart::powerOffSavesTheChannelFirst()
     QTRY_COMPARE(initWhenSwitchedOff, QStringLiteral("310"));
 
     QVERIFY(com2.received().endsWith(PowerOffBytes()));
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
     QCOMPARE(form.Form()->StereoLabel->text(), QStringLiteral("Power Off"));
     QCOMPARE(textColor(form.Form()->StereoLabel), QColor(Qt::white));
     QCOMPARE(form.SmallForm->StereoLabel->text(), QStringLiteral("Power Off"));
@@ -431,11 +431,11 @@ void TestRadiouStart::powerOffWhilePlayingKeepsPowerOnDisabled()
     rig.adapter(2);
     TMainForm& form = rig.start();
     // A playback switches the receiver off and wants it back only when it ends.
-    Radiou.MediaState = btPlay;
+    form.Radiou.MediaState = btPlay;
     form.PowerOffButtonClick(&form);
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
     QVERIFY(!form.Form()->PowerOnButton->isEnabled());
-    Radiou.MediaState = btStop;
+    form.Radiou.MediaState = btStop;
 }
 
 void TestRadiouStart::closeWritesTheSessionAndKeepsTheTestFile()
@@ -493,7 +493,7 @@ void TestRadiouStart::savedChannelSurvivesARunWithoutTheAdapter()
     }
     rig.writeRadioIni(QStringLiteral("[Basic]\nPort=2\nInit=492\n"));
     rig.start();
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!rig.form().Radiou.RadioOn);
     QCOMPARE(rig.messagesBesidesTheLogo(), QStringList{LoadStr(1)});
     const bool closed = rig.close();
     if (holder >= 0)
@@ -536,8 +536,8 @@ void TestRadiouStart::miniatureWindowFirst()
     bool radioWasOn = false;
     bool mainWasOnScreen = true;
     QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
-        smallShown = Radiou.SmallShown;
-        radioWasOn = Radiou.RadioOn;
+        smallShown = rig.form().Radiou.SmallShown;
+        radioWasOn = rig.form().Radiou.RadioOn;
         mainWasOnScreen = rig.form().windowHandle() && rig.form().windowHandle()->isVisible();
         small->RestoreBtnClick();
     });
@@ -549,7 +549,7 @@ void TestRadiouStart::miniatureWindowFirst()
         QVERIFY(radioWasOn);
         QVERIFY(!mainWasOnScreen);
     }
-    QVERIFY(!Radiou.SmallShown);
+    QVERIFY(!form.Radiou.SmallShown);
     QVERIFY(form.isVisible());
 }
 
@@ -571,7 +571,7 @@ void TestRadiouStart::minimiseShowsTheMiniatureWindow()
     bool mainHidden = false;
     bool restored = false;
     QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
-        mainHidden = !form.isVisible() && Radiou.SmallShown;
+        mainHidden = !form.isVisible() && form.Radiou.SmallShown;
         restored = true;
         small->RestoreBtnClick();
     });
@@ -583,7 +583,7 @@ void TestRadiouStart::minimiseShowsTheMiniatureWindow()
     delete watch;
 
     QVERIFY(mainHidden);
-    QVERIFY(!Radiou.SmallShown);
+    QVERIFY(!form.Radiou.SmallShown);
     QVERIFY(!form.isMinimized()); // never iconised
 }
 
@@ -599,10 +599,10 @@ void TestRadiouStart::brokenSettingsFileStillStarts()
     file.close();
 
     TMainForm& form = rig.start();
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
     QCOMPARE(form.VarnelRadio->Port(), uint8_t(2));
-    QCOMPARE(Radiou.Page, int16_t(1));
-    QVERIFY(Radiou.ShowAliasFlag);
+    QCOMPARE(form.Radiou.Page, int16_t(1));
+    QVERIFY(form.Radiou.ShowAliasFlag);
     QCOMPARE(rig.adapter(2).received(), PowerOnBytes() + TuneBytes(220));
     QCOMPARE(rig.radioIniValue("Basic", "Unrelated"), QStringLiteral("keep me"));
     QCOMPARE(rig.radioIniValue("Mystery", "Key"), QStringLiteral("value"));

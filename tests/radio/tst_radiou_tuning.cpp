@@ -94,7 +94,7 @@ void TestRadiouTuning::stepButtonRepeatsOnlyWhenHeld()
         QCOMPARE(tunes[i], int16_t(301 + i));
     if (tunes.size() > 1)
         QVERIFY(tuneTicks[1] - tuneTicks[0] >= 800);
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(form.Radiou.BusyState, Busy::Idle);
     QCOMPARE(form.VarnelRadio->Channel(), int16_t(300 + tunes.size()));
 }
 
@@ -152,7 +152,7 @@ void TestRadiouTuning::muteRampHidesTheFrequencyChange()
     // The mixer panel does not follow the ramp's own changes, and follows again after it.
     for (const auto& w : line)
         QVERIFY(w.eventsMuted);
-    QVERIFY(!Radiou.MixerEventsMuted);
+    QVERIFY(!form.Radiou.MixerEventsMuted);
 }
 
 void TestRadiouTuning::powerOnIsHeardOnlyAtFullVolume()
@@ -187,9 +187,9 @@ void TestRadiouTuning::powerOffDuringAHeldStepEndsIt()
     rig.clock.After(1000, [&] { form.PowerOffButtonClick(&form); });
     holdButton(rig, form.Form()->ForwardButton, 3000);
 
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
-    QVERIFY(!Radiou.FwdHeld);
-    QVERIFY(!Radiou.RadioOn);
+    QCOMPARE(form.Radiou.BusyState, Busy::Idle);
+    QVERIFY(!form.Radiou.FwdHeld);
+    QVERIFY(!form.Radiou.RadioOn);
     QVERIFY(com2.received().endsWith(PowerOffBytes()));
 }
 
@@ -207,7 +207,7 @@ void TestRadiouTuning::nestedMuteRampsLeaveTheRadioAudible()
     form.AfterRadioFreqChange();
     QCOMPARE(rig.mixer.values(rig.lineMute).front(), 0);
     QCOMPARE(rig.mixer.values(rig.lineVolume).front(), 40000);
-    QVERIFY(!Radiou.MixerEventsMuted);
+    QVERIFY(!form.Radiou.MixerEventsMuted);
 }
 
 void TestRadiouTuning::closeDuringAHeldStepEndsTheStep()
@@ -222,8 +222,8 @@ void TestRadiouTuning::closeDuringAHeldStepEndsTheStep()
     QTest::mousePress(form.Form()->ForwardButton, Qt::LeftButton);
 
     QVERIFY(closed);
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
-    QVERIFY(!Radiou.FwdHeld);
+    QCOMPARE(form.Radiou.BusyState, Busy::Idle);
+    QVERIFY(!form.Radiou.FwdHeld);
     QVERIFY(form.SmallForm); // still there for anything the loop wrote on its way out
 }
 
@@ -264,7 +264,7 @@ void TestRadiouTuning::scanEndsOnTheMiddleOfTheStation()
     QCOMPARE(form.VarnelRadio->Channel(), int16_t(492));
     QCOMPARE(form.Form()->FreqLED->Caption(), QStringLiteral("100.60"));
     QVERIFY(!form.Form()->ForwardScanButton->isChecked());
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(form.Radiou.BusyState, Busy::Idle);
     QCOMPARE(com2.model().channel(), int16_t(492));
 }
 
@@ -312,7 +312,7 @@ void TestRadiouTuning::commandsDuringAScan()
         at += 10;
     }
     bool scanDownRan = false;
-    rig.onTune = [&](int16_t) { scanDownRan = scanDownRan || Radiou.BusyState == cmdScanDown; };
+    rig.onTune = [&](int16_t) { scanDownRan = scanDownRan || form.Radiou.BusyState == Busy::ScanDown; };
     QTest::mouseClick(ui->ForwardScanButton, Qt::LeftButton);
     // The scan has stopped; the deferred command waits for the idle hook.
     const int16_t stoppedAt = form.VarnelRadio->Channel();
@@ -324,19 +324,19 @@ void TestRadiouTuning::commandsDuringAScan()
     spin(200);
 
     const QList<int16_t> after = rig.tunes(2).mid(tunesAtStop);
-    QCOMPARE(Radiou.PendingCommand, uint8_t(0));
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(form.Radiou.PendingCommand, Deferred::None);
+    QCOMPARE(form.Radiou.BusyState, Busy::Idle);
     if (then == QLatin1String("preset")) {
         QVERIFY(!after.isEmpty());
         QCOMPARE(after.last(), int16_t(460));
         QVERIFY(ui->RadioButton3->isChecked());
-        QVERIFY(Radiou.RadioOn);
+        QVERIFY(form.Radiou.RadioOn);
     } else if (then == QLatin1String("off")) {
         QVERIFY(after.isEmpty());
-        QVERIFY(!Radiou.RadioOn);
+        QVERIFY(!form.Radiou.RadioOn);
     } else if (then == QLatin1String("nothing")) {
         QVERIFY(after.isEmpty());
-        QVERIFY(Radiou.RadioOn);
+        QVERIFY(form.Radiou.RadioOn);
     } else if (then == QLatin1String("scan down")) {
         QVERIFY(scanDownRan);
         QVERIFY(!after.isEmpty());
@@ -372,7 +372,7 @@ void TestRadiouTuning::dialogDuringAScanOpensOnceItHasUnwound()
     bool lineMuted = true;
     QPointer<QTimer> watch = whenModal<QDialog>([&](QDialog* dialog) {
         opened = true;
-        scanRunning = Radiou.BusyState != 0;
+        scanRunning = form.Radiou.BusyState != Busy::Idle;
         lineMuted = form.RadioOutVolumeMixer->GetMute();
         dialog->reject();
     });
@@ -394,10 +394,10 @@ void TestRadiouTuning::dialogDuringAScanOpensOnceItHasUnwound()
     QVERIFY(opened);
     QVERIFY2(!scanRunning, "the dialog opened inside the scan");
     QVERIFY2(!lineMuted, "the radio line was still muted");
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
     // The scan did not go on after the dialog.
     QCOMPARE(form.VarnelRadio->Channel(), reached);
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(form.Radiou.BusyState, Busy::Idle);
 }
 
 void TestRadiouTuning::sliderDuringAScanMovesTheScan()
@@ -489,11 +489,11 @@ void TestRadiouTuning::powerOnPressesWhileSwitchingOnAreIgnored()
     QTest::mouseClick(powerOn, Qt::LeftButton);
     QCOMPARE(pressed, 29);
 
-    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList{Radiou.NoAdapterText});
+    QCOMPARE(rig.messagesBesidesTheLogo(), QStringList{form.Radiou.NoAdapterText});
     // One search: each port is probed once; the configured one also had the switching on.
     for (int n = 1; n <= 4; ++n)
         QCOMPARE(ports[n - 1]->received().count(PowerOnBytes()), n == 2 ? 2 : 1);
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
     QVERIFY(powerOn->isEnabled());
 }
 
@@ -508,15 +508,15 @@ void TestRadiouTuning::focusPassesBetweenThePowerButtons()
     QApplication::setActiveWindow(&form);
     QPushButton* powerOn = form.Form()->PowerOnButton;
     QPushButton* powerOff = form.Form()->PowerOffButton;
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
     powerOff->setFocus(Qt::TabFocusReason);
 
     for (int round = 0; round < 2; ++round) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QVERIFY(!Radiou.RadioOn);
+        QVERIFY(!form.Radiou.RadioOn);
         QCOMPARE(QApplication::focusWidget(), powerOn);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QVERIFY(Radiou.RadioOn);
+        QVERIFY(form.Radiou.RadioOn);
         QCOMPARE(QApplication::focusWidget(), powerOff);
     }
     QVERIFY(com2.received().endsWith(PowerOnBytes() + TuneBytes(form.VarnelRadio->Channel())));
@@ -538,18 +538,18 @@ void TestRadiouTuning::adapterGoneDuringAScan()
     QTest::mouseClick(form.Form()->ForwardScanButton, Qt::LeftButton);
     rig.onTune = nullptr;
     QVERIFY(rig.clock.Ticks() - started < 1000);
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(form.Radiou.BusyState, Busy::Idle);
     QVERIFY(!form.Form()->ForwardScanButton->isChecked());
     QVERIFY(!form.VarnelRadio->TakeLastError().isEmpty());
 
     // Still usable: switched off, and on again once the adapter is back.
     QTest::mouseClick(form.Form()->PowerOffButton, Qt::LeftButton);
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
     QVERIFY(com2.restart());
     com2.clearLog();
     rig.box.setComPort(2, com2.slavePath());
     QTest::mouseClick(form.Form()->PowerOnButton, Qt::LeftButton);
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(form.Radiou.RadioOn);
     QCOMPARE(com2.received(), PowerOnBytes() + TuneBytes(form.VarnelRadio->Channel()));
 }
 
@@ -582,7 +582,7 @@ void TestRadiouTuning::inputIsDroppedWhileAPresetIsTuned()
     QCOMPARE(probe.leftPresses, 0);
     QCOMPARE(probe.keys, 0);
     QCOMPARE(probe.rightPresses, 1);
-    QVERIFY(!Radiou.TuningPreset);
+    QVERIFY(!form.Radiou.TuningPreset);
 }
 
 QTEST_MAIN(TestRadiouTuning)

@@ -111,7 +111,7 @@ void TestRecorder::freshWorkingFileIsInert()
     QCOMPARE(ui->MediaCur->text(), QStringLiteral("  0:00.00"));
     QCOMPARE(player(rig)->FileName(), QStringLiteral("c:\\tolmar.~av"));
     QCOMPARE(QFileInfo(rig.box.driveC() + QStringLiteral("/tolmar.~av")).size(), 48);
-    QCOMPARE(Radiou.CassetteState, uint8_t(0));
+    QCOMPARE(form.Radiou.CassetteState, uint8_t(0));
     sim.clearLog();
     const int16_t reels = ui->Animated2->Frame();
 
@@ -119,7 +119,7 @@ void TestRecorder::freshWorkingFileIsInert()
     QCOMPARE(ui->MediaTrack->Maximum(), 1);
     QVERIFY(!form.Recorder().MediaTimer->Running());
     QVERIFY(!lampsBlink(form));
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(enabled(rig, btPlay) && enabled(rig, btRecord) && !enabled(rig, btStop));
     press(form, btNext);
     press(form, btPrev);
@@ -161,7 +161,7 @@ void TestRecorder::playbackSwitchesTheReceiverOffAndBack()
     };
 
     press(form, btPlay);
-    QCOMPARE(Radiou.MediaState, uint8_t(btPlay));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btPlay));
     QVERIFY(rig.waveBackend(1).isPlaying());
     QVERIFY(!ui->PowerOnButton->isEnabled());
     QVERIFY(lampsBlink(form));
@@ -179,7 +179,7 @@ void TestRecorder::playbackSwitchesTheReceiverOffAndBack()
         press(form, btStop);
     else
         rig.clock.Advance(1100);
-    QTRY_COMPARE(Radiou.MediaState, uint8_t(btStop));
+    QTRY_COMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!rig.waveBackend(1).isPlaying());
     QVERIFY(!lampsBlink(form));
     QVERIFY(!form.Recorder().MediaTimer->Running());
@@ -225,9 +225,9 @@ void TestRecorder::recordingLeavesTheReceiverAsItIs()
     sim.clearLog();
 
     press(form, btRecord);
-    QCOMPARE(Radiou.MediaState, uint8_t(btRecord));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btRecord));
     QVERIFY(rig.waveBackend(1).isRecording());
-    QVERIFY(Radiou.DataChanged);
+    QVERIFY(form.Radiou.DataChanged);
     QVERIFY(!ui->MediaTrack->isEnabled());
     QVERIFY(!(receiverOn ? ui->PowerOffButton : ui->PowerOnButton)->isEnabled());
     for (TLRGauge* bar : bars)
@@ -241,7 +241,7 @@ void TestRecorder::recordingLeavesTheReceiverAsItIs()
     rig.clock.Advance(600);
     press(form, btNext);
     press(form, btPrev);
-    QCOMPARE(Radiou.MediaState, uint8_t(btRecord));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btRecord));
     QVERIFY(rig.waveBackend(1).isRecording());
     QVERIFY(enabled(rig, btStop) && !enabled(rig, btPlay));
     rig.clock.Advance(400);
@@ -250,7 +250,7 @@ void TestRecorder::recordingLeavesTheReceiverAsItIs()
 
     press(form, btStop);
     QCOMPARE(ui->MediaLen->text(), QStringLiteral("  0:01.00"));
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QCOMPARE(player(rig)->Length(), 1000);
     QCOMPARE(ui->MediaTrack->Maximum(), 1000);
     QCOMPARE(ui->MediaTrack->Value(), 0);
@@ -262,7 +262,7 @@ void TestRecorder::recordingLeavesTheReceiverAsItIs()
         QCOMPARE(ui->Light->Frame(), int16_t(1));
     QVERIFY(sim.received().isEmpty());
     QCOMPARE(form.VarnelRadio->Power(), receiverOn);
-    QVERIFY(Radiou.DataChanged);
+    QVERIFY(form.Radiou.DataChanged);
 }
 
 void TestRecorder::lampsShowTheReceiverWhenTheBlinkingStops_data()
@@ -298,7 +298,7 @@ void TestRecorder::lampsShowTheReceiverWhenTheBlinkingStops()
     sim.setSilent(adapterSilentAtTheEnd);
 
     press(form, btStop);
-    QTRY_COMPARE(Radiou.MediaState, uint8_t(btStop));
+    QTRY_COMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QCOMPARE(form.VarnelRadio->Power(), lit);
     for (TAnimated* lamp : lamps) {
         QVERIFY(!lamp->Play());
@@ -360,11 +360,11 @@ void TestRecorder::focusLeavesAPowerButtonThatGoesDisabled()
     QCOMPARE(QApplication::focusWidget(), power);
 
     press(form, button);
-    QCOMPARE(Radiou.MediaState, uint8_t(button));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(button));
     QVERIFY(!ui->PowerOnButton->isEnabled() && !ui->PowerOffButton->isEnabled());
     QCOMPARE(QApplication::focusWidget(), nullptr);
     press(form, btStop);
-    QTRY_COMPARE(Radiou.MediaState, uint8_t(btStop));
+    QTRY_COMPARE(form.Radiou.MediaState, uint8_t(btStop));
 }
 
 void TestRecorder::skipsWhileIdle_data()
@@ -391,11 +391,11 @@ void TestRecorder::skipsWhileIdle()
     for (QChar c : presses)
         press(form, c == QLatin1Char('N') ? btNext : btPrev);
     QCOMPARE(form.Form()->MediaCur->text(), shown);
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!rig.waveBackend(1).isPlaying());
     QVERIFY(sim.received().isEmpty());
     // The door shut for the skip; the reels spun and stand still.
-    QCOMPARE(Radiou.CassetteState, uint8_t(1));
+    QCOMPARE(form.Radiou.CassetteState, uint8_t(1));
     QVERIFY(!form.Form()->Animated2->Play());
 }
 
@@ -419,8 +419,8 @@ void TestRecorder::nextWhilePlaying()
     sim.clearLog();
 
     press(form, btNext);
-    QCOMPARE(Radiou.MediaState, uint8_t(btNext));
-    QTRY_COMPARE(Radiou.MediaState, uint8_t(btPlay));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btNext));
+    QTRY_COMPARE(form.Radiou.MediaState, uint8_t(btPlay));
     QVERIFY(rig.waveBackend(1).isPlaying());
     QCOMPARE(position(rig), resumedAt);
     QVERIFY(lampsBlink(form));
@@ -450,7 +450,7 @@ void TestRecorder::dragWhileIdleSeeksAtTheRelease()
     const int32_t released = track->Value();
     release(track, at);
     QCOMPARE(position(rig), released);
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!rig.waveBackend(1).isPlaying());
 }
 
@@ -470,25 +470,25 @@ void TestRecorder::dragWhilePlayingResumesAtTheRelease()
     at += QPoint(40, 0);
     moveTo(track, at);
     QVERIFY(!rig.waveBackend(1).isPlaying());
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
-    QCOMPARE(Radiou.DragState, uint8_t(btPlay));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.DragState, uint8_t(btPlay));
     QVERIFY(!lampsBlink(form));
     QCOMPARE(ui->Light->Frame(), int16_t(0));
     at += QPoint(10, 0);
     moveTo(track, at);
     // The stop's notice is no end of the playback.
     QTest::qWait(20);
-    QCOMPARE(Radiou.DragState, uint8_t(btPlay));
+    QCOMPARE(form.Radiou.DragState, uint8_t(btPlay));
     const int32_t released = track->Value();
     release(track, at);
 
-    QCOMPARE(Radiou.MediaState, uint8_t(btPlay));
-    QCOMPARE(Radiou.DragState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btPlay));
+    QCOMPARE(form.Radiou.DragState, uint8_t(btStop));
     QVERIFY(rig.waveBackend(1).isPlaying());
     QCOMPARE(position(rig), released);
     QVERIFY(lampsBlink(form));
     QTest::qWait(20);
-    QCOMPARE(Radiou.MediaState, uint8_t(btPlay));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btPlay));
     QVERIFY(sim.received().isEmpty());
     QVERIFY(!form.VarnelRadio->Power());
 }
@@ -514,11 +514,11 @@ void TestRecorder::failedDeviceTestCancelsThePress()
     QCOMPARE(rig.messages.shown.size(), 1);
     QCOMPARE(rig.messages.shown[0].text, QStringLiteral("X"));
     QCOMPARE(rig.messages.shown[0].type, plat::TMsgDlgType::mtInformation);
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!rig.waveBackend(1).isPlaying() && !rig.waveBackend(1).isRecording());
     QVERIFY(enabled(rig, btPlay) && enabled(rig, btRecord) && !enabled(rig, btStop));
     QVERIFY(!form.Recorder().MediaTimer->Running());
-    QVERIFY(!Radiou.DataChanged);
+    QVERIFY(!form.Radiou.DataChanged);
     QVERIFY(sim.received().isEmpty());
 }
 
@@ -535,11 +535,11 @@ void TestRecorder::failedDeviceTestOnAResumeEndsThePlayback()
     press(form, btNext);
     QTRY_COMPARE(rig.messages.shown.size(), 1);
     QCOMPARE(rig.messages.shown[0].text, QStringLiteral("X"));
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!rig.waveBackend(1).isPlaying());
     QVERIFY(!lampsBlink(form));
     QVERIFY(!form.Recorder().MediaTimer->Running());
-    QVERIFY(!Radiou.ResumePlay);
+    QVERIFY(!form.Radiou.ResumePlay);
     QCOMPARE(sim.received(), PowerOnBytes() + TuneBytes(kInit));
     QVERIFY(enabled(rig, btPlay));
 }
@@ -558,10 +558,10 @@ void TestRecorder::closedDeviceTestPlayerShowsTheError()
         QCOMPARE(rig.messages.shown.size(), 1);
         QCOMPARE(rig.messages.shown[0].text, QStringLiteral("The media player is not open."));
         QCOMPARE(rig.messages.shown[0].type, plat::TMsgDlgType::mtError);
-        QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+        QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
         QVERIFY(enabled(rig, btPlay) && enabled(rig, btRecord));
     }
-    QVERIFY(!Radiou.DataChanged);
+    QVERIFY(!form.Radiou.DataChanged);
     QVERIFY(sim.received().isEmpty());
 }
 
@@ -577,13 +577,13 @@ void TestRecorder::newRightAfterASkipEndsThePlayback()
     // The skip's notice is still queued when New closes the player.
     press(form, btNext);
     form.New1Click();
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!lampsBlink(form));
     QVERIFY(!form.Recorder().MediaTimer->Running());
     QCOMPARE(sim.received(), PowerOnBytes() + TuneBytes(kInit));
     rig.clock.Advance(1000);
     QTest::qWait(20);
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(rig.messages.shown.isEmpty());
     QCOMPARE(player(rig)->FileName(), QStringLiteral("c:\\tolmar.~av"));
 }
@@ -609,7 +609,7 @@ void TestRecorder::lateNoticeOfAStoppedRunLeavesTheNextOne()
     press(form, btStop);
     press(form, second);
     rig.clock.Advance(500);
-    QCOMPARE(Radiou.MediaState, uint8_t(second));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(second));
     QVERIFY(second == btPlay ? rig.waveBackend(1).isPlaying() : rig.waveBackend(1).isRecording());
 }
 
@@ -651,12 +651,12 @@ void TestRecorder::pressDuringAScanRunsAfterIt()
     });
     QTest::mouseClick(ui->ForwardScanButton, Qt::LeftButton);
     // The scan has stopped; the press waits for the idle hook.
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
-    QCOMPARE(Radiou.PendingCommand, uint8_t(cmdMediaButton));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.PendingCommand, Deferred::MediaButton);
     QVERIFY(!rig.waveBackend(1).isPlaying());
     spin(200);
-    QCOMPARE(Radiou.PendingCommand, uint8_t(0));
-    QCOMPARE(Radiou.MediaState, uint8_t(btPlay));
+    QCOMPARE(form.Radiou.PendingCommand, Deferred::None);
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btPlay));
     QVERIFY(rig.waveBackend(1).isPlaying());
     QVERIFY(!form.VarnelRadio->Power());
 }

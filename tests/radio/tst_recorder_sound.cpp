@@ -67,7 +67,7 @@ void TestRecorderSound::recordTheSinkThenPlayItBack()
     spin(500);
 
     press(form, btRecord);
-    QCOMPARE(Radiou.MediaState, uint8_t(btRecord));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btRecord));
     spin(2000);
     press(form, btStop);
     QVERIFY(rig.messages.shown.size() <= 1); // the missing logo's notice at most
@@ -83,9 +83,9 @@ void TestRecorderSound::recordTheSinkThenPlayItBack()
     // Played back, the receiver goes off and comes back on at the end.
     sim.clearLog();
     press(form, btPlay);
-    QCOMPARE(Radiou.MediaState, uint8_t(btPlay));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btPlay));
     QCOMPARE(sim.received(), PowerOffBytes());
-    QVERIFY(spinUntil([] { return Radiou.MediaState == btStop; }, 6000));
+    QVERIFY(spinUntil([&form] { return form.Radiou.MediaState == btStop; }, 6000));
     QCOMPARE(sim.received(), PowerOffBytes() + PowerOnBytes() + TuneBytes(kInit));
 }
 

@@ -123,7 +123,7 @@ void TestSetAlarm::spinBoxesWrap()
     QCOMPARE(afterShown, after);
     QCOMPARE(rig.radioIniValue("Sleep", "Hour"), QString::number(storedHour));
     QCOMPARE(rig.radioIniValue("Sleep", "Min"), QString::number(storedMin));
-    QCOMPARE(Radiou.SleepHour, int16_t(storedHour));
+    QCOMPARE(form.Radiou.SleepHour, int16_t(storedHour));
 }
 
 void TestSetAlarm::cancelWritesNothing()
@@ -139,8 +139,8 @@ void TestSetAlarm::cancelWritesNothing()
         QTest::mouseClick(dialog->Form()->BitBtn2, Qt::LeftButton);
     });
     QCOMPARE(fileBytes(rig), before);
-    QCOMPARE(Radiou.SleepHour, int16_t(22));
-    QCOMPARE(Radiou.SleepMin, int16_t(15));
+    QCOMPARE(form.Radiou.SleepHour, int16_t(22));
+    QCOMPARE(form.Radiou.SleepMin, int16_t(15));
 }
 
 void TestSetAlarm::wakeUpVariant_data()
@@ -176,7 +176,7 @@ void TestSetAlarm::wakeUpVariant()
     if (wakeUp)
         QVERIFY(recordChecked);
     // Only the wake-up dialog hands its box back to the flag.
-    QCOMPARE(Radiou.StartRecordFlag, !wakeUp);
+    QCOMPARE(form.Radiou.StartRecordFlag, !wakeUp);
     QCOMPARE(rig.radioIniValue("WakeUp", "StartRecord"), wakeUp ? QStringLiteral("0") : QStringLiteral("1"));
     QCOMPARE(rig.radioIniValue("WakeUp", "Hour"), QStringLiteral("6"));
 }

@@ -303,7 +303,7 @@ void TestSmall::powerButtonSwitches()
     QCOMPARE(sent, PowerOffBytes() + PowerOnBytes() + TuneBytes(300));
     QCOMPARE(stereoText, QStringLiteral("Power Off"));
     QCOMPARE(lamp, QList<int16_t>({0, 1}));
-    QVERIFY(Radiou.RadioOn);
+    QVERIFY(rig.form().Radiou.RadioOn);
 }
 
 void TestSmall::powerButtonDuringARecording()
@@ -312,12 +312,12 @@ void TestSmall::powerButtonDuringARecording()
     AdapterSimulator& com2 = rig.adapter(2);
     TMainForm& form = rig.start();
     recordertest::press(form, btRecord);
-    QCOMPARE(Radiou.MediaState, uint8_t(btRecord));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btRecord));
     rig.clock.Advance(500);
     bool recordingEndedFirst = false;
     com2.onExchange = [&](const AdapterModel::Exchange& exchange) {
         if (exchange.command == AdapterModel::Command::PowerOff)
-            recordingEndedFirst = Radiou.MediaState == btStop && !rig.waveBackend(1).isRecording();
+            recordingEndedFirst = form.Radiou.MediaState == btStop && !rig.waveBackend(1).isRecording();
     };
     const int from = com2.received().size();
     inMiniature(rig, [&](TSmallForm* small) { QTest::mouseClick(small->PowerBtn, Qt::LeftButton); });
@@ -327,7 +327,7 @@ void TestSmall::powerButtonDuringARecording()
     // The end of the recording brought nothing back on.
     rig.clock.Advance(2000);
     QVERIFY(!form.VarnelRadio->Power());
-    QVERIFY(!Radiou.RadioOn);
+    QVERIFY(!form.Radiou.RadioOn);
     QVERIFY(form.Form()->PowerOnButton->isEnabled());
 }
 
@@ -443,12 +443,12 @@ void TestSmall::minimiseDuringAScanWaitsForItsEnd()
     bool offByItsButton = false;
     bool onByItsButton = false;
     QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
-        scanRunning = Radiou.BusyState != 0;
+        scanRunning = form.Radiou.BusyState != Busy::Idle;
         lineMuted = form.RadioOutVolumeMixer->GetMute();
         QTest::mouseClick(small->PowerBtn, Qt::LeftButton);
-        offByItsButton = !Radiou.RadioOn && !form.VarnelRadio->Power();
+        offByItsButton = !form.Radiou.RadioOn && !form.VarnelRadio->Power();
         QTest::mouseClick(small->PowerBtn, Qt::LeftButton);
-        onByItsButton = Radiou.RadioOn && form.VarnelRadio->Lock() != NONE;
+        onByItsButton = form.Radiou.RadioOn && form.VarnelRadio->Lock() != NONE;
         small->RestoreBtnClick();
     });
     // No station anywhere: the scan runs until the minimise stops it.
@@ -463,7 +463,7 @@ void TestSmall::minimiseDuringAScanWaitsForItsEnd()
     QVERIFY2(!lineMuted, "the radio line was still muted");
     QVERIFY(offByItsButton);
     QVERIFY(onByItsButton);
-    QCOMPARE(Radiou.BusyState, uint8_t(0));
+    QCOMPARE(form.Radiou.BusyState, Busy::Idle);
     QVERIFY(!ui->ForwardScanButton->isChecked());
     QVERIFY(form.isVisible());
 }

@@ -110,7 +110,7 @@ void TestWaveFiles::saveAsksForANameOnlyForTheWorkingFile()
     RadioRig rig;
     TMainForm& form = startRig(rig);
     record(rig, 1000);
-    QVERIFY(Radiou.DataChanged);
+    QVERIFY(form.Radiou.DataChanged);
 
     // Typed without an extension: the dialog adds ".wav".
     rig.fileDialogs.answers << rig.box.root() + QStringLiteral("/take");
@@ -124,14 +124,14 @@ void TestWaveFiles::saveAsksForANameOnlyForTheWorkingFile()
     const QString saved = rig.box.root() + QStringLiteral("/take.wav");
     QCOMPARE(seconds(saved), 1.0);
     QCOMPARE(player(rig)->FileName(), plat::ToDosPath(saved));
-    QVERIFY(!Radiou.DataChanged);
+    QVERIFY(!form.Radiou.DataChanged);
 
     // Now the user's file is loaded: Save writes it without asking.
     record(rig, 500);
     form.Save1Click();
     QCOMPARE(rig.fileDialogs.shown.size(), 1);
     QCOMPARE(seconds(saved), 1.5);
-    QVERIFY(!Radiou.DataChanged);
+    QVERIFY(!form.Radiou.DataChanged);
     QVERIFY(rig.messages.shown.isEmpty());
 }
 
@@ -179,7 +179,7 @@ void TestWaveFiles::failingSaveKeepsTheRecording()
     QCOMPARE(rig.messages.shown.size(), 1);
     QCOMPARE(rig.messages.shown[0].type, plat::TMsgDlgType::mtError);
     QVERIFY(!rig.messages.shown[0].text.isEmpty());
-    QVERIFY(Radiou.DataChanged);
+    QVERIFY(form.Radiou.DataChanged);
     QCOMPARE(player(rig)->FileName(), loaded);
     QCOMPARE(player(rig)->Length(), length);
     QCOMPARE(fileBytes(target), before);
@@ -214,7 +214,7 @@ void TestWaveFiles::questionBeforeARecordingIsLost()
 
     form.New1Click();
     // The question comes after the recording has been stopped.
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!rig.waveBackend(1).isRecording());
     QVERIFY(!rig.messages.shown.isEmpty());
     QCOMPARE(rig.messages.shown[0].text, QStringLiteral("Save recorded data in the Wave Recorder?"));
@@ -222,7 +222,7 @@ void TestWaveFiles::questionBeforeARecordingIsLost()
     QCOMPARE(rig.messages.shown[0].buttons, unsigned(plat::mbYes | plat::mbNo | plat::mbCancel));
     QCOMPARE(player(rig)->FileName(), kWorking);
     if (kept) {
-        QVERIFY(Radiou.DataChanged);
+        QVERIFY(form.Radiou.DataChanged);
         QCOMPARE(player(rig)->Length(), 1000);
         // The recording is still there at the close: the same question, and the window
         // stays when it is not saved.
@@ -232,7 +232,7 @@ void TestWaveFiles::questionBeforeARecordingIsLost()
         QCOMPARE(player(rig)->FileName(), kWorking);
         QCOMPARE(player(rig)->Length(), 1000);
     } else {
-        QVERIFY(!Radiou.DataChanged);
+        QVERIFY(!form.Radiou.DataChanged);
         QCOMPARE(player(rig)->Length(), 0);
         QCOMPARE(fileBytes(workingHostPath(rig)).size(), 48);
     }
@@ -262,7 +262,7 @@ void TestWaveFiles::openLoadsAFileAndShutsTheDoor()
         QVERIFY(QFile::link(file, link));
         file = link;
     }
-    QCOMPARE(Radiou.CassetteState, uint8_t(0));
+    QCOMPARE(form.Radiou.CassetteState, uint8_t(0));
     if (chosen)
         rig.fileDialogs.answers << file;
     form.Open1Click();
@@ -275,7 +275,7 @@ void TestWaveFiles::openLoadsAFileAndShutsTheDoor()
     // The slider holds a maximum of at least 1.
     QCOMPARE(form.Form()->MediaTrack->Maximum(), chosen ? 2000 : 1);
     QCOMPARE(player(rig)->FileName(), chosen ? plat::ToDosPath(file) : kWorking);
-    QCOMPARE(Radiou.CassetteState, uint8_t(1));
+    QCOMPARE(form.Radiou.CassetteState, uint8_t(1));
     QCOMPARE(form.Form()->Animated1->Frame(), int16_t(3));
     QVERIFY(enabled(rig, btPlay) && enabled(rig, btRecord));
     QVERIFY(rig.messages.shown.isEmpty());
@@ -319,8 +319,8 @@ void TestWaveFiles::openRefusesBrokenFiles()
     QVERIFY2(rig.messages.shown[0].text.contains(reason), qPrintable(rig.messages.shown[0].text));
     QCOMPARE(player(rig)->FileName(), kWorking);
     QVERIFY(player(rig)->Mode() != TMPModes::mpNotReady);
-    QCOMPARE(Radiou.CassetteState, uint8_t(0));
-    QVERIFY(!Radiou.DataChanged);
+    QCOMPARE(rig.form().Radiou.CassetteState, uint8_t(0));
+    QVERIFY(!rig.form().Radiou.DataChanged);
     QCOMPARE(fileBytes(rig.box.inWindowsDir(QStringLiteral("radio.ini"))), ini);
 }
 
@@ -339,7 +339,7 @@ void TestWaveFiles::workingFileThatCannotBeMadeLeavesTheRecorderInert()
     QCOMPARE(player(rig)->EnabledButtons(), TButtonSet{});
     for (TMPBtnType button : {btPlay, btRecord, btNext, btPrev, btStop})
         press(form, button);
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!rig.waveBackend(1).isPlaying() && !rig.waveBackend(1).isRecording());
     rig.clock.Advance(500);
     QCOMPARE(rig.messages.shown.size(), 1);
@@ -471,7 +471,7 @@ void TestWaveFiles::ownFilesAndFilesOnNoDriveAreRefused()
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(fileBytes(workingHostPath(rig)).size(), 48);
     if (!open) {
-        QVERIFY(Radiou.DataChanged);
+        QVERIFY(form.Radiou.DataChanged);
         QCOMPARE(player(rig)->Length(), 500);
     }
 }
@@ -514,7 +514,7 @@ void TestWaveFiles::formatDialogFollowsEveryClick()
     QCOMPARE(line2, QStringLiteral("The free disk space can record %1 secs.").arg(kFree / bytes));
     // Cancel changes nothing and lets the player play on.
     QCOMPARE(fileBytes(rig.box.inWindowsDir(QStringLiteral("radio.ini"))), ini);
-    QCOMPARE(Radiou.MediaState, uint8_t(btPlay));
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btPlay));
     QCOMPARE(form.Wave1->Vchannel(), int16_t(2));
 }
 
@@ -558,7 +558,7 @@ void TestWaveFiles::formatDialogOkRecreatesTheWorkingFile()
     QCOMPARE(rig.radioIniValue(QStringLiteral("Recorder"), QStringLiteral("SampleBits")), bits);
     QCOMPARE(player(rig)->FileName(), kWorking);
     QCOMPARE(player(rig)->Length(), 0);
-    QCOMPARE(Radiou.CassetteState, uint8_t(0));
+    QCOMPARE(rig.form().Radiou.CassetteState, uint8_t(0));
     const QString working = workingHostPath(rig);
     QCOMPARE(fileBytes(working).size(), 48);
     QCOMPARE(soxi(QStringLiteral("-c"), working), channels);
@@ -579,8 +579,8 @@ void TestWaveFiles::formatDialogOkThenCancelAtTheQuestionOnlyStops()
         QTest::mouseClick(dialog->Form()->OKBtn, Qt::LeftButton);
     });
     QCOMPARE(rig.messages.shown.size(), 1);
-    QCOMPARE(Radiou.MediaState, uint8_t(btStop));
-    QVERIFY(Radiou.DataChanged);
+    QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
+    QVERIFY(form.Radiou.DataChanged);
     QCOMPARE(player(rig)->Length(), 1000);
     QCOMPARE(form.Wave1->Vchannel(), int16_t(1));
     QCOMPARE(fileBytes(rig.box.inWindowsDir(QStringLiteral("radio.ini"))), ini);
