@@ -116,7 +116,16 @@ private:
     AlarmClock& mClock;
 };
 
-AlarmClock::AlarmClock(TMainForm& form) : QObject(&form), mForm(form) {}
+AlarmClock::AlarmClock(TMainForm& form) : QObject(&form), mForm(form)
+{
+    Ui::TMainForm* ui = form.Form();
+    form.SysTimer->OnTimer = [this](QObject*) { SysTimerTimer(); };
+    connect(ui->SleepEnabled, &QAction::triggered, this, [this] { SleepEnabledClick(); });
+    connect(ui->WakeUpEnabled, &QAction::triggered, this, [this] { WakeUpEnabledClick(); });
+    connect(ui->N24HourFormat1, &QAction::triggered, this, [this] { N24HourFormat1Click(); });
+    connect(ui->SleepButton, &QPushButton::clicked, this, [this] { SleepButtonClick(); });
+    connect(ui->WakeUpButton, &QPushButton::clicked, this, [this] { WakeUpButtonClick(); });
+}
 
 TSplashForm* AlarmClock::SplashForm() const
 {
@@ -132,9 +141,9 @@ void AlarmClock::SysTimerTimer()
     const int minute = now.minute();
     // The sleep alarm first: with both in one minute the receiver ends up on.
     testAlarm(Radiou.SleepEnabledFlag, Radiou.SleepHour, Radiou.SleepMin, hour, minute, Radiou.SleepFired,
-              [this] { mForm.DoSleep(); });
+              [this] { DoSleep(); });
     testAlarm(Radiou.WakeUpEnabledFlag, Radiou.WakeHour, Radiou.WakeMin, hour, minute, Radiou.WakeFired,
-              [this] { mForm.DoWakeUp(); });
+              [this] { DoWakeUp(); });
     if (ui->HintFreq->isVisible() && !ui->SliderX1->Dragging)
         ui->HintFreq->hide();
     if (mForm.VarnelRadio->Power())
@@ -187,11 +196,15 @@ void AlarmClock::N24HourFormat1Click()
 
 void AlarmClock::SleepButtonClick()
 {
+    if (mForm.PutOffDuringScan([this] { SleepButtonClick(); }))
+        return;
     alarmDialog(kSleepSection);
 }
 
 void AlarmClock::WakeUpButtonClick()
 {
+    if (mForm.PutOffDuringScan([this] { WakeUpButtonClick(); }))
+        return;
     alarmDialog(kWakeUpSection);
 }
 

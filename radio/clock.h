@@ -26,12 +26,14 @@ void PressIgnoringErrors(TMediaPlayer& player, TMPBtnType button);
 // The main window's sense of time: the clock text of every tick, the sleep and wake-up
 // alarms with their switches and dialog, the 12/24-hour choice, and the two actions that
 // switch the receiver while the program keeps running. Its state lives in the shared
-// record (the alarm times, flags and fired marks); the main window's handlers call in
-// here, and the actions call back into the main window's power and recorder handlers.
+// record (the alarm times and flags); the tick, the menu's switches and the two alarm
+// buttons connect to it, and the actions call back into the main window's power handlers
+// and press the recorder's buttons.
 class AlarmClock : public QObject
 {
     Q_OBJECT
 public:
+    // Connects the tick, the alarm switches and buttons and the 12/24-hour item.
     explicit AlarmClock(TMainForm& form);
 
     void SysTimerTimer();

@@ -232,12 +232,6 @@ void TMainForm::connectHandlers()
     connect(ui->ShowStationName, &QAction::triggered, this, [this] { ShowStationNameClick(); });
     connect(ui->Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
     connect(ui->TurnOffRadioOnExit1, &QAction::triggered, this, [this] { TurnOffRadioOnExit1Click(); });
-    SysTimer->OnTimer = [this](QObject*) { SysTimerTimer(); };
-    connect(ui->SleepEnabled, &QAction::triggered, this, [this] { SleepEnabledClick(); });
-    connect(ui->WakeUpEnabled, &QAction::triggered, this, [this] { WakeUpEnabledClick(); });
-    connect(ui->N24HourFormat1, &QAction::triggered, this, [this] { N24HourFormat1Click(); });
-    connect(ui->SleepButton, &QPushButton::clicked, this, [this] { SleepButtonClick(); });
-    connect(ui->WakeUpButton, &QPushButton::clicked, this, [this] { WakeUpButtonClick(); });
     connect(ui->Contents1, &QAction::triggered, this, [this] { Contents1Click(); });
     connect(ui->About1, &QAction::triggered, this, [this] { About1Click(); });
 }
@@ -279,9 +273,9 @@ void TMainForm::FormCreate()
     loadLogo();
     LoadSettings();
 
-    Radiou.SystemDrive = GetSystemDrive();
+    Radiou.SystemDrive = mWaveFiles->GetSystemDrive();
     mWaveFiles->StartFreeGauge();
-    ShowFreeSpace();
+    mWaveFiles->ShowFreeSpace();
     ui->CurrentTime->setText(TimeToStr(plat::Time()));
     ui->StereoLabel->clear();
     Radiou.CurrentPresetButton = 0;
@@ -304,7 +298,7 @@ void TMainForm::FormCreate()
         button->setCursor(hand);
 
     LoadFormTexts(this, FormTextRule::MainWindow);
-    NewWave();
+    mWaveFiles->NewWave();
     OpenMixer();
     plat::SetIdleHook([this](bool& done) { AppIdle(done); });
     plat::SetMessageHook([this](QObject* receiver, QEvent* event) { return AppMessage(receiver, event); });
@@ -424,7 +418,7 @@ bool TMainForm::FormCloseQuery()
         Radiou.PendingCommand = cmdClose;
         return false;
     }
-    if (!QueryWaveDataChanged()) {
+    if (!mWaveFiles->QueryWaveDataChanged()) {
         plat::DeclineTerminationRequest();
         return false;
     }

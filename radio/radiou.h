@@ -242,52 +242,10 @@ public:
     void VolumeIndicatorClick(QObject* Sender);
     void ShowLEDWarning();
 
-    // The recorder and player (radio/recorder.h); the idle hook, the alarms and the
-    // miniature window press its buttons through MediaPlayer1->Click.
-    void MediaPlayer1Click(QObject* Sender, TMPBtnType Button, bool& DoDefault);
-    void MediaPlayer1PostClick(QObject* Sender, TMPBtnType Button);
-    void MediaPlayer1Notify(QObject* Sender);
-    void StopPlayRecord();
-    void MediaTimerTimer(QObject* Sender);
-    void MediaTrackValueChange(QObject* Sender);
-    void MediaTrackMouseUp(QObject* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y);
-    void ShowTotalMedia();
-    void ShowCurrentMedia();
-    void WaveRecorderClick(QObject* Sender);
-    void FreeResourceClick(QObject* Sender);
-    void WaveRecorderShow();
-    void FreeResourceShow();
-    void WaveRecorder_Open();
-    void WaveRecorder_Close();
-    void WaveRecorder_Play();
-    void WaveRecorder_Stop();
-    void WaveRecorder_Prev();
-    void WaveRecorder_Next();
+    // The panels that own the recorder, its wave files and the clock with its alarms;
+    // their controls connect to them, and other units call them here.
     RecorderPanel& Recorder() const { return *mRecorder; }
-
-    // Wave files and the recording format (radio/wavefiles.h).
-    void NewWave();
-    void New1Click();
-    void Open1Click();
-    void Save1Click();
-    void SaveAs1Click();
-    void RecorderSetting1Click();
-    bool QueryWaveDataChanged();
-    int16_t GetSystemDrive();
-    void ShowFreeSpace();
     WaveFiles& Files() const { return *mWaveFiles; }
-
-    // Operations whose full behaviour other units of the program give; see the files
-    // that define them.
-    // Clock and alarms (radio/clock.h).
-    void SysTimerTimer();
-    void SleepEnabledClick();
-    void WakeUpEnabledClick();
-    void N24HourFormat1Click();
-    void SleepButtonClick();
-    void WakeUpButtonClick();
-    void DoSleep();
-    void DoWakeUp();
     AlarmClock* Clock = nullptr;
 
     // The first command-line parameter, as the start-up reads it.

@@ -8,6 +8,7 @@
 #include "radio/formtexts.h"
 #include "radio/longtime.h"
 #include "radio/presetdialog.h"
+#include "radio/recorder.h"
 #include "radio/small.h"
 #include "radio/strings.h"
 #include "radio/wavefiles.h"
@@ -132,9 +133,9 @@ void TMainForm::LoadSettings()
     }
 
     if (mSettings->ReadValue(basic, QStringLiteral("Cassette")) != 0)
-        WaveRecorderShow();
+        mRecorder->WaveRecorderShow();
     else
-        FreeResourceShow();
+        mRecorder->FreeResourceShow();
 
     const QString small = QStringLiteral("SmallForm");
     SmallX = int16_t(mSettings->ReadValue(small, QStringLiteral("X")));

@@ -15,6 +15,7 @@
 #include "radio/radiou.h"
 #include "radio/settingsfile.h"
 #include "radio/small.h"
+#include "radio/wavefiles.h"
 #include "ui_radiou.h"
 
 #include <QScopeGuard>
@@ -94,21 +95,21 @@ RecorderPanel::RecorderPanel(TMainForm& form) : QObject(&form), mForm(form)
     MediaTimer = new plat::Timer(this);
     MediaTimer->SetInterval(kMediaTimerMs);
 
-    // The main window's handlers are the entry points; other units press the buttons too.
-    player->OnClick = [&form](QObject* s, TMPBtnType b, bool& d) { form.MediaPlayer1Click(s, b, d); };
-    player->OnPostClick = [&form](QObject* s, TMPBtnType b) { form.MediaPlayer1PostClick(s, b); };
-    player->OnNotify = [&form](QObject* s) { form.MediaPlayer1Notify(s); };
-    MediaTimer->OnTimer = [&form](QObject* s) { form.MediaTimerTimer(s); };
-    ui.MediaTrack->OnValueChange = [&form](QObject* s) { form.MediaTrackValueChange(s); };
-    ui.MediaTrack->OnMouseUp = [&form](QObject* s, plat::TMouseButton b, plat::TShiftState sh, int x, int y) {
-        form.MediaTrackMouseUp(s, b, sh, x, y);
+    // Other units press the buttons too: the idle hook, the alarms, the miniature window.
+    player->OnClick = [this](QObject* s, TMPBtnType b, bool& d) { MediaPlayer1Click(s, b, d); };
+    player->OnPostClick = [this](QObject* s, TMPBtnType b) { MediaPlayer1PostClick(s, b); };
+    player->OnNotify = [this](QObject* s) { MediaPlayer1Notify(s); };
+    MediaTimer->OnTimer = [this](QObject* s) { MediaTimerTimer(s); };
+    ui.MediaTrack->OnValueChange = [this](QObject* s) { MediaTrackValueChange(s); };
+    ui.MediaTrack->OnMouseUp = [this](QObject* s, plat::TMouseButton b, plat::TShiftState sh, int x, int y) {
+        MediaTrackMouseUp(s, b, sh, x, y);
     };
-    auto waveRecorderClick = [&form](QObject* s) { form.WaveRecorderClick(s); };
+    auto waveRecorderClick = [this](QObject* s) { WaveRecorderClick(s); };
     plat::SetOnClick(ui.WaveRecorder, waveRecorderClick);
     ui.Animated1->OnClick = waveRecorderClick;
     ui.Animated2->OnClick = waveRecorderClick;
     for (QWidget* part : std::initializer_list<QWidget*>{ui.FreeResource, ui.FreeDisk, ui.FreeGauge})
-        plat::SetOnClick(part, [&form](QObject* s) { form.FreeResourceClick(s); });
+        plat::SetOnClick(part, [this](QObject* s) { FreeResourceClick(s); });
 }
 
 RecorderPanel::~RecorderPanel() = default;
@@ -390,7 +391,7 @@ void RecorderPanel::MediaTimerTimer(QObject*)
     if (Radiou.MediaState == btPlay) {
         ShowCurrentMedia();
     } else if (Radiou.MediaState == btRecord) {
-        mForm.ShowFreeSpace();
+        mForm.Files().ShowFreeSpace();
         ShowTotalMedia();
     }
 }

@@ -19,13 +19,14 @@ class TMainForm;
 // the radio and the level meter around a playback or a recording, skips and drags of the
 // position slider, the time labels, the blinking lamps and the cassette panel. Its state
 // is the recorder's part of the window's shared record (Radiou.MediaState, DragState,
-// ResumePlay, RadioWasOn, CassetteState, DataChanged), which other units read and clear;
-// the main window owns it and its handlers of the same names call in here.
+// ResumePlay, RadioWasOn, CassetteState, DataChanged), which other units read and clear.
+// The main window owns it; the recorder's controls connect to it, and the idle hook, the
+// alarms and the miniature window press its buttons through MediaPlayer1->Click.
 class RecorderPanel : public QObject
 {
     Q_OBJECT
 public:
-    // Applies the recorder controls' settings and binds their events.
+    // Applies the recorder controls' settings and connects their events to its handlers.
     explicit RecorderPanel(TMainForm& form);
     ~RecorderPanel() override;
 

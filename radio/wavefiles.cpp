@@ -78,11 +78,11 @@ WaveFiles::WaveFiles(TMainForm& form) : QObject(&form), mForm(form)
     ui.FreeGauge->setStyleSheet(QStringLiteral("QProgressBar { background: black; border: 1px solid gray; }"
                                                "QProgressBar::chunk { background: aqua; }"));
     prepareSpoolFolder(ui.MediaPlayer1);
-    connect(ui.New1, &QAction::triggered, &form, [&form] { form.New1Click(); });
-    connect(ui.Open1, &QAction::triggered, &form, [&form] { form.Open1Click(); });
-    connect(ui.Save1, &QAction::triggered, &form, [&form] { form.Save1Click(); });
-    connect(ui.SaveAs1, &QAction::triggered, &form, [&form] { form.SaveAs1Click(); });
-    connect(ui.RecorderSetting1, &QAction::triggered, &form, [&form] { form.RecorderSetting1Click(); });
+    connect(ui.New1, &QAction::triggered, this, [this] { New1Click(); });
+    connect(ui.Open1, &QAction::triggered, this, [this] { Open1Click(); });
+    connect(ui.Save1, &QAction::triggered, this, [this] { Save1Click(); });
+    connect(ui.SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
+    connect(ui.RecorderSetting1, &QAction::triggered, this, [this] { RecorderSetting1Click(); });
 }
 
 void WaveFiles::closePlayer()
@@ -120,14 +120,16 @@ void WaveFiles::NewWave()
     }
     mForm.Recorder().EnableButtons();
     ui.MediaTrack->SetMaximum(length);
-    mForm.ShowTotalMedia();
-    mForm.ShowCurrentMedia();
+    mForm.Recorder().ShowTotalMedia();
+    mForm.Recorder().ShowCurrentMedia();
     ShowFreeSpace();
-    mForm.WaveRecorder_Open();
+    mForm.Recorder().WaveRecorder_Open();
 }
 
 void WaveFiles::New1Click()
 {
+    if (mForm.PutOffDuringScan([this] { New1Click(); }))
+        return;
     if (QueryWaveDataChanged())
         NewWave();
 }
@@ -184,9 +186,11 @@ QString WaveFiles::chosenDosPath(const QString& hostPath)
 
 void WaveFiles::Open1Click()
 {
+    if (mForm.PutOffDuringScan([this] { Open1Click(); }))
+        return;
     if (!QueryWaveDataChanged())
         return;
-    mForm.WaveRecorder_Open();
+    mForm.Recorder().WaveRecorder_Open();
     const QString dosPath = execute(OpenDialog1) ? chosenDosPath(OpenDialog1.FileName) : QString();
     if (!dosPath.isEmpty()) {
         Ui::TMainForm& ui = *mForm.Form();
@@ -203,19 +207,23 @@ void WaveFiles::Open1Click()
         }
         mForm.Recorder().EnableButtons();
         ui.MediaTrack->SetMaximum(player->Length());
-        mForm.ShowTotalMedia();
-        mForm.ShowCurrentMedia();
+        mForm.Recorder().ShowTotalMedia();
+        mForm.Recorder().ShowCurrentMedia();
     }
-    mForm.WaveRecorder_Close();
+    mForm.Recorder().WaveRecorder_Close();
 }
 
 void WaveFiles::Save1Click()
 {
+    if (mForm.PutOffDuringScan([this] { Save1Click(); }))
+        return;
     save();
 }
 
 void WaveFiles::SaveAs1Click()
 {
+    if (mForm.PutOffDuringScan([this] { SaveAs1Click(); }))
+        return;
     saveAs();
 }
 
@@ -272,6 +280,8 @@ bool WaveFiles::saveTo(const QString& fileName, plat::NameMatch match)
 
 void WaveFiles::RecorderSetting1Click()
 {
+    if (mForm.PutOffDuringScan([this] { RecorderSetting1Click(); }))
+        return;
     // Owned by nobody but this call, as the application's dialogs are.
     const std::unique_ptr<TWaveFormatDlg> dialog = std::make_unique<TWaveFormatDlg>();
     WaveFormatDlg = dialog.get();

@@ -20,12 +20,13 @@ inline const QString kDeviceTestFile = QStringLiteral("c:\\temp.~av");
 // The wave files the recorder holds: the working file that takes a new recording, the
 // user's files opened and saved from the menu "WaveFile", the question before an
 // unsaved recording would be lost, the recording format and the free space of the
-// system drive. The main window owns it; its handlers of the same names call in here.
+// system drive. The main window owns it; the menu's items connect to it. A menu command
+// that arrives while a scan runs is put off until the scan has unwound.
 class WaveFiles : public QObject
 {
     Q_OBJECT
 public:
-    // Binds the menu items and gives the player its spool on drive C:.
+    // Connects the menu items and gives the player its spool on drive C:.
     explicit WaveFiles(TMainForm& form);
 
     void NewWave();

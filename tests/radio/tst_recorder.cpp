@@ -322,7 +322,7 @@ void TestRecorder::recordingIsAppendedAtTheEnd()
 
     const QString saved = rig.box.root() + QStringLiteral("/saved.wav");
     rig.fileDialogs.answers << saved;
-    form.SaveAs1Click();
+    form.Files().SaveAs1Click();
     QString error;
     const QByteArray data = ReadWavData(saved, error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -576,7 +576,7 @@ void TestRecorder::newRightAfterASkipEndsThePlayback()
 
     // The skip's notice is still queued when New closes the player.
     press(form, btNext);
-    form.New1Click();
+    form.Files().New1Click();
     QCOMPARE(Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!lampsBlink(form));
     QVERIFY(!form.Recorder().MediaTimer->Running());

@@ -61,7 +61,7 @@ QString workingHostPath(RadioRig& rig)
 void formatDialog(RadioRig& rig, std::function<void(TWaveFormatDlg*)> act)
 {
     whenModal<TWaveFormatDlg>(std::move(act));
-    rig.form().RecorderSetting1Click();
+    rig.form().Files().RecorderSetting1Click();
 }
 
 QString checkedButtons(Ui::TWaveFormatDlg* ui)
@@ -113,7 +113,7 @@ void TestWaveFiles::saveAsksForANameOnlyForTheWorkingFile()
 
     // Typed without an extension: the dialog adds ".wav".
     rig.fileDialogs.answers << rig.box.root() + QStringLiteral("/take");
-    form.Save1Click();
+    form.Files().Save1Click();
     QCOMPARE(rig.fileDialogs.shown.size(), 1);
     const plat::FileDialogRequest asked = rig.fileDialogs.shown[0];
     QCOMPARE(asked.kind, plat::FileDialogKind::Save);
@@ -127,7 +127,7 @@ void TestWaveFiles::saveAsksForANameOnlyForTheWorkingFile()
 
     // Now the user's file is loaded: Save writes it without asking.
     record(rig, 500);
-    form.Save1Click();
+    form.Files().Save1Click();
     QCOMPARE(rig.fileDialogs.shown.size(), 1);
     QCOMPARE(seconds(saved), 1.5);
     QVERIFY(!Radiou.DataChanged);
@@ -154,7 +154,7 @@ void TestWaveFiles::failingSaveKeepsTheRecording()
     if (how == QLatin1String("disk full")) {
         record(rig, 1000);
         rig.fileDialogs.answers << target;
-        form.SaveAs1Click();
+        form.Files().SaveAs1Click();
         before = fileBytes(target);
         QVERIFY(!before.isEmpty());
     } else if (how == QLatin1String("read-only")) {
@@ -168,11 +168,11 @@ void TestWaveFiles::failingSaveKeepsTheRecording()
 
     if (how == QLatin1String("disk full")) {
         const FileSizeCap cap(rlim_t(before.size() + 100));
-        form.Save1Click();
+        form.Files().Save1Click();
     } else {
         rig.fileDialogs.answers << (how == QLatin1String("missing") ? rig.box.root() + QStringLiteral("/gone/take.wav")
                                                                     : target);
-        form.SaveAs1Click();
+        form.Files().SaveAs1Click();
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(rig.messages.shown.size(), 1);
@@ -211,7 +211,7 @@ void TestWaveFiles::questionBeforeARecordingIsLost()
     else if (saveGoes == QLatin1String("saved"))
         rig.fileDialogs.answers << rig.box.root() + QStringLiteral("/take.wav");
 
-    form.New1Click();
+    form.Files().New1Click();
     // The question comes after the recording has been stopped.
     QCOMPARE(Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!rig.waveBackend(1).isRecording());
@@ -264,7 +264,7 @@ void TestWaveFiles::openLoadsAFileAndShutsTheDoor()
     QCOMPARE(Radiou.CassetteState, uint8_t(0));
     if (chosen)
         rig.fileDialogs.answers << file;
-    form.Open1Click();
+    form.Files().Open1Click();
 
     QCOMPARE(rig.fileDialogs.shown.size(), 1);
     QCOMPARE(rig.fileDialogs.shown[0].kind, plat::FileDialogKind::Open);
@@ -374,7 +374,7 @@ void TestWaveFiles::chosenNameIsTheFileUsed()
 
     record(rig, 2240);
     rig.fileDialogs.answers << target;
-    form.SaveAs1Click();
+    form.Files().SaveAs1Click();
     QVERIFY(rig.messages.shown.isEmpty());
     QCOMPARE(fileBytes(other), otherBytes);
     QCOMPARE(seconds(target), 2.24);
@@ -382,14 +382,14 @@ void TestWaveFiles::chosenNameIsTheFileUsed()
 
     // Save goes on writing the chosen file.
     record(rig, 500);
-    form.Save1Click();
+    form.Files().Save1Click();
     QCOMPARE(fileBytes(other), otherBytes);
     QCOMPARE(seconds(target), 2.74);
 
     // Open reads the one picked, whichever of the two it is.
     for (const QString& picked : {other, target}) {
         rig.fileDialogs.answers << picked;
-        form.Open1Click();
+        form.Files().Open1Click();
         QVERIFY(rig.messages.shown.isEmpty());
         QCOMPARE(player(rig)->Length(), picked == other ? 8000 : 2740);
         QCOMPARE(player(rig)->FileName(), plat::ToDosPath(picked));
@@ -404,12 +404,12 @@ void TestWaveFiles::dialogsStartWhereTheLastFileWasChosen()
     const QString second = rig.box.root() + QStringLiteral("/second");
     QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
     rig.fileDialogs.answers << writeWave(first + QStringLiteral("/one.wav"), 1000);
-    form.Open1Click();
+    form.Files().Open1Click();
     record(rig, 500);
     rig.fileDialogs.answers << second + QStringLiteral("/two.wav");
-    form.SaveAs1Click();
-    form.Open1Click(); // cancelled
-    form.SaveAs1Click(); // cancelled
+    form.Files().SaveAs1Click();
+    form.Files().Open1Click(); // cancelled
+    form.Files().SaveAs1Click(); // cancelled
 
     QStringList folders;
     for (const plat::FileDialogRequest& request : rig.fileDialogs.shown)
@@ -461,9 +461,9 @@ void TestWaveFiles::ownFilesAndFilesOnNoDriveAreRefused()
     rig.fileDialogs.answers << path;
     if (open) {
         rig.messages.answers << int(plat::mrNo); // the recording may go: only the refusal counts
-        form.Open1Click();
+        form.Files().Open1Click();
     } else {
-        form.SaveAs1Click();
+        form.Files().SaveAs1Click();
     }
     QCOMPARE(rig.messages.shown.last().type, plat::TMsgDlgType::mtError);
     QCOMPARE(player(rig)->FileName(), kWorking);
@@ -597,7 +597,7 @@ void TestWaveFiles::recordingInTheChosenFormat()
     record(rig, 1000);
     const QString saved = rig.box.root() + QStringLiteral("/stereo.wav");
     rig.fileDialogs.answers << saved;
-    form.SaveAs1Click();
+    form.Files().SaveAs1Click();
     QCOMPARE(soxi(QStringLiteral("-c"), saved), QStringLiteral("2"));
     QCOMPARE(soxi(QStringLiteral("-r"), saved), QStringLiteral("22050"));
     QCOMPARE(soxi(QStringLiteral("-b"), saved), QStringLiteral("16"));
