@@ -140,9 +140,9 @@ void AlarmClock::SysTimerTimer()
     const int hour = now.hour();
     const int minute = now.minute();
     // The sleep alarm first: with both in one minute the receiver ends up on.
-    testAlarm(Radiou.SleepEnabledFlag, Radiou.SleepHour, Radiou.SleepMin, hour, minute, Radiou.SleepFired,
+    testAlarm(Radiou.SleepEnabledFlag, Radiou.SleepHour, Radiou.SleepMin, hour, minute, SleepFired,
               [this] { DoSleep(); });
-    testAlarm(Radiou.WakeUpEnabledFlag, Radiou.WakeHour, Radiou.WakeMin, hour, minute, Radiou.WakeFired,
+    testAlarm(Radiou.WakeUpEnabledFlag, Radiou.WakeHour, Radiou.WakeMin, hour, minute, WakeFired,
               [this] { DoWakeUp(); });
     if (ui->HintFreq->isVisible() && !ui->SliderX1->Dragging)
         ui->HintFreq->hide();
@@ -265,10 +265,10 @@ void AlarmClock::alarmDialog(const QString& section)
     // Confirmed on the current minute, the alarm fires at the next tick.
     if (wakeUp) {
         mForm.GetWakeUpAlarm();
-        Radiou.WakeFired = false;
+        WakeFired = false;
     } else {
         mForm.GetSleepAlarm();
-        Radiou.SleepFired = false;
+        SleepFired = false;
     }
 }
 
@@ -289,7 +289,7 @@ void AlarmClock::DoSleep()
     }
     plat::WaitProcessingMessages(kActionPauseMs);
     mForm.PowerOffButtonClick(&mForm);
-    Radiou.SleepFired = true;
+    SleepFired = true;
 }
 
 void AlarmClock::DoWakeUp()
@@ -307,7 +307,7 @@ void AlarmClock::DoWakeUp()
     plat::WaitProcessingMessages(kActionPauseMs);
     if (Radiou.StartRecordFlag)
         PressIgnoringErrors(*mForm.Form()->MediaPlayer1, btRecord);
-    Radiou.WakeFired = true;
+    WakeFired = true;
 }
 
 void AlarmClock::waitForIdleRecorder()

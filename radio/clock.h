@@ -26,7 +26,7 @@ void PressIgnoringErrors(TMediaPlayer& player, TMPBtnType button);
 // The main window's sense of time: the clock text of every tick, the sleep and wake-up
 // alarms with their switches and dialog, the 12/24-hour choice, and the two actions that
 // switch the receiver while the program keeps running. Its state lives in the shared
-// record (the alarm times and flags); the tick, the menu's switches and the two alarm
+// record (the alarm times and switches); the tick, the menu's switches and the two alarm
 // buttons connect to it, and the actions call back into the main window's power handlers
 // and press the recorder's buttons.
 class AlarmClock : public QObject
@@ -48,6 +48,10 @@ public:
 
     // The banner while an action runs; otherwise null.
     TSplashForm* SplashForm() const;
+
+    // The alarm already ran in its minute; any other minute makes it ready again.
+    bool SleepFired = false;
+    bool WakeFired = false;
 
 private:
     class ActionScope;

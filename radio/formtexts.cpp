@@ -3,17 +3,13 @@
 #include "platform/core/application.h"
 #include "platform/vcl/formtexts.h"
 #include "platform/vcl/tags.h"
+#include "radio/radiou.h"
 #include "radio/strings.h"
 
 #include <QLabel>
 #include <QWidget>
 
 namespace radio {
-
-QString TitleText;
-QString VersionText;
-QString CopyRightText;
-QString CompanyText;
 
 namespace {
 
@@ -44,19 +40,19 @@ void showIfSet(QWidget* form, const char* labelName, const QString& text)
 void LoadFormTexts(QWidget* form, FormTextRule rule)
 {
     if (rule == FormTextRule::MainWindow) {
-        if (TitleText.isEmpty())
-            TitleText = LoadStr(plat::Tag(form));
-        plat::SetApplicationTitle(TitleText);
-        form->setWindowTitle(TitleText);
+        if (Radiou.TitleText.isEmpty())
+            Radiou.TitleText = LoadStr(plat::Tag(form));
+        plat::SetApplicationTitle(Radiou.TitleText);
+        form->setWindowTitle(Radiou.TitleText);
         plat::LoadComponentTexts(form, radioRules());
     } else {
         plat::LoadFormTexts(form, radioRules());
     }
     if (rule == FormTextRule::AboutBox) {
-        showIfSet(form, "ProductName", TitleText);
-        showIfSet(form, "Version", VersionText);
-        showIfSet(form, "Copyright", CopyRightText);
-        showIfSet(form, "Comments", CompanyText);
+        showIfSet(form, "ProductName", Radiou.TitleText);
+        showIfSet(form, "Version", Radiou.VersionText);
+        showIfSet(form, "Copyright", Radiou.CopyRightText);
+        showIfSet(form, "Comments", Radiou.CompanyText);
     }
 }
 

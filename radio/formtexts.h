@@ -7,13 +7,10 @@ class QWidget;
 // The radio program's form texts: every form calls LoadFormTexts when it is created.
 namespace radio {
 
-// [Basic] Title, Version, CopyRight and Company of radio.ini. The settings loader fills
-// them before the main window's texts are loaded; loading the main window's texts leaves
-// the application title in TitleText, which the About box then shows.
-extern QString TitleText;
-extern QString VersionText;
-extern QString CopyRightText;
-extern QString CompanyText;
+// [Basic] Title, Version, CopyRight and Company of radio.ini are Radiou.TitleText and the
+// texts beside it. The settings loader fills them before the main window's texts are
+// loaded; loading the main window's texts leaves the application title in TitleText,
+// which the About box then shows.
 
 // The caption rule of a form.
 enum class FormTextRule {

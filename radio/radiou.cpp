@@ -53,8 +53,6 @@ QStringList CommandLine;
 void InitRadiou()
 {
     Radiou = TRadiouState{};
-    InitSmall();
-    SetLongTimeFormat(false);
 }
 
 void BusyWait(int32_t Ms)
@@ -446,9 +444,9 @@ void TMainForm::FormClose()
     mSettings->Write(basic, QStringLiteral("Port"), QString::number(Radiou.ConfiguredPort));
     mSettings->Write(basic, QStringLiteral("PageNO"), QString::number(Radiou.Page));
     const QString small = QStringLiteral("SmallForm");
-    mSettings->Write(small, QStringLiteral("X"), QString::number(SmallX));
-    mSettings->Write(small, QStringLiteral("Y"), QString::number(SmallY));
-    mSettings->Write(small, QStringLiteral("TopMost"), QString::number(TopMostFlag));
+    mSettings->Write(small, QStringLiteral("X"), QString::number(SmallForm->SmallX));
+    mSettings->Write(small, QStringLiteral("Y"), QString::number(SmallForm->SmallY));
+    mSettings->Write(small, QStringLiteral("TopMost"), QString::number(SmallForm->TopMostFlag));
     mSettings->Write(basic, QStringLiteral("RadioOut"), QString::number(Radiou.RadioOutLine));
     mSettings->Write(basic, QStringLiteral("RadioIn"), QString::number(Radiou.RadioInLine));
     mSettings->Write(basic, QStringLiteral("WaveOut"), QString::number(Radiou.WaveOutLine));

@@ -51,7 +51,6 @@ struct TRadiouState
 {
     int16_t Page = 1;                 // current preset page, 1..20
     bool RadioOn = false;             // the receiver was switched on by this program
-    bool ChannelSet = false;          // a channel was tuned in this run: only then is it saved
     bool SmallShown = false;          // the miniature window stands in for the main window
     bool FirstMainShow = true;        // the main window has not finished its first showing
     uint8_t BusyState = 0;            // 0 idle, 6/7 stepping up/down, 8/9 scanning up/down
@@ -62,20 +61,14 @@ struct TRadiouState
     bool FwdHeld = false;
     bool TuningPreset = false;        // key and left-button input is dropped meanwhile
     bool MixerEventsMuted = false;    // the radio line's notices are ignored by the mute ramp
-    bool SavedMute = false;
-    uint16_t SavedVolume = 0;
     int16_t ConfiguredPort = 0;       // put back into the adapter after a failed search
     QString NoAdapterText;
     bool TurnOffRadioOnExitFlag = false;
     uint8_t MediaState = btStop;      // TMPBtnType ordinals: stop idle, play, next/prev, record
     uint8_t DragState = btStop;
     bool RadioWasOn = false;
-    bool ResumePlay = false;
     bool DataChanged = false;
-    uint8_t CassetteState = 0;
     bool AmpView = true;              // oscilloscope (true) or level bars
-    bool SleepFired = false;          // the alarm already ran in its minute
-    bool WakeFired = false;
     int16_t CurrentPresetButton = 0;  // the checked preset button 1..10, 0 none
     int16_t SystemDrive = 0;          // drive number of the Windows directory, A: = 1
     bool SettingsLossTold = false;    // the user knows that radio.ini cannot be written
@@ -91,6 +84,8 @@ struct TRadiouState
     bool WakeUpEnabledFlag = false;
     bool VolumeIndicatorEnabledFlag = false;
     bool Format24Flag = false;
+    // The long time format that every time of day is shown in (see SetLongTimeFormat).
+    QString LongTimeFormat = QStringLiteral("hh:mm:ss AMPM");
     bool StartRecordFlag = false;
     int16_t SleepHour = 0;
     int16_t SleepMin = 0;
@@ -99,6 +94,13 @@ struct TRadiouState
     int16_t RadioOutLine = 0;
     int16_t RadioInLine = 0;
     int16_t WaveOutLine = 0;
+
+    // [Basic] Title, Version, CopyRight and Company, as the settings loader read them; the
+    // main window's texts leave the application title in TitleText (see LoadFormTexts).
+    QString TitleText;
+    QString VersionText;
+    QString CopyRightText;
+    QString CompanyText;
 };
 
 // The shared state of unit Radiou, named after it: Radiou.Page reads as the unit's Page.
@@ -296,6 +298,9 @@ private:
     std::unique_ptr<MixerPanel> mMixerPanel;
     std::unique_ptr<LevelMeter> mMeter;
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
+    bool mSavedMute = false; // the radio line as the outermost ramp found it
+    uint16_t mSavedVolume = 0;
+    bool mChannelSet = false; // a channel was tuned in this run: only then is it saved
     bool mClosed = false; // the close sequence has run
     std::function<void()> mPendingWindow; // of cmdOpenWindow
     // Switching on (the start's, or the power-on button's) talks to the adapter and waits

@@ -68,10 +68,10 @@ void TMainForm::LoadSettings()
 
     // The About texts and the options of the menus.
     const QString basic = QStringLiteral("Basic");
-    TitleText = mSettings->ReadText(basic, QStringLiteral("Title"));
-    VersionText = mSettings->ReadText(basic, QStringLiteral("Version"));
-    CopyRightText = mSettings->ReadText(basic, QStringLiteral("CopyRight"));
-    CompanyText = mSettings->ReadText(basic, QStringLiteral("Company"));
+    Radiou.TitleText = mSettings->ReadText(basic, QStringLiteral("Title"));
+    Radiou.VersionText = mSettings->ReadText(basic, QStringLiteral("Version"));
+    Radiou.CopyRightText = mSettings->ReadText(basic, QStringLiteral("CopyRight"));
+    Radiou.CompanyText = mSettings->ReadText(basic, QStringLiteral("Company"));
     Radiou.ShowLEDWarningFlag = int16_t(mSettings->ReadValue(basic, QStringLiteral("ShowLEDWarning")));
     // A flag is on for any number but 0 and goes back to the file as "1" or "0".
     auto flag = [this, &basic](const QString& key) {
@@ -138,9 +138,9 @@ void TMainForm::LoadSettings()
         mRecorder->FreeResourceShow();
 
     const QString small = QStringLiteral("SmallForm");
-    SmallX = int16_t(mSettings->ReadValue(small, QStringLiteral("X")));
-    SmallY = int16_t(mSettings->ReadValue(small, QStringLiteral("Y")));
-    TopMostFlag = int16_t(mSettings->ReadValue(small, QStringLiteral("TopMost")));
+    SmallForm->SmallX = int16_t(mSettings->ReadValue(small, QStringLiteral("X")));
+    SmallForm->SmallY = int16_t(mSettings->ReadValue(small, QStringLiteral("Y")));
+    SmallForm->TopMostFlag = int16_t(mSettings->ReadValue(small, QStringLiteral("TopMost")));
 
     // Mixer lines: the numbers saved at the last close, or the sound card's own section
     // while any of them is still unknown.

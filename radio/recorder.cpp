@@ -198,7 +198,7 @@ void RecorderPanel::playPressed(bool& DoDefault, int32_t Len)
     MediaTimer->Start();
     ui.MediaPlayer1->SetNotify(true);
     Radiou.MediaState = btPlay;
-    if (!Radiou.ResumePlay) {
+    if (!ResumePlay) {
         if (mForm.VarnelRadio->Power()) {
             mForm.PowerOffButtonClick(ui.PowerOffButton);
             Radiou.RadioWasOn = true;
@@ -307,8 +307,8 @@ void RecorderPanel::StopPlayRecord()
     case btPrev: {
         // A skip ended the playback: it goes on from the new position.
         WaveRecorder_Stop();
-        const auto reset = qScopeGuard([] { Radiou.ResumePlay = false; });
-        Radiou.ResumePlay = true;
+        const auto reset = qScopeGuard([this] { ResumePlay = false; });
+        ResumePlay = true;
         pressResumingPlay();
         break;
     }
@@ -369,7 +369,7 @@ void RecorderPanel::EndRunning()
     if (Radiou.MediaState != btRecord) {
         // A skip or a drag under way is a playback too, and is not to resume.
         Radiou.DragState = btStop;
-        Radiou.ResumePlay = false;
+        ResumePlay = false;
         Radiou.MediaState = btPlay;
     }
     StopPlayRecord();
@@ -405,7 +405,7 @@ void RecorderPanel::MediaTrackValueChange(QObject*)
     if (Radiou.MediaState == btPlay) {
         // The first step of a drag during a playback: the sound stops until the release.
         Radiou.DragState = btPlay;
-        Radiou.ResumePlay = true;
+        ResumePlay = true;
         Radiou.MediaState = btStop;
         try {
             ui.MediaPlayer1->Stop();
@@ -436,9 +436,9 @@ void RecorderPanel::MediaTrackMouseUp(QObject*, plat::TMouseButton, plat::TShift
         // No file to seek in: the labels show where the player stands.
     }
     ShowCurrentMedia();
-    if (Radiou.DragState == btPlay && Radiou.ResumePlay) {
+    if (Radiou.DragState == btPlay && ResumePlay) {
         const auto reset = qScopeGuard([] { Radiou.DragState = btStop; });
-        Radiou.ResumePlay = false;
+        ResumePlay = false;
         pressResumingPlay();
     }
 }
@@ -516,9 +516,9 @@ void RecorderPanel::FreeResourceShow()
 
 void RecorderPanel::WaveRecorder_Open()
 {
-    if (Radiou.CassetteState == 0)
+    if (CassetteState == 0)
         return;
-    Radiou.CassetteState = 0;
+    CassetteState = 0;
     TAnimated* reels = mForm.Form()->Animated2;
     reels->SetPlay(false);
     reels->hide();
@@ -530,10 +530,10 @@ void RecorderPanel::WaveRecorder_Open()
 
 void RecorderPanel::WaveRecorder_Close()
 {
-    if (Radiou.CassetteState == 1)
+    if (CassetteState == 1)
         return;
     TAnimated* door = mForm.Form()->Animated1;
-    Radiou.CassetteState = 1;
+    CassetteState = 1;
     if (door->Frame() == kDoorShut) {
         // An opening that has not yet moved it: a run from the shut frame would first
         // throw the door wide open.
@@ -546,15 +546,15 @@ void RecorderPanel::WaveRecorder_Close()
     // The door is shut before the caller goes on. An opening that comes meanwhile (a
     // handler run by the wait) ends the wait, or it would never see the door shut.
     plat::MessageWaitScope waiting;
-    while (Radiou.CassetteState == 1 && door->Frame() != kDoorShut && door->Play())
+    while (CassetteState == 1 && door->Frame() != kDoorShut && door->Play())
         plat::ProcessMessagesUntil(plat::GetTickCount() + kWaitTurnMs);
 }
 
 void RecorderPanel::WaveRecorder_Play()
 {
-    if (Radiou.CassetteState == 2)
+    if (CassetteState == 2)
         return;
-    if (Radiou.CassetteState == 0)
+    if (CassetteState == 0)
         WaveRecorder_Close();
     TAnimated* reels = mForm.Form()->Animated2;
     reels->SetFrame(1);
@@ -562,20 +562,20 @@ void RecorderPanel::WaveRecorder_Play()
     reels->SetReverse(false);
     reels->show();
     reels->SetPlay(true);
-    Radiou.CassetteState = 2;
+    CassetteState = 2;
 }
 
 void RecorderPanel::WaveRecorder_Stop()
 {
-    if (Radiou.CassetteState != 2)
+    if (CassetteState != 2)
         return;
-    Radiou.CassetteState = 1;
+    CassetteState = 1;
     mForm.Form()->Animated2->SetPlay(false);
 }
 
 void RecorderPanel::spinReels(int16_t step)
 {
-    if (Radiou.CassetteState == 0)
+    if (CassetteState == 0)
         WaveRecorder_Close();
     TAnimated* reels = mForm.Form()->Animated2;
     for (int i = 0; i < kReelSpinSteps; ++i)

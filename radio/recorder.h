@@ -18,8 +18,9 @@ class TMainForm;
 // The recorder and player of the main window: what the five buttons of MediaPlayer1 do,
 // the radio and the level meter around a playback or a recording, skips and drags of the
 // position slider, the time labels, the blinking lamps and the cassette panel. Its state
-// is the recorder's part of the window's shared record (Radiou.MediaState, DragState,
-// ResumePlay, RadioWasOn, CassetteState, DataChanged), which other units read and clear.
+// is partly its own (the cassette and a playback that is to go on) and partly the window's
+// shared record (Radiou.MediaState, DragState, RadioWasOn, DataChanged), which other units
+// read and clear.
 // The main window owns it; the recorder's controls connect to it, and the idle hook, the
 // alarms and the miniature window press its buttons through MediaPlayer1->Click.
 class RecorderPanel : public QObject
@@ -67,6 +68,10 @@ public:
     plat::Timer* MediaTimer = nullptr;
     // MediaTrack's value at the previous drag step: the direction the reels turn.
     int32_t LastTrackPos = 0;
+    // A skip or a drag stopped the playback, which is to go on from the new position.
+    bool ResumePlay = false;
+    // The cassette panel: 0 the door open, 1 shut, 2 the reels turning.
+    uint8_t CassetteState = 0;
 
 private:
     void playPressed(bool& DoDefault, int32_t Len);

@@ -34,17 +34,6 @@
 
 namespace radio {
 
-int16_t SmallX;
-int16_t SmallY;
-int16_t TopMostFlag;
-uint8_t SmallColorStep;
-
-void InitSmall()
-{
-    SmallX = SmallY = TopMostFlag = 0;
-    SmallColorStep = 0;
-}
-
 namespace {
 
 // Outside 152 x 37: the client area of 150 x 35 inside a border of one pixel. The .ui
@@ -277,8 +266,8 @@ void TSmallForm::Timer1Timer()
         return;
     }
     // Not reset at power on: the cycle goes on where it stopped.
-    SmallColorStep = uint8_t((SmallColorStep + 1) % kColorCycle.size());
-    plat::SetFontColor(FreqLED, kColorCycle[SmallColorStep]);
+    mColorStep = uint8_t((mColorStep + 1) % kColorCycle.size());
+    plat::SetFontColor(FreqLED, kColorCycle[mColorStep]);
 }
 
 TSmallForm::HitCode TSmallForm::WMNCHitTest(const QPoint& pos) const

@@ -26,16 +26,6 @@ namespace radio {
 
 class TMainForm;
 
-// Where the miniature window stands (its outer corner) and whether it stays on top; kept
-// in radio.ini [SmallForm] between runs.
-extern int16_t SmallX;
-extern int16_t SmallY;
-extern int16_t TopMostFlag;
-// Step 0..3 of the frequency's colour cycle.
-extern uint8_t SmallColorStep;
-
-void InitSmall();
-
 // The miniature window that stands in for the minimised main window, shown modally: a
 // strip with the logo, the frequency, the stereo text, the lamp and the level bars, and
 // three tiny buttons (back to the main window, power, level meter). The rest of it is its
@@ -65,6 +55,12 @@ public:
     plat::Timer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* StayOnTop1 = nullptr;
+
+    // Where the window stands (its outer corner) and whether it stays on top; kept in
+    // radio.ini [SmallForm] between runs.
+    int16_t SmallX = 0;
+    int16_t SmallY = 0;
+    int16_t TopMostFlag = 0;
 
     void FormCreate();
     void FormShow();
@@ -106,6 +102,8 @@ private:
     bool mMoving = false;
     QPoint mMoveStartCursor;
     QPoint mMoveStartWindow;
+    // Step 0..3 of the frequency's colour cycle.
+    uint8_t mColorStep = 0;
 };
 
 } // namespace radio

@@ -284,16 +284,15 @@ void WaveFiles::RecorderSetting1Click()
         return;
     // Owned by nobody but this call, as the application's dialogs are.
     const std::unique_ptr<TWaveFormatDlg> dialog = std::make_unique<TWaveFormatDlg>();
-    WaveFormatDlg = dialog.get();
     TWave* wave = mForm.Wave1;
-    SetDialogFormat(wave->Vchannel(), wave->VSampleRate(), wave->VSampleBits());
+    dialog->SetDialogFormat(wave->Vchannel(), wave->VSampleRate(), wave->VSampleBits());
     if (dialog->exec() != QDialog::Accepted || !QueryWaveDataChanged())
         return;
     closePlayer();
     int16_t channels = 0;
     int32_t rate = 0;
     int16_t bits = 0;
-    GetDialogFormat(channels, rate, bits);
+    dialog->GetDialogFormat(channels, rate, bits);
     wave->SetVchannel(channels);
     wave->SetVSampleRate(rate);
     wave->SetVSampleBits(bits);

@@ -1,6 +1,7 @@
 #include "platform/core/application.h"
 #include "platform/vcl/tags.h"
 #include "radio/formtexts.h"
+#include "radio/radiou.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,10 +33,10 @@ T* tagged(QWidget* parent, const char* name, int tag)
 void setBasicTexts(const QString& title, const QString& version = {}, const QString& copyright = {},
                    const QString& company = {})
 {
-    TitleText = title;
-    VersionText = version;
-    CopyRightText = copyright;
-    CompanyText = company;
+    Radiou.TitleText = title;
+    Radiou.VersionText = version;
+    Radiou.CopyRightText = copyright;
+    Radiou.CompanyText = company;
 }
 
 // The About box's four labels with their own tags.
@@ -84,7 +85,7 @@ void TestFormTexts::mainWindowTitle()
     LoadFormTexts(&main, FormTextRule::MainWindow);
     QCOMPARE(main.windowTitle(), title);
     QCOMPARE(plat::ApplicationTitle(), title);
-    QCOMPARE(TitleText, title);
+    QCOMPARE(Radiou.TitleText, title);
 
     AboutBox about;
     LoadFormTexts(&about.form, FormTextRule::AboutBox);

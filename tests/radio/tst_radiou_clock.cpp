@@ -408,7 +408,7 @@ void TestRadiouClock::wakeUpSwitchesOn()
     QCOMPARE(powerOffEnabledAtQuery, !startRecord);
     QCOMPARE(rig.waveBackend(1).isRecording(), startRecord);
     QVERIFY(Radiou.RadioOn);
-    QVERIFY(Radiou.WakeFired);
+    QVERIFY(rig.form().Clock->WakeFired);
     QVERIFY(form.SysTimer->Running());
 }
 
@@ -440,14 +440,14 @@ void TestRadiouClock::wakeUpWaitsForThePlayer()
     const int from = com2.received().size();
     ticks(rig);
     QCOMPARE(com2.received().mid(from).startsWith(PowerOnBytes()), runs);
-    QCOMPARE(Radiou.WakeFired, runs);
+    QCOMPARE(rig.form().Clock->WakeFired, runs);
 
     // Left alone, the alarm is tried at every tick of its minute until the player is free.
     Radiou.MediaState = btStop;
     Radiou.DragState = btStop;
     ticks(rig);
     QVERIFY(Radiou.RadioOn);
-    QVERIFY(Radiou.WakeFired);
+    QVERIFY(rig.form().Clock->WakeFired);
 }
 
 void TestRadiouClock::scanDefersTheAlarmByATick()
@@ -468,7 +468,7 @@ void TestRadiouClock::scanDefersTheAlarmByATick()
     // The first tick stopped the scan within a second and left the receiver on.
     QVERIFY(rig.tunes(2).size() - tunesBefore < 20);
     QVERIFY(Radiou.RadioOn);
-    QVERIFY(!Radiou.SleepFired);
+    QVERIFY(!rig.form().Clock->SleepFired);
     QCOMPARE(Radiou.PendingCommand, uint8_t(0));
 
     ticks(rig, 2);
@@ -490,8 +490,8 @@ void TestRadiouClock::bothAlarmsInOneMinuteLeaveTheReceiverOn()
     ticks(rig);
     QCOMPARE(log, QStringList({"off +banner", "on +banner", "tune +banner", "query"}));
     QVERIFY(Radiou.RadioOn);
-    QVERIFY(Radiou.SleepFired);
-    QVERIFY(Radiou.WakeFired);
+    QVERIFY(rig.form().Clock->SleepFired);
+    QVERIFY(rig.form().Clock->WakeFired);
 }
 
 void TestRadiouClock::firedAlarmSwitchedOffAndOnStaysDone()
@@ -534,7 +534,7 @@ void TestRadiouClock::confirmedDialogFiresAgainInTheMinute()
     QPointer<QTimer> watch = whenModal<TSetAlarmForm>([](TSetAlarmForm* dialog) { dialog->accept(); });
     QTest::mouseClick(form.Form()->SleepButton, Qt::LeftButton);
     delete watch;
-    QVERIFY(!Radiou.SleepFired);
+    QVERIFY(!rig.form().Clock->SleepFired);
     ticks(rig);
     QVERIFY(!Radiou.RadioOn);
 }

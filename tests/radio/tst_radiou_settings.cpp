@@ -57,14 +57,19 @@ QString probe(RadioRig& rig, const QString& what)
             + bit(ui->WakeUpButton->isEnabled()) + QLatin1Char(' ') + bit(Radiou.VolumeIndicatorEnabledFlag)
             + bit(ui->VolumeIndicator->isChecked()) + QLatin1Char(' ') + bit(Radiou.AmpView) + QLatin1Char(' ')
             + bit(Radiou.TurnOffRadioOnExitFlag) + bit(ui->TurnOffRadioOnExit1->isChecked()) + QLatin1Char(' ')
-            + bit(Radiou.Format24Flag) + bit(ui->N24HourFormat1->isChecked()) + QLatin1Char(' ') + LongTimeFormat;
+            + bit(Radiou.Format24Flag) + bit(ui->N24HourFormat1->isChecked()) + QLatin1Char(' ')
+            + Radiou.LongTimeFormat;
     }
     if (what == QLatin1String("ledWarning"))
         return QString::number(Radiou.ShowLEDWarningFlag);
     if (what == QLatin1String("texts"))
-        return QStringList{TitleText, VersionText, CopyRightText, CompanyText}.join(QLatin1Char('|'));
+        return QStringList{Radiou.TitleText, Radiou.VersionText, Radiou.CopyRightText, Radiou.CompanyText}.join(
+            QLatin1Char('|'));
     if (what == QLatin1String("small"))
-        return QStringLiteral("%1 %2 %3").arg(SmallX).arg(SmallY).arg(TopMostFlag);
+        return QStringLiteral("%1 %2 %3")
+            .arg(form.SmallForm->SmallX)
+            .arg(form.SmallForm->SmallY)
+            .arg(form.SmallForm->TopMostFlag);
     if (what == QLatin1String("onOffSwitch"))
         return QString::number(form.MixerIn->OnOffSwitch());
     if (what == QLatin1String("lines"))

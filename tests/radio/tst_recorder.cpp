@@ -111,7 +111,7 @@ void TestRecorder::freshWorkingFileIsInert()
     QCOMPARE(ui->MediaCur->text(), QStringLiteral("  0:00.00"));
     QCOMPARE(player(rig)->FileName(), QStringLiteral("c:\\tolmar.~av"));
     QCOMPARE(QFileInfo(rig.box.driveC() + QStringLiteral("/tolmar.~av")).size(), 48);
-    QCOMPARE(Radiou.CassetteState, uint8_t(0));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(0));
     sim.clearLog();
     const int16_t reels = ui->Animated2->Frame();
 
@@ -395,7 +395,7 @@ void TestRecorder::skipsWhileIdle()
     QVERIFY(!rig.waveBackend(1).isPlaying());
     QVERIFY(sim.received().isEmpty());
     // The door shut for the skip; the reels spun and stand still.
-    QCOMPARE(Radiou.CassetteState, uint8_t(1));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(1));
     QVERIFY(!form.Form()->Animated2->Play());
 }
 
@@ -539,7 +539,7 @@ void TestRecorder::failedDeviceTestOnAResumeEndsThePlayback()
     QVERIFY(!rig.waveBackend(1).isPlaying());
     QVERIFY(!lampsBlink(form));
     QVERIFY(!form.Recorder().MediaTimer->Running());
-    QVERIFY(!Radiou.ResumePlay);
+    QVERIFY(!rig.form().Recorder().ResumePlay);
     QCOMPARE(sim.received(), PowerOnBytes() + TuneBytes(kInit));
     QVERIFY(enabled(rig, btPlay));
 }

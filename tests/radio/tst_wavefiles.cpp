@@ -261,7 +261,7 @@ void TestWaveFiles::openLoadsAFileAndShutsTheDoor()
         QVERIFY(QFile::link(file, link));
         file = link;
     }
-    QCOMPARE(Radiou.CassetteState, uint8_t(0));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(0));
     if (chosen)
         rig.fileDialogs.answers << file;
     form.Files().Open1Click();
@@ -274,7 +274,7 @@ void TestWaveFiles::openLoadsAFileAndShutsTheDoor()
     // The slider holds a maximum of at least 1.
     QCOMPARE(form.Form()->MediaTrack->Maximum(), chosen ? 2000 : 1);
     QCOMPARE(player(rig)->FileName(), chosen ? plat::ToDosPath(file) : kWorking);
-    QCOMPARE(Radiou.CassetteState, uint8_t(1));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(1));
     QCOMPARE(form.Form()->Animated1->Frame(), int16_t(3));
     QVERIFY(enabled(rig, btPlay) && enabled(rig, btRecord));
     QVERIFY(rig.messages.shown.isEmpty());
@@ -318,7 +318,7 @@ void TestWaveFiles::openRefusesBrokenFiles()
     QVERIFY2(rig.messages.shown[0].text.contains(reason), qPrintable(rig.messages.shown[0].text));
     QCOMPARE(player(rig)->FileName(), kWorking);
     QVERIFY(player(rig)->Mode() != TMPModes::mpNotReady);
-    QCOMPARE(Radiou.CassetteState, uint8_t(0));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(0));
     QVERIFY(!Radiou.DataChanged);
     QCOMPARE(fileBytes(rig.box.inWindowsDir(QStringLiteral("radio.ini"))), ini);
 }
@@ -557,7 +557,7 @@ void TestWaveFiles::formatDialogOkRecreatesTheWorkingFile()
     QCOMPARE(rig.radioIniValue(QStringLiteral("Recorder"), QStringLiteral("SampleBits")), bits);
     QCOMPARE(player(rig)->FileName(), kWorking);
     QCOMPARE(player(rig)->Length(), 0);
-    QCOMPARE(Radiou.CassetteState, uint8_t(0));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(0));
     const QString working = workingHostPath(rig);
     QCOMPARE(fileBytes(working).size(), 48);
     QCOMPARE(soxi(QStringLiteral("-c"), working), channels);
