@@ -7,11 +7,23 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+class TVarnelRadio;
+
+namespace plat {
+class Timer;
+}
+
+namespace Ui {
+class TMainForm;
+}
 
 namespace radio {
 
-class TMainForm;
+class RadioSettings;
 class TSetAlarmForm;
+class TSmallForm;
 class TSplashForm;
 
 // 12-hour form: AMPM 0 for AM, 1 for PM. Min is carried along untouched.
@@ -25,16 +37,34 @@ void PressIgnoringErrors(TMediaPlayer& player, TMPBtnType button);
 
 // The main window's sense of time: the clock text of every tick, the sleep and wake-up
 // alarms with their switches and dialog, the 12/24-hour choice, and the two actions that
-// switch the receiver while the program keeps running. Its state lives in the shared
-// record (the alarm times and switches); the tick, the menu's switches and the two alarm
-// buttons connect to it, and the actions call back into the main window's power handlers
-// and press the recorder's buttons.
+// switch the receiver while the program keeps running, with the alarms' keys of radio.ini.
+// The alarm times and switches live in the shared record; the tick, the menu's switches
+// and the two alarm buttons connect to it, and the actions call back into the main
+// window's power handlers and press the recorder's buttons.
 class AlarmClock : public QObject
 {
     Q_OBJECT
 public:
+    // What the window hands the clock: its form with the clock, the stereo text, the
+    // alarm controls and the recorder, the miniature window's stereo text, the receiver,
+    // the one-second tick, radio.ini, and what it asks of the window.
+    struct Wiring
+    {
+        Ui::TMainForm& ui;
+        TSmallForm& small;
+        TVarnelRadio& radio;
+        plat::Timer& tick;
+        RadioSettings& settings;
+        // The power buttons' handlers as an alarm presses them.
+        std::function<void()> powerOn;
+        std::function<void()> powerOff;
+        // True when a scan runs: the command runs once it has unwound (see
+        // TMainForm::PutOffDuringScan).
+        std::function<bool(std::function<void()> command)> putOffDuringScan;
+    };
+
     // Connects the tick, the alarm switches and buttons and the 12/24-hour item.
-    explicit AlarmClock(TMainForm& form);
+    AlarmClock(QObject* parent, Wiring wiring);
 
     void SysTimerTimer();
     void SleepEnabledClick();
@@ -45,6 +75,13 @@ public:
     void DoSleep();
     void DoWakeUp();
     void SetAlarmForm24Format();
+
+    // The alarms' keys of radio.ini: [Sleep] and [WakeUp] Hour and Min, and the wake-up's
+    // StartRecord. A value out of range is pulled into it.
+    void GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min);
+    void SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min);
+    void GetSleepAlarm();
+    void GetWakeUpAlarm();
 
     // The banner while an action runs; otherwise null.
     TSplashForm* SplashForm() const;
@@ -61,7 +98,7 @@ private:
     // Waits, processing messages, until the recorder is idle or the bound has passed.
     void waitForIdleRecorder();
 
-    TMainForm& mForm;
+    Wiring mWiring;
     QPointer<TSetAlarmForm> mSetAlarmForm;
     QPointer<TSplashForm> mSplashForm;
 };

@@ -161,9 +161,19 @@ void TMainForm::createComponents()
     MediaPlayer2 = new TMediaPlayer(this);
     MediaPlayer2->hide();
 
+    // The panels below drive the miniature window's lamp, bars and stereo text too.
+    SmallForm = new TSmallForm(*this);
+
     SysTimer = new plat::Timer(this);
     SysTimer->SetInterval(1000);
-    Clock = new AlarmClock(*this);
+    Clock = new AlarmClock(this, {.ui = *ui,
+                                  .small = *SmallForm,
+                                  .radio = *VarnelRadio,
+                                  .tick = *SysTimer,
+                                  .settings = *mSettings,
+                                  .powerOn = [this] { PowerOnButtonClick(this); },
+                                  .powerOff = [this] { PowerOffButtonClick(this); },
+                                  .putOffDuringScan = putOffDuringScan()});
 
     VumHint1 = new TVumHint(this);
     VumHint1->SetHintDirection(hdDownRight);
@@ -189,8 +199,22 @@ void TMainForm::createComponents()
     // numbers and the logo.
     for (TQelBmp* picture : {ui->QelBmp1, ui->QelBmp2, ui->QelBmp3})
         picture->SetBevel(bvNone);
-    mRecorder = new RecorderPanel(*this);
-    mWaveFiles = new WaveFiles(*this);
+    mRecorder = new RecorderPanel(this, {.ui = *ui,
+                                         .small = *SmallForm,
+                                         .radio = *VarnelRadio,
+                                         .wave = *Wave1,
+                                         .tester = *MediaPlayer2,
+                                         .settings = *mSettings,
+                                         .powerOn = [this](QObject* sender) { PowerOnButtonClick(sender); },
+                                         .powerOff = [this](QObject* sender) { PowerOffButtonClick(sender); },
+                                         .turnVolumeIndicator = [this](bool on) { return Turn_Volume_Indicator(on); },
+                                         .showFreeSpace = [this] { mWaveFiles->ShowFreeSpace(); }});
+    mWaveFiles = new WaveFiles(this, {.window = *this,
+                                      .ui = *ui,
+                                      .recorder = *mRecorder,
+                                      .wave = *Wave1,
+                                      .settings = *mSettings,
+                                      .putOffDuringScan = putOffDuringScan()});
     ui->Light->SetBitMap(plat::LoadBitmap(QStringLiteral("Light")));
     ui->Light->SetFrameCount(2);
     ui->Light->SetInterval(300);
@@ -256,7 +280,6 @@ void TMainForm::loadLogo()
 
 void TMainForm::FormCreate()
 {
-    SmallForm = new TSmallForm(*this);
     spform = new Tspform(*RadioIni);
     spform->show();
     spform->repaint();
@@ -370,6 +393,11 @@ bool TMainForm::PutOffDuringScan(std::function<void()> openWindow)
         mPendingWindow = std::move(openWindow);
     }
     return true;
+}
+
+std::function<bool(std::function<void()>)> TMainForm::putOffDuringScan()
+{
+    return [this](std::function<void()> command) { return PutOffDuringScan(std::move(command)); };
 }
 
 void TMainForm::changeEvent(QEvent* event)

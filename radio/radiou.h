@@ -179,10 +179,6 @@ public:
 
     // Settings file.
     void LoadSettings();
-    void GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min);
-    void GetSleepAlarm();
-    void GetWakeUpAlarm();
-    void SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min);
 
     // Power and tuning.
     void PowerOnButtonClick(QObject* Sender);
@@ -267,12 +263,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The window's units write radio.ini through its helpers.
-    friend class RecorderPanel;
-    friend class WaveFiles;
-    friend class AlarmClock;
-    friend class TSmallForm;
-
     void createComponents();
     void connectHandlers();
     void setUpMixers();
@@ -280,6 +270,8 @@ private:
     void applyFonts();
     void loadLogo();
     void showSmallFormModal();
+    // PutOffDuringScan as the panels are handed it.
+    std::function<bool(std::function<void()>)> putOffDuringScan();
     QRadioButton* presetButton(int16_t tag) const;
     QString presetCaption(int n) const;
     void checkPresetButton(int16_t tag);

@@ -5,6 +5,7 @@
 
 #include "platform/core/format.h"
 #include "platform/dos/drives.h"
+#include "radio/clock.h"
 #include "radio/formtexts.h"
 #include "radio/longtime.h"
 #include "radio/presetdialog.h"
@@ -105,8 +106,8 @@ void TMainForm::LoadSettings()
     SetLongTimeFormat(Radiou.Format24Flag);
     ui->N24HourFormat1->setChecked(Radiou.Format24Flag);
 
-    GetSleepAlarm();
-    GetWakeUpAlarm();
+    Clock->GetSleepAlarm();
+    Clock->GetWakeUpAlarm();
 
     // The adapter's port; a number that names no COM port becomes COM2, where the
     // adapter is usually plugged in.
@@ -167,42 +168,6 @@ void TMainForm::LoadSettings()
     WaveOutVolumeMixer->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("WaveOutControl"))));
     MixerIn->SetControlNo(int16_t(mSettings->ReadValue(card, QStringLiteral("MixerInControl"))));
     MixerIn->SetOnOffSwitch(int16_t(mSettings->ReadValue(card, QStringLiteral("MixerOnOffSwitch"))));
-}
-
-void TMainForm::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min)
-{
-    Hour = int16_t(mSettings->ReadValue(Section, QStringLiteral("Hour")));
-    Min = int16_t(mSettings->ReadValue(Section, QStringLiteral("Min")));
-    if (Hour > 24)
-        Hour = int16_t(Hour % 24);
-    else if (Hour < 0)
-        Hour = 0;
-    if (Min > 59)
-        Min = 59;
-    else if (Min < 0)
-        Min = 0;
-    if (Section != QLatin1String("Sleep")) {
-        Radiou.StartRecordFlag = mSettings->ReadValue(Section, QStringLiteral("StartRecord")) != 0;
-        mSettings->WriteFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
-    }
-}
-
-void TMainForm::SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min)
-{
-    mSettings->Write(Section, QStringLiteral("Hour"), QString::number(Hour));
-    mSettings->Write(Section, QStringLiteral("Min"), QString::number(Min));
-    if (Section != QLatin1String("Sleep"))
-        mSettings->WriteFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
-}
-
-void TMainForm::GetSleepAlarm()
-{
-    GetSleepWakeTime(QStringLiteral("Sleep"), Radiou.SleepHour, Radiou.SleepMin);
-}
-
-void TMainForm::GetWakeUpAlarm()
-{
-    GetSleepWakeTime(QStringLiteral("WakeUp"), Radiou.WakeHour, Radiou.WakeMin);
 }
 
 } // namespace radio

@@ -15,10 +15,11 @@
 #include "radio/radiou.h"
 #include "radio/settingsfile.h"
 #include "radio/small.h"
-#include "radio/wavefiles.h"
 #include "ui_radiou.h"
 
 #include <QScopeGuard>
+
+#include <utility>
 
 namespace radio {
 
@@ -43,9 +44,9 @@ QString MediaTimeText(int64_t ms)
     return plat::Format(QStringLiteral("%3d:%.2d.%.2d"), {seconds / 60, seconds % 60, (ms % 1000) / 10});
 }
 
-RecorderPanel::RecorderPanel(TMainForm& form) : QObject(&form), mForm(form)
+RecorderPanel::RecorderPanel(QObject* parent, Wiring wiring) : QObject(parent), mWiring(std::move(wiring))
 {
-    Ui::TMainForm& ui = *form.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     ui.MediaTrack->SetOrientation(slHoriz);
     ui.MediaTrack->SetSegNo(20);
     ui.MediaTrack->SetTrackWidth(4);
@@ -119,13 +120,13 @@ void RecorderPanel::MediaPlayer1Click(QObject*, TMPBtnType Button, bool& DoDefau
     // Whatever the press did, the buttons show the state it left.
     const auto enable = qScopeGuard([this] { EnableButtons(); });
     if (Radiou.BusyState >= cmdScanUp) {
-        mForm.VarnelRadio->StopScan();
+        mWiring.radio.StopScan();
         Radiou.PendingCommand = cmdMediaButton;
         Radiou.PendingMediaButton = Button;
         DoDefault = false;
         return;
     }
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     int32_t Len = 0;
     try {
         Len = player->Length();
@@ -148,7 +149,7 @@ void RecorderPanel::MediaPlayer1Click(QObject*, TMPBtnType Button, bool& DoDefau
 
 bool RecorderPanel::deviceTestPassed(bool record)
 {
-    TMediaPlayer* tester = mForm.MediaPlayer2;
+    TMediaPlayer* tester = &mWiring.tester;
     // A closed test player raises here, as the class library's player does; the error box
     // shows it and the press goes no further.
     record ? tester->StartRecording() : tester->Play();
@@ -171,8 +172,8 @@ void RecorderPanel::abandonResume()
 
 void RecorderPanel::playPressed(bool& DoDefault, int32_t Len)
 {
-    Ui::TMainForm& ui = *mForm.Form();
-    if (!mForm.Wave1->RecordOn()) {
+    Ui::TMainForm& ui = mWiring.ui;
+    if (!mWiring.wave.RecordOn()) {
         bool passed = false;
         try {
             passed = deviceTestPassed(false);
@@ -199,14 +200,14 @@ void RecorderPanel::playPressed(bool& DoDefault, int32_t Len)
     ui.MediaPlayer1->SetNotify(true);
     Radiou.MediaState = btPlay;
     if (!ResumePlay) {
-        if (mForm.VarnelRadio->Power()) {
-            mForm.PowerOffButtonClick(ui.PowerOffButton);
+        if (mWiring.radio.Power()) {
+            mWiring.powerOff(ui.PowerOffButton);
             Radiou.RadioWasOn = true;
         } else {
             plat::DisableHandingFocusTo(ui.PowerOnButton, ui.PowerOffButton);
         }
         plat::MessageWaitScope waiting;
-        while (mForm.VarnelRadio->Power() && Radiou.MediaState == btPlay)
+        while (mWiring.radio.Power() && Radiou.MediaState == btPlay)
             plat::ProcessMessagesUntil(plat::GetTickCount() + kWaitTurnMs);
     }
     startLamps();
@@ -218,7 +219,7 @@ void RecorderPanel::nextPressed(bool& DoDefault, int32_t Len)
     DoDefault = false;
     if (Len < 1 || Radiou.MediaState == btRecord)
         return;
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     const int32_t position = player->Position();
     if (position < Len)
         WaveRecorder_Next();
@@ -233,7 +234,7 @@ void RecorderPanel::prevPressed(bool& DoDefault)
     DoDefault = false;
     if (Radiou.MediaState == btRecord)
         return;
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     const int32_t position = player->Position();
     if (position > 0)
         WaveRecorder_Prev();
@@ -245,15 +246,15 @@ void RecorderPanel::prevPressed(bool& DoDefault)
 
 void RecorderPanel::recordPressed(bool& DoDefault, int32_t Len)
 {
-    Ui::TMainForm& ui = *mForm.Form();
-    if (!mForm.Wave1->RecordOn() && !deviceTestPassed(true)) {
+    Ui::TMainForm& ui = mWiring.ui;
+    if (!mWiring.wave.RecordOn() && !deviceTestPassed(true)) {
         DoDefault = false;
         return;
     }
-    if (mForm.VarnelRadio->Power()) {
+    if (mWiring.radio.Power()) {
         Radiou.RadioWasOn = true;
-        mForm.Turn_Volume_Indicator(false);
-        for (TLRGauge* bar : {ui.LRGauge1, ui.LRGauge2, mForm.SmallForm->LRGauge1, mForm.SmallForm->LRGauge2})
+        mWiring.turnVolumeIndicator(false);
+        for (TLRGauge* bar : {ui.LRGauge1, ui.LRGauge2, mWiring.small.LRGauge1, mWiring.small.LRGauge2})
             bar->SetProgress(0);
         plat::DisableHandingFocusTo(ui.PowerOffButton, ui.PowerOnButton);
     } else {
@@ -284,7 +285,7 @@ void RecorderPanel::MediaPlayer1Notify(QObject*)
     // notice of a run that was stopped by a press and already ended here: it comes while
     // the next run is being started (nothing awaited yet) or runs (the player busy), and
     // would end that one.
-    const TMPModes mode = mForm.Form()->MediaPlayer1->Mode();
+    const TMPModes mode = mWiring.ui.MediaPlayer1->Mode();
     if (Radiou.DragState == btStop && mAwaitingEnd && mode != TMPModes::mpPlaying && mode != TMPModes::mpRecording)
         StopPlayRecord();
 }
@@ -293,12 +294,12 @@ void RecorderPanel::pressResumingPlay()
 {
     const auto reset = qScopeGuard([this] { mResuming = false; });
     mResuming = true;
-    mForm.Form()->MediaPlayer1->Click(btPlay);
+    mWiring.ui.MediaPlayer1->Click(btPlay);
 }
 
 void RecorderPanel::StopPlayRecord()
 {
-    Ui::TMainForm& ui = *mForm.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     const auto enable = qScopeGuard([this] { EnableButtons(); });
     ShowTotalMedia();
     ShowCurrentMedia();
@@ -320,7 +321,7 @@ void RecorderPanel::StopPlayRecord()
         MediaTimer->Stop();
         if (Radiou.RadioWasOn) {
             Radiou.RadioWasOn = false;
-            mForm.PowerOnButtonClick(ui.PowerOnButton);
+            mWiring.powerOn(ui.PowerOnButton);
         } else {
             ui.PowerOnButton->setEnabled(true);
         }
@@ -343,7 +344,7 @@ void RecorderPanel::StopPlayRecord()
         ShowCurrentMedia();
         ui.MediaTrack->setEnabled(true);
         if (Radiou.RadioWasOn) {
-            if (Radiou.VolumeIndicatorEnabledFlag && !mForm.Turn_Volume_Indicator(true))
+            if (Radiou.VolumeIndicatorEnabledFlag && !mWiring.turnVolumeIndicator(true))
                 ui.VolumeIndicator->setChecked(false);
             Radiou.RadioWasOn = false;
             ui.PowerOffButton->setEnabled(true);
@@ -362,7 +363,7 @@ void RecorderPanel::EndRunning()
     if (Radiou.MediaState == btStop && Radiou.DragState == btStop)
         return;
     try {
-        mForm.Form()->MediaPlayer1->Stop();
+        mWiring.ui.MediaPlayer1->Stop();
     } catch (const EMCIDeviceError&) {
         // Already closed; the state is ended all the same.
     }
@@ -377,7 +378,7 @@ void RecorderPanel::EndRunning()
 
 void RecorderPanel::EnableButtons()
 {
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     if (player->Mode() == TMPModes::mpNotReady)
         player->SetEnabledButtons({});
     else if (Radiou.MediaState == btStop)
@@ -391,14 +392,14 @@ void RecorderPanel::MediaTimerTimer(QObject*)
     if (Radiou.MediaState == btPlay) {
         ShowCurrentMedia();
     } else if (Radiou.MediaState == btRecord) {
-        mForm.Files().ShowFreeSpace();
+        mWiring.showFreeSpace();
         ShowTotalMedia();
     }
 }
 
 void RecorderPanel::MediaTrackValueChange(QObject*)
 {
-    Ui::TMainForm& ui = *mForm.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     if (!ui.MediaTrack->Dragging)
         return;
     const int32_t value = ui.MediaTrack->Value();
@@ -427,7 +428,7 @@ void RecorderPanel::MediaTrackValueChange(QObject*)
 
 void RecorderPanel::MediaTrackMouseUp(QObject*, plat::TMouseButton, plat::TShiftState, int, int)
 {
-    Ui::TMainForm& ui = *mForm.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     if (!ui.MediaTrack->Dragging)
         return;
     try {
@@ -445,7 +446,7 @@ void RecorderPanel::MediaTrackMouseUp(QObject*, plat::TMouseButton, plat::TShift
 
 int32_t RecorderPanel::guardedPosition()
 {
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     try {
         const int32_t position = player->Position();
         return player->Error() == 0 ? position : 0;
@@ -458,10 +459,10 @@ void RecorderPanel::ShowTotalMedia()
 {
     int32_t length = 0;
     try {
-        length = mForm.Form()->MediaPlayer1->Length();
+        length = mWiring.ui.MediaPlayer1->Length();
     } catch (const EMCIDeviceError&) {
     }
-    mForm.Form()->MediaLen->setText(MediaTimeText(length));
+    mWiring.ui.MediaLen->setText(MediaTimeText(length));
 }
 
 void RecorderPanel::ShowCurrentMedia()
@@ -469,13 +470,13 @@ void RecorderPanel::ShowCurrentMedia()
     const int32_t position = guardedPosition();
     // The label first: the slider's repaint at once then takes the label's along, one
     // painting and one flush to the screen where there would be two.
-    mForm.Form()->MediaCur->setText(MediaTimeText(position));
-    mForm.Form()->MediaTrack->SetValue(position);
+    mWiring.ui.MediaCur->setText(MediaTimeText(position));
+    mWiring.ui.MediaTrack->SetValue(position);
 }
 
 void RecorderPanel::startLamps()
 {
-    for (TAnimated* lamp : {mForm.Form()->Light, mForm.SmallForm->Light})
+    for (TAnimated* lamp : {mWiring.ui.Light, mWiring.small.Light})
         lamp->SetPlay(true);
 }
 
@@ -483,8 +484,8 @@ void RecorderPanel::StopLamps()
 {
     // Whatever frame the blinking had reached, the lamps go back to saying whether the
     // receiver is on.
-    const int16_t frame = mForm.VarnelRadio->Power() ? 1 : 0;
-    for (TAnimated* lamp : {mForm.Form()->Light, mForm.SmallForm->Light}) {
+    const int16_t frame = mWiring.radio.Power() ? 1 : 0;
+    for (TAnimated* lamp : {mWiring.ui.Light, mWiring.small.Light}) {
         lamp->SetPlay(false);
         lamp->SetFrame(frame);
     }
@@ -502,16 +503,16 @@ void RecorderPanel::FreeResourceClick(QObject*)
 
 void RecorderPanel::WaveRecorderShow()
 {
-    mForm.Form()->FreeResource->hide();
-    mForm.Form()->WaveRecorder->show();
-    mForm.Settings().Write(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("1"));
+    mWiring.ui.FreeResource->hide();
+    mWiring.ui.WaveRecorder->show();
+    mWiring.settings.Write(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("1"));
 }
 
 void RecorderPanel::FreeResourceShow()
 {
-    mForm.Form()->WaveRecorder->hide();
-    mForm.Form()->FreeResource->show();
-    mForm.Settings().Write(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("0"));
+    mWiring.ui.WaveRecorder->hide();
+    mWiring.ui.FreeResource->show();
+    mWiring.settings.Write(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("0"));
 }
 
 void RecorderPanel::WaveRecorder_Open()
@@ -519,10 +520,10 @@ void RecorderPanel::WaveRecorder_Open()
     if (CassetteState == 0)
         return;
     CassetteState = 0;
-    TAnimated* reels = mForm.Form()->Animated2;
+    TAnimated* reels = mWiring.ui.Animated2;
     reels->SetPlay(false);
     reels->hide();
-    TAnimated* door = mForm.Form()->Animated1;
+    TAnimated* door = mWiring.ui.Animated1;
     door->SetReverse(true);
     door->SetLoop(false);
     door->SetPlay(true);
@@ -532,7 +533,7 @@ void RecorderPanel::WaveRecorder_Close()
 {
     if (CassetteState == 1)
         return;
-    TAnimated* door = mForm.Form()->Animated1;
+    TAnimated* door = mWiring.ui.Animated1;
     CassetteState = 1;
     if (door->Frame() == kDoorShut) {
         // An opening that has not yet moved it: a run from the shut frame would first
@@ -556,7 +557,7 @@ void RecorderPanel::WaveRecorder_Play()
         return;
     if (CassetteState == 0)
         WaveRecorder_Close();
-    TAnimated* reels = mForm.Form()->Animated2;
+    TAnimated* reels = mWiring.ui.Animated2;
     reels->SetFrame(1);
     reels->SetInterval(kAnimationMs);
     reels->SetReverse(false);
@@ -570,14 +571,14 @@ void RecorderPanel::WaveRecorder_Stop()
     if (CassetteState != 2)
         return;
     CassetteState = 1;
-    mForm.Form()->Animated2->SetPlay(false);
+    mWiring.ui.Animated2->SetPlay(false);
 }
 
 void RecorderPanel::spinReels(int16_t step)
 {
     if (CassetteState == 0)
         WaveRecorder_Close();
-    TAnimated* reels = mForm.Form()->Animated2;
+    TAnimated* reels = mWiring.ui.Animated2;
     for (int i = 0; i < kReelSpinSteps; ++i)
         reels->SetFrame(int16_t(reels->Frame() + step));
 }

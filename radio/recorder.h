@@ -6,14 +6,23 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
+
+class TVarnelRadio;
+class TWave;
 
 namespace plat {
 class Timer;
 }
 
+namespace Ui {
+class TMainForm;
+}
+
 namespace radio {
 
-class TMainForm;
+class RadioSettings;
+class TSmallForm;
 
 // The recorder and player of the main window: what the five buttons of MediaPlayer1 do,
 // the radio and the level meter around a playback or a recording, skips and drags of the
@@ -27,8 +36,27 @@ class RecorderPanel : public QObject
 {
     Q_OBJECT
 public:
+    // What the window hands the recorder: its form with the recorder's controls and the
+    // lamps and bars beside them, the miniature window's lamp and bars, the components it
+    // drives, radio.ini, and what it asks of the window.
+    struct Wiring
+    {
+        Ui::TMainForm& ui;
+        TSmallForm& small;
+        TVarnelRadio& radio;
+        TWave& wave;
+        TMediaPlayer& tester; // the device test before a playback or a recording
+        RadioSettings& settings;
+        // The power buttons' handlers, each with its button as the sender.
+        std::function<void(QObject* Sender)> powerOn;
+        std::function<void(QObject* Sender)> powerOff;
+        // The level meter's switch; false when it could not be switched on.
+        std::function<bool(bool On)> turnVolumeIndicator;
+        std::function<void()> showFreeSpace;
+    };
+
     // Applies the recorder controls' settings and connects their events to its handlers.
-    explicit RecorderPanel(TMainForm& form);
+    RecorderPanel(QObject* parent, Wiring wiring);
     ~RecorderPanel() override;
 
     void MediaPlayer1Click(QObject* Sender, TMPBtnType Button, bool& DoDefault);
@@ -85,7 +113,7 @@ private:
     void spinReels(int16_t step);
     int32_t guardedPosition();
 
-    TMainForm& mForm;
+    Wiring mWiring;
     // A Play that the program presses to go on after a skip or a drag: a failed device
     // test then ends the playback instead of leaving it half-stopped.
     bool mResuming = false;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -65,9 +66,9 @@ void prepareSpoolFolder(TMediaPlayer* player)
 
 } // namespace
 
-WaveFiles::WaveFiles(TMainForm& form) : QObject(&form), mForm(form)
+WaveFiles::WaveFiles(QObject* parent, Wiring wiring) : QObject(parent), mWiring(std::move(wiring))
 {
-    Ui::TMainForm& ui = *form.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     for (plat::TFileDialog* dialog : {&OpenDialog1, &SaveDialog1}) {
         dialog->Filter = kWaveFilter;
         dialog->DefaultExt = QStringLiteral("wav");
@@ -87,15 +88,15 @@ WaveFiles::WaveFiles(TMainForm& form) : QObject(&form), mForm(form)
 
 void WaveFiles::closePlayer()
 {
-    mForm.Recorder().EndRunning();
-    mForm.Form()->MediaPlayer1->Close();
-    mForm.Recorder().EnableButtons();
+    mWiring.recorder.EndRunning();
+    mWiring.ui.MediaPlayer1->Close();
+    mWiring.recorder.EnableButtons();
 }
 
 void WaveFiles::pressStop()
 {
     try {
-        mForm.Form()->MediaPlayer1->Click(btStop);
+        mWiring.ui.MediaPlayer1->Click(btStop);
     } catch (const std::exception&) {
         // Ending what runs is all that is wanted; the question comes all the same.
     }
@@ -103,12 +104,12 @@ void WaveFiles::pressStop()
 
 void WaveFiles::NewWave()
 {
-    Ui::TMainForm& ui = *mForm.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     TMediaPlayer* player = ui.MediaPlayer1;
     closePlayer();
     QFile::remove(plat::ToHostPath(kWorkingFile));
     // A file that cannot be made shows as a player that does not open.
-    mForm.Wave1->CreateWaveFile(kWorkingFile);
+    mWiring.wave.CreateWaveFile(kWorkingFile);
     player->SetFileName(kWorkingFile);
     int32_t length = 0;
     try {
@@ -118,17 +119,17 @@ void WaveFiles::NewWave()
         // No message: the recorder's buttons do nothing while no file is loaded.
         player->Close();
     }
-    mForm.Recorder().EnableButtons();
+    mWiring.recorder.EnableButtons();
     ui.MediaTrack->SetMaximum(length);
-    mForm.Recorder().ShowTotalMedia();
-    mForm.Recorder().ShowCurrentMedia();
+    mWiring.recorder.ShowTotalMedia();
+    mWiring.recorder.ShowCurrentMedia();
     ShowFreeSpace();
-    mForm.Recorder().WaveRecorder_Open();
+    mWiring.recorder.WaveRecorder_Open();
 }
 
 void WaveFiles::New1Click()
 {
-    if (mForm.PutOffDuringScan([this] { New1Click(); }))
+    if (mWiring.putOffDuringScan([this] { New1Click(); }))
         return;
     if (QueryWaveDataChanged())
         NewWave();
@@ -186,14 +187,14 @@ QString WaveFiles::chosenDosPath(const QString& hostPath)
 
 void WaveFiles::Open1Click()
 {
-    if (mForm.PutOffDuringScan([this] { Open1Click(); }))
+    if (mWiring.putOffDuringScan([this] { Open1Click(); }))
         return;
     if (!QueryWaveDataChanged())
         return;
-    mForm.Recorder().WaveRecorder_Open();
+    mWiring.recorder.WaveRecorder_Open();
     const QString dosPath = execute(OpenDialog1) ? chosenDosPath(OpenDialog1.FileName) : QString();
     if (!dosPath.isEmpty()) {
-        Ui::TMainForm& ui = *mForm.Form();
+        Ui::TMainForm& ui = mWiring.ui;
         TMediaPlayer* player = ui.MediaPlayer1;
         closePlayer();
         player->SetFileName(dosPath, plat::NameMatch::Exact);
@@ -205,24 +206,24 @@ void WaveFiles::Open1Click()
             NewWave();
             return;
         }
-        mForm.Recorder().EnableButtons();
+        mWiring.recorder.EnableButtons();
         ui.MediaTrack->SetMaximum(player->Length());
-        mForm.Recorder().ShowTotalMedia();
-        mForm.Recorder().ShowCurrentMedia();
+        mWiring.recorder.ShowTotalMedia();
+        mWiring.recorder.ShowCurrentMedia();
     }
-    mForm.Recorder().WaveRecorder_Close();
+    mWiring.recorder.WaveRecorder_Close();
 }
 
 void WaveFiles::Save1Click()
 {
-    if (mForm.PutOffDuringScan([this] { Save1Click(); }))
+    if (mWiring.putOffDuringScan([this] { Save1Click(); }))
         return;
     save();
 }
 
 void WaveFiles::SaveAs1Click()
 {
-    if (mForm.PutOffDuringScan([this] { SaveAs1Click(); }))
+    if (mWiring.putOffDuringScan([this] { SaveAs1Click(); }))
         return;
     saveAs();
 }
@@ -230,7 +231,7 @@ void WaveFiles::SaveAs1Click()
 bool WaveFiles::save()
 {
     pressStop();
-    const TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    const TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     // Exactly the working file's name: a user's file is never taken for it.
     if (player->FileName() == kWorkingFile)
         return saveAs();
@@ -248,8 +249,8 @@ bool WaveFiles::saveAs()
 
 bool WaveFiles::saveTo(const QString& fileName, plat::NameMatch match)
 {
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
-    mForm.repaint();
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
+    mWiring.window.repaint();
     const QString previous = player->FileName();
     const plat::NameMatch previousMatch = player->FileNameMatch();
     player->SetFileName(fileName, match);
@@ -280,11 +281,11 @@ bool WaveFiles::saveTo(const QString& fileName, plat::NameMatch match)
 
 void WaveFiles::RecorderSetting1Click()
 {
-    if (mForm.PutOffDuringScan([this] { RecorderSetting1Click(); }))
+    if (mWiring.putOffDuringScan([this] { RecorderSetting1Click(); }))
         return;
     // Owned by nobody but this call, as the application's dialogs are.
     const std::unique_ptr<TWaveFormatDlg> dialog = std::make_unique<TWaveFormatDlg>();
-    TWave* wave = mForm.Wave1;
+    TWave* wave = &mWiring.wave;
     dialog->SetDialogFormat(wave->Vchannel(), wave->VSampleRate(), wave->VSampleBits());
     if (dialog->exec() != QDialog::Accepted || !QueryWaveDataChanged())
         return;
@@ -298,9 +299,9 @@ void WaveFiles::RecorderSetting1Click()
     wave->SetVSampleBits(bits);
     NewWave();
     const QString recorder = QStringLiteral("Recorder");
-    mForm.Settings().Write(recorder, QStringLiteral("Channel"), QString::number(channels));
-    mForm.Settings().Write(recorder, QStringLiteral("SampleRate"), QString::number(rate));
-    mForm.Settings().Write(recorder, QStringLiteral("SampleBits"), QString::number(bits));
+    mWiring.settings.Write(recorder, QStringLiteral("Channel"), QString::number(channels));
+    mWiring.settings.Write(recorder, QStringLiteral("SampleRate"), QString::number(rate));
+    mWiring.settings.Write(recorder, QStringLiteral("SampleBits"), QString::number(bits));
 }
 
 int16_t WaveFiles::GetSystemDrive()
@@ -314,7 +315,7 @@ void WaveFiles::StartFreeGauge()
     const int64_t free = std::max<int64_t>(plat::DiskFree(Radiou.SystemDrive), 0);
     mGaugeUnit = std::max<int64_t>(1000, (free + INT_MAX - 1) / INT_MAX);
     const int units = int(free / mGaugeUnit);
-    QProgressBar* gauge = mForm.Form()->FreeGauge;
+    QProgressBar* gauge = mWiring.ui.FreeGauge;
     // A maximum of 0 would turn the bar into a busy indicator.
     gauge->setMaximum(std::max(units, 1));
     gauge->setValue(units);
@@ -322,7 +323,7 @@ void WaveFiles::StartFreeGauge()
 
 void WaveFiles::ShowFreeSpace()
 {
-    Ui::TMainForm& ui = *mForm.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     const int64_t free = plat::DiskFree(Radiou.SystemDrive);
     const int64_t units = free / mGaugeUnit;
     // The gauge's own rule: a value outside its range leaves it as it is.

@@ -7,10 +7,19 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+class QWidget;
+class TWave;
+
+namespace Ui {
+class TMainForm;
+}
 
 namespace radio {
 
-class TMainForm;
+class RadioSettings;
+class RecorderPanel;
 
 // The recorder's own files on drive C:: the working file a new recording goes into, and
 // the device-test file the settings loader makes.
@@ -26,8 +35,23 @@ class WaveFiles : public QObject
 {
     Q_OBJECT
 public:
+    // What the window hands the wave files: the window (repainted before a save), its
+    // form with the menu, the player and the free-space display, the recorder, the wave
+    // device, radio.ini, and the window's putting off of a command during a scan.
+    struct Wiring
+    {
+        QWidget& window;
+        Ui::TMainForm& ui;
+        RecorderPanel& recorder;
+        TWave& wave;
+        RadioSettings& settings;
+        // True when a scan runs: the command runs once it has unwound (see
+        // TMainForm::PutOffDuringScan).
+        std::function<bool(std::function<void()> command)> putOffDuringScan;
+    };
+
     // Connects the menu items and gives the player its spool on drive C:.
-    explicit WaveFiles(TMainForm& form);
+    WaveFiles(QObject* parent, Wiring wiring);
 
     void NewWave();
     void New1Click();
@@ -55,7 +79,7 @@ private:
     void pressStop();
     void closePlayer();
 
-    TMainForm& mForm;
+    Wiring mWiring;
     // Free bytes per gauge unit: 1000, or more where the disk is so large that its
     // kilobytes would not fit the gauge's int.
     int64_t mGaugeUnit = 1000;
