@@ -162,7 +162,12 @@ void TMainForm::createComponents()
     MediaPlayer2->hide();
 
     // The panels below drive the miniature window's lamp, bars and stereo text too.
-    SmallForm = new TSmallForm(*this);
+    SmallForm = new TSmallForm({.main = *ui,
+                                .radio = *VarnelRadio,
+                                .settings = *mSettings,
+                                .powerOn = [this](QObject* sender) { PowerOnButtonClick(sender); },
+                                .powerOff = [this](QObject* sender) { PowerOffButtonClick(sender); },
+                                .volumeIndicatorClick = [this](QObject* sender) { VolumeIndicatorClick(sender); }});
 
     SysTimer = new plat::Timer(this);
     SysTimer->SetInterval(1000);

@@ -45,8 +45,8 @@ class WaveFiles;
 
 // The state that the main window's handlers share, one set for the program. Each member
 // starts at the value given here; InitRadiou puts back a fresh record (the program calls it
-// once before any form exists, tests before each new main window). A panel that needs
-// shared state adds its members here.
+// once before any form exists, tests before each new main window). State that one unit
+// alone uses lives in that unit.
 struct TRadiouState
 {
     int16_t Page = 1;                 // current preset page, 1..20

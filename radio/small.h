@@ -4,6 +4,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -13,18 +14,20 @@ class QToolButton;
 class TAnimated;
 class TLRGauge;
 class TQelBmp;
+class TVarnelRadio;
 
 namespace plat {
 class Timer;
 }
 
 namespace Ui {
+class TMainForm;
 class TSmallForm;
 }
 
 namespace radio {
 
-class TMainForm;
+class RadioSettings;
 
 // The miniature window that stands in for the minimised main window, shown modally: a
 // strip with the logo, the frequency, the stereo text, the lamp and the level bars, and
@@ -35,7 +38,20 @@ class TSmallForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TSmallForm(TMainForm& mainForm);
+    // What the main window hands it: its form (the stereo text that a showing starts
+    // with, the recorder's buttons), the receiver, radio.ini, and the main window's
+    // handlers that its buttons press.
+    struct Wiring
+    {
+        Ui::TMainForm& main;
+        TVarnelRadio& radio;
+        RadioSettings& settings;
+        std::function<void(QObject* Sender)> powerOn;
+        std::function<void(QObject* Sender)> powerOff;
+        std::function<void(QObject* Sender)> volumeIndicatorClick;
+    };
+
+    explicit TSmallForm(Wiring wiring);
     ~TSmallForm() override;
 
     // The answers of the hit test: the form's border ring, a press that goes to the
@@ -94,7 +110,7 @@ private:
     bool startSystemMove(const QMouseEvent& event);
 
     std::unique_ptr<Ui::TSmallForm> ui;
-    TMainForm& mMainForm;
+    Wiring mWiring;
     // A press on the body that may become a move (once past the drag distance), and a
     // move of our own where the window system offers none (offscreen): the press's
     // screen position and where the window stood then.
