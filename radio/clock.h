@@ -37,10 +37,10 @@ void PressIgnoringErrors(TMediaPlayer& player, TMPBtnType button);
 
 // The main window's sense of time: the clock text of every tick, the sleep and wake-up
 // alarms with their switches and dialog, the 12/24-hour choice, and the two actions that
-// switch the receiver while the program keeps running, with the alarms' keys of radio.ini.
-// The alarm times and switches live in the shared record; the tick, the menu's switches
-// and the two alarm buttons connect to it, and the actions call back into the main
-// window's power handlers and press the recorder's buttons.
+// switch the receiver while the program keeps running; it reads and writes the alarms'
+// keys of radio.ini. The alarm times and switches live in the shared record; the tick, the
+// menu's switches and the two alarm buttons connect to it, and the actions call back into
+// the main window's power handlers and press the recorder's buttons.
 class AlarmClock : public QObject
 {
     Q_OBJECT
