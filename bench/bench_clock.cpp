@@ -11,6 +11,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/scriptedmessages.h"
 #include "platform/core/timer.h"
+#include "radio/clock.h"
 #include "radio/radiou.h"
 #include "radio/small.h"
 #include "tools/adaptersim.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
     double tickCpu = 0;
     form->SysTimer->OnTimer = [&](QObject*) {
         const double cpu0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
-        form->SysTimerTimer();
+        form->Clock->SysTimerTimer();
         tickCpu += Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu0;
         ++ticks;
     };

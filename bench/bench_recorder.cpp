@@ -12,6 +12,7 @@
 #include "platform/vcl/scriptedfiledialogs.h"
 #include "platform/vcl/scriptedmessages.h"
 #include "radio/radiou.h"
+#include "radio/wavefiles.h"
 #include "tools/adaptersim.h"
 #include "ui_radiou.h"
 
@@ -103,11 +104,11 @@ int main(int argc, char** argv)
     fileDialogs.answers << file;
     QElapsedTimer timer;
     timer.start();
-    form->Open1Click();
+    form->Files().Open1Click();
     const double openSeconds = double(timer.nsecsElapsed()) / 1e9;
     const int32_t length = player->Length();
     timer.restart();
-    form->Save1Click();
+    form->Files().Save1Click();
     const double saveSeconds = double(timer.nsecsElapsed()) / 1e9;
     std::printf("open %.3f s (goal %.1f s), length %d ms; save %.3f s (goal %.1f s)\n", openSeconds,
                 kOpenGoalSeconds, length, saveSeconds, kSaveGoalSeconds);

@@ -24,10 +24,11 @@ constexpr int16_t kWaveRestingFrame = 6;
 
 } // namespace
 
-TAboutBox::TAboutBox(const TVarnelRadio& radio, QWidget* parent)
+TAboutBox::TAboutBox(const TVarnelRadio& radio, TRadiouState& radiou, QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TAboutBox>())
     , mRadio(radio)
+    , mRadiou(radiou)
 {
     ui->setupUi(this);
     plat::SetFormBorder(this, plat::TFormBorderStyle::bsDialog, plat::biSystemMenu);
@@ -54,7 +55,7 @@ TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::FormCreate()
 {
-    LoadFormTexts(this, FormTextRule::AboutBox);
+    LoadFormTexts(this, FormTextRule::AboutBox, mRadiou);
     // The copyright line takes the width of its text; the other labels keep their size.
     ui->Copyright->adjustSize();
     if (mRadio.Power())

@@ -12,6 +12,8 @@ class TVarnelRadio;
 
 namespace radio {
 
+struct TRadiouState;
+
 // The About box of the Help menu: the product's name, version, copyright and maker (from
 // the string table or radio.ini's [Basic] texts) beside an animated loudspeaker that
 // plays while the receiver is on.
@@ -19,8 +21,9 @@ class TAboutBox : public QDialog
 {
     Q_OBJECT
 public:
-    // radio: the main window's adapter, asked once whether the receiver is on.
-    explicit TAboutBox(const TVarnelRadio& radio, QWidget* parent = nullptr);
+    // radio: the main window's adapter, asked once whether the receiver is on; radiou: the
+    // main window's record, whose [Basic] texts it shows.
+    TAboutBox(const TVarnelRadio& radio, TRadiouState& radiou, QWidget* parent = nullptr);
     ~TAboutBox() override;
 
     void FormCreate();
@@ -37,6 +40,7 @@ protected:
 private:
     std::unique_ptr<Ui::TAboutBox> ui;
     const TVarnelRadio& mRadio;
+    TRadiouState& mRadiou;
 };
 
 } // namespace radio

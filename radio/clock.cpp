@@ -20,6 +20,7 @@
 #include <QLabel>
 
 #include <functional>
+#include <utility>
 
 namespace radio {
 
@@ -94,7 +95,7 @@ class AlarmClock::ActionScope
 public:
     ActionScope(AlarmClock& clock, int textId) : mClock(clock)
     {
-        mClock.mForm.SysTimer->Stop();
+        mClock.mWiring.tick.Stop();
         auto* banner = new TSplashForm();
         banner->SetText(LoadStr(textId));
         banner->show();
@@ -107,7 +108,7 @@ public:
             mClock.mSplashForm->close();
             delete mClock.mSplashForm;
         }
-        mClock.mForm.SysTimer->Start();
+        mClock.mWiring.tick.Start();
     }
     ActionScope(const ActionScope&) = delete;
     ActionScope& operator=(const ActionScope&) = delete;
@@ -116,7 +117,17 @@ private:
     AlarmClock& mClock;
 };
 
-AlarmClock::AlarmClock(TMainForm& form, TRadiouState& radiou) : QObject(&form), mForm(form), Radiou(radiou) {}
+AlarmClock::AlarmClock(QObject* parent, TRadiouState& radiou, Wiring wiring)
+    : QObject(parent), Radiou(radiou), mWiring(std::move(wiring))
+{
+    Ui::TMainForm* ui = &mWiring.ui;
+    mWiring.tick.OnTimer = [this](QObject*) { SysTimerTimer(); };
+    connect(ui->SleepEnabled, &QAction::triggered, this, [this] { SleepEnabledClick(); });
+    connect(ui->WakeUpEnabled, &QAction::triggered, this, [this] { WakeUpEnabledClick(); });
+    connect(ui->N24HourFormat1, &QAction::triggered, this, [this] { N24HourFormat1Click(); });
+    connect(ui->SleepButton, &QPushButton::clicked, this, [this] { SleepButtonClick(); });
+    connect(ui->WakeUpButton, &QPushButton::clicked, this, [this] { WakeUpButtonClick(); });
+}
 
 TSplashForm* AlarmClock::SplashForm() const
 {
@@ -125,27 +136,27 @@ TSplashForm* AlarmClock::SplashForm() const
 
 void AlarmClock::SysTimerTimer()
 {
-    Ui::TMainForm* ui = mForm.Form();
+    Ui::TMainForm* ui = &mWiring.ui;
     const QTime now = plat::Time();
-    ui->CurrentTime->setText(TimeToStr(now));
+    ui->CurrentTime->setText(TimeToStr(Radiou, now));
     const int hour = now.hour();
     const int minute = now.minute();
     // The sleep alarm first: with both in one minute the receiver ends up on.
-    testAlarm(Radiou.SleepEnabledFlag, Radiou.SleepHour, Radiou.SleepMin, hour, minute, Radiou.SleepFired,
-              [this] { mForm.DoSleep(); });
-    testAlarm(Radiou.WakeUpEnabledFlag, Radiou.WakeHour, Radiou.WakeMin, hour, minute, Radiou.WakeFired,
-              [this] { mForm.DoWakeUp(); });
+    testAlarm(Radiou.SleepEnabledFlag, Radiou.SleepHour, Radiou.SleepMin, hour, minute, SleepFired,
+              [this] { DoSleep(); });
+    testAlarm(Radiou.WakeUpEnabledFlag, Radiou.WakeHour, Radiou.WakeMin, hour, minute, WakeFired,
+              [this] { DoWakeUp(); });
     if (ui->HintFreq->isVisible() && !ui->SliderX1->Dragging)
         ui->HintFreq->hide();
-    if (mForm.VarnelRadio->Power())
+    if (mWiring.radio.Power())
         showStereo();
 }
 
 void AlarmClock::showStereo()
 {
-    QLabel* main = mForm.Form()->StereoLabel;
-    QLabel* small = Radiou.SmallShown ? mForm.SmallForm->StereoLabel : nullptr;
-    if (mForm.VarnelRadio->GetStereo() == STEREO_MODE) {
+    QLabel* main = mWiring.ui.StereoLabel;
+    QLabel* small = Radiou.SmallShown ? mWiring.small.StereoLabel : nullptr;
+    if (mWiring.radio.GetStereo() == STEREO_MODE) {
         for (QLabel* label : {main, small}) {
             if (!label)
                 continue;
@@ -162,36 +173,40 @@ void AlarmClock::showStereo()
 void AlarmClock::SleepEnabledClick()
 {
     // The checkable item has already toggled its tick when it triggers.
-    Ui::TMainForm* ui = mForm.Form();
+    Ui::TMainForm* ui = &mWiring.ui;
     Radiou.SleepEnabledFlag = ui->SleepEnabled->isChecked();
     ui->SleepButton->setEnabled(Radiou.SleepEnabledFlag);
-    mForm.Settings().WriteFlag(QStringLiteral("Basic"), QStringLiteral("SleepEnabled"), Radiou.SleepEnabledFlag);
+    mWiring.settings.WriteFlag(QStringLiteral("Basic"), QStringLiteral("SleepEnabled"), Radiou.SleepEnabledFlag);
 }
 
 void AlarmClock::WakeUpEnabledClick()
 {
-    Ui::TMainForm* ui = mForm.Form();
+    Ui::TMainForm* ui = &mWiring.ui;
     Radiou.WakeUpEnabledFlag = ui->WakeUpEnabled->isChecked();
     ui->WakeUpButton->setEnabled(Radiou.WakeUpEnabledFlag);
-    mForm.Settings().WriteFlag(QStringLiteral("Basic"), QStringLiteral("WakeUpEnabled"), Radiou.WakeUpEnabledFlag);
+    mWiring.settings.WriteFlag(QStringLiteral("Basic"), QStringLiteral("WakeUpEnabled"), Radiou.WakeUpEnabledFlag);
 }
 
 void AlarmClock::N24HourFormat1Click()
 {
-    Radiou.Format24Flag = mForm.Form()->N24HourFormat1->isChecked();
-    SetLongTimeFormat(Radiou.Format24Flag);
-    mForm.Settings().WriteFlag(QStringLiteral("TimeZone"), QStringLiteral("Format24"), Radiou.Format24Flag);
-    mForm.GetSleepAlarm();
-    mForm.GetWakeUpAlarm();
+    Radiou.Format24Flag = mWiring.ui.N24HourFormat1->isChecked();
+    SetLongTimeFormat(Radiou, Radiou.Format24Flag);
+    mWiring.settings.WriteFlag(QStringLiteral("TimeZone"), QStringLiteral("Format24"), Radiou.Format24Flag);
+    GetSleepAlarm();
+    GetWakeUpAlarm();
 }
 
 void AlarmClock::SleepButtonClick()
 {
+    if (mWiring.deferDuringScan(Deferred::OpenWindow, nullptr, [this] { SleepButtonClick(); }))
+        return;
     alarmDialog(kSleepSection);
 }
 
 void AlarmClock::WakeUpButtonClick()
 {
+    if (mWiring.deferDuringScan(Deferred::OpenWindow, nullptr, [this] { WakeUpButtonClick(); }))
+        return;
     alarmDialog(kWakeUpSection);
 }
 
@@ -208,6 +223,42 @@ void AlarmClock::SetAlarmForm24Format()
         dialog->SpinEdit1->setRange(0, 13);
 }
 
+void AlarmClock::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min)
+{
+    Hour = int16_t(mWiring.settings.ReadValue(Section, QStringLiteral("Hour")));
+    Min = int16_t(mWiring.settings.ReadValue(Section, QStringLiteral("Min")));
+    if (Hour > 24)
+        Hour = int16_t(Hour % 24);
+    else if (Hour < 0)
+        Hour = 0;
+    if (Min > 59)
+        Min = 59;
+    else if (Min < 0)
+        Min = 0;
+    if (Section != kSleepSection) {
+        Radiou.StartRecordFlag = mWiring.settings.ReadValue(Section, QStringLiteral("StartRecord")) != 0;
+        mWiring.settings.WriteFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
+    }
+}
+
+void AlarmClock::SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min)
+{
+    mWiring.settings.Write(Section, QStringLiteral("Hour"), QString::number(Hour));
+    mWiring.settings.Write(Section, QStringLiteral("Min"), QString::number(Min));
+    if (Section != kSleepSection)
+        mWiring.settings.WriteFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
+}
+
+void AlarmClock::GetSleepAlarm()
+{
+    GetSleepWakeTime(kSleepSection, Radiou.SleepHour, Radiou.SleepMin);
+}
+
+void AlarmClock::GetWakeUpAlarm()
+{
+    GetSleepWakeTime(kWakeUpSection, Radiou.WakeHour, Radiou.WakeMin);
+}
+
 void AlarmClock::alarmDialog(const QString& section)
 {
     const bool wakeUp = section == kWakeUpSection;
@@ -215,7 +266,7 @@ void AlarmClock::alarmDialog(const QString& section)
     int16_t minute = 0;
     int16_t ampm = 0;
     // The wake-up section also brings StartRecordFlag up to date.
-    mForm.GetSleepWakeTime(section, hour, minute);
+    GetSleepWakeTime(section, hour, minute);
     if (!Radiou.Format24Flag)
         TransformToAMPM(hour, minute, ampm);
 
@@ -248,49 +299,49 @@ void AlarmClock::alarmDialog(const QString& section)
             ampm = 1;
         TransformTo24(hour, minute, ampm);
     }
-    mForm.SaveSleepWakeTime(section, hour, minute);
+    SaveSleepWakeTime(section, hour, minute);
     // Confirmed on the current minute, the alarm fires at the next tick.
     if (wakeUp) {
-        mForm.GetWakeUpAlarm();
-        Radiou.WakeFired = false;
+        GetWakeUpAlarm();
+        WakeFired = false;
     } else {
-        mForm.GetSleepAlarm();
-        Radiou.SleepFired = false;
+        GetSleepAlarm();
+        SleepFired = false;
     }
 }
 
 void AlarmClock::DoSleep()
 {
     // A scan is stopped and the alarm tried again at the next tick of its minute.
-    if (mForm.DeferDuringScan(Deferred::None))
+    if (mWiring.deferDuringScan(Deferred::None, nullptr, {}))
         return;
     ActionScope action(*this, kSleepTextId);
     if (Radiou.MediaState != btStop) {
         // The end of the playback or recording must neither switch the receiver back on
         // nor restart the level meter.
         Radiou.RadioWasOn = false;
-        PressIgnoringErrors(*mForm.Form()->MediaPlayer1, btStop);
+        PressIgnoringErrors(*mWiring.ui.MediaPlayer1, btStop);
         waitForIdleRecorder();
     }
     plat::WaitProcessingMessages(kActionPauseMs);
-    mForm.PowerOffButtonClick(&mForm);
-    Radiou.SleepFired = true;
+    mWiring.powerOff();
+    SleepFired = true;
 }
 
 void AlarmClock::DoWakeUp()
 {
-    if (mForm.DeferDuringScan(Deferred::None))
+    if (mWiring.deferDuringScan(Deferred::None, nullptr, {}))
         return;
     // A playback, a recording or a drag that holds a playback is left alone; the next
     // tick of the minute tries again. The skip states are short and run on.
     if (Radiou.MediaState == btPlay || Radiou.MediaState == btRecord || Radiou.DragState == btPlay)
         return;
     ActionScope action(*this, kWakeUpTextId);
-    mForm.PowerOnButtonClick(&mForm);
+    mWiring.powerOn();
     plat::WaitProcessingMessages(kActionPauseMs);
     if (Radiou.StartRecordFlag)
-        PressIgnoringErrors(*mForm.Form()->MediaPlayer1, btRecord);
-    Radiou.WakeFired = true;
+        PressIgnoringErrors(*mWiring.ui.MediaPlayer1, btRecord);
+    WakeFired = true;
 }
 
 void AlarmClock::waitForIdleRecorder()

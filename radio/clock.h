@@ -7,12 +7,25 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+class TVarnelRadio;
+
+namespace plat {
+class Timer;
+}
+
+namespace Ui {
+class TMainForm;
+}
 
 namespace radio {
 
-class TMainForm;
+enum class Deferred : uint8_t;
+class RadioSettings;
 struct TRadiouState;
 class TSetAlarmForm;
+class TSmallForm;
 class TSplashForm;
 
 // 12-hour form: AMPM 0 for AM, 1 for PM. Min is carried along untouched.
@@ -26,14 +39,34 @@ void PressIgnoringErrors(TMediaPlayer& player, TMPBtnType button);
 
 // The main window's sense of time: the clock text of every tick, the sleep and wake-up
 // alarms with their switches and dialog, the 12/24-hour choice, and the two actions that
-// switch the receiver while the program keeps running. Its state lives in the shared
-// record (the alarm times, flags and fired marks); the main window's handlers call in
-// here, and the actions call back into the main window's power and recorder handlers.
+// switch the receiver while the program keeps running; it reads and writes the alarms'
+// keys of radio.ini. The alarm times and switches live in the shared record; the tick, the
+// menu's switches and the two alarm buttons connect to it, and the actions call back into
+// the main window's power handlers and press the recorder's buttons.
 class AlarmClock : public QObject
 {
     Q_OBJECT
 public:
-    AlarmClock(TMainForm& form, TRadiouState& radiou);
+    // What the window hands the clock: its form with the clock, the stereo text, the
+    // alarm controls and the recorder, the miniature window's stereo text, the receiver,
+    // the one-second tick, radio.ini, and what it asks of the window.
+    struct Wiring
+    {
+        Ui::TMainForm& ui;
+        TSmallForm& small;
+        TVarnelRadio& radio;
+        plat::Timer& tick;
+        RadioSettings& settings;
+        // The power buttons' handlers as an alarm presses them.
+        std::function<void()> powerOn;
+        std::function<void()> powerOff;
+        // The window's deferral of a command while a scan runs (see
+        // TMainForm::DeferDuringScan).
+        std::function<bool(Deferred command, QObject* sender, std::function<void()> openWindow)> deferDuringScan;
+    };
+
+    // Connects the tick, the alarm switches and buttons and the 12/24-hour item.
+    AlarmClock(QObject* parent, TRadiouState& radiou, Wiring wiring);
 
     void SysTimerTimer();
     void SleepEnabledClick();
@@ -45,8 +78,19 @@ public:
     void DoWakeUp();
     void SetAlarmForm24Format();
 
+    // The alarms' keys of radio.ini: [Sleep] and [WakeUp] Hour and Min, and the wake-up's
+    // StartRecord. A value out of range is pulled into it.
+    void GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min);
+    void SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min);
+    void GetSleepAlarm();
+    void GetWakeUpAlarm();
+
     // The banner while an action runs; otherwise null.
     TSplashForm* SplashForm() const;
+
+    // The alarm already ran in its minute; any other minute makes it ready again.
+    bool SleepFired = false;
+    bool WakeFired = false;
 
 private:
     class ActionScope;
@@ -56,8 +100,8 @@ private:
     // Waits, processing messages, until the recorder is idle or the bound has passed.
     void waitForIdleRecorder();
 
-    TMainForm& mForm;
     TRadiouState& Radiou;
+    Wiring mWiring;
     QPointer<TSetAlarmForm> mSetAlarmForm;
     QPointer<TSplashForm> mSplashForm;
 };

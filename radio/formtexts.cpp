@@ -3,17 +3,13 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/formtexts.h"
 #include "platform/vcl/tags.h"
+#include "radio/radiou.h"
 #include "radio/strings.h"
 
 #include <QLabel>
 #include <QWidget>
 
 namespace radio {
-
-QString TitleText;
-QString VersionText;
-QString CopyRightText;
-QString CompanyText;
 
 namespace {
 
@@ -41,22 +37,27 @@ void showIfSet(QWidget* form, const char* labelName, const QString& text)
 
 } // namespace
 
-void LoadFormTexts(QWidget* form, FormTextRule rule)
+void LoadFormTexts(QWidget* form)
+{
+    plat::LoadFormTexts(form, radioRules());
+}
+
+void LoadFormTexts(QWidget* form, FormTextRule rule, TRadiouState& radiou)
 {
     if (rule == FormTextRule::MainWindow) {
-        if (TitleText.isEmpty())
-            TitleText = LoadStr(plat::Tag(form));
-        plat::SetApplicationTitle(TitleText);
-        form->setWindowTitle(TitleText);
+        if (radiou.TitleText.isEmpty())
+            radiou.TitleText = LoadStr(plat::Tag(form));
+        plat::SetApplicationTitle(radiou.TitleText);
+        form->setWindowTitle(radiou.TitleText);
         plat::LoadComponentTexts(form, radioRules());
     } else {
-        plat::LoadFormTexts(form, radioRules());
+        LoadFormTexts(form);
     }
     if (rule == FormTextRule::AboutBox) {
-        showIfSet(form, "ProductName", TitleText);
-        showIfSet(form, "Version", VersionText);
-        showIfSet(form, "Copyright", CopyRightText);
-        showIfSet(form, "Comments", CompanyText);
+        showIfSet(form, "ProductName", radiou.TitleText);
+        showIfSet(form, "Version", radiou.VersionText);
+        showIfSet(form, "Copyright", radiou.CopyRightText);
+        showIfSet(form, "Comments", radiou.CompanyText);
     }
 }
 

@@ -1,22 +1,21 @@
 #include "radio/longtime.h"
 
 #include "platform/core/intl.h"
+#include "radio/radiou.h"
 
 #include <QTime>
 
 namespace radio {
 
-QString LongTimeFormat;
-
-void SetLongTimeFormat(bool format24)
+void SetLongTimeFormat(TRadiouState& radiou, bool format24)
 {
-    LongTimeFormat = format24 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm:ss AMPM");
+    radiou.LongTimeFormat = format24 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm:ss AMPM");
 }
 
-QString TimeToStr(const QTime& time)
+QString TimeToStr(const TRadiouState& radiou, const QTime& time)
 {
     const plat::IntlSettings& intl = plat::Intl();
-    const bool ampm = LongTimeFormat.contains(QLatin1String("AMPM"));
+    const bool ampm = radiou.LongTimeFormat.contains(QLatin1String("AMPM"));
     int hour = time.hour();
     if (ampm) {
         hour %= 12;

@@ -155,9 +155,26 @@ void TMainForm::createComponents()
     MediaPlayer2 = new TMediaPlayer(this);
     MediaPlayer2->hide();
 
+    // The panels below drive the miniature window's lamp, bars and stereo text too.
+    SmallForm = new TSmallForm(Radiou,
+                               {.main = *ui,
+                                .radio = *VarnelRadio,
+                                .settings = *mSettings,
+                                .powerOn = [this](QObject* sender) { PowerOnButtonClick(sender); },
+                                .powerOff = [this](QObject* sender) { PowerOffButtonClick(sender); },
+                                .volumeIndicatorClick = [this](QObject* sender) { VolumeIndicatorClick(sender); }});
+
     SysTimer = new plat::Timer(this);
     SysTimer->SetInterval(1000);
-    Clock = new AlarmClock(*this, Radiou);
+    Clock = new AlarmClock(this, Radiou,
+                           {.ui = *ui,
+                            .small = *SmallForm,
+                            .radio = *VarnelRadio,
+                            .tick = *SysTimer,
+                            .settings = *mSettings,
+                            .powerOn = [this] { PowerOnButtonClick(this); },
+                            .powerOff = [this] { PowerOffButtonClick(this); },
+                            .deferDuringScan = deferDuringScan()});
 
     VumHint1 = new TVumHint(this);
     VumHint1->SetHintDirection(hdDownRight);
@@ -183,8 +200,25 @@ void TMainForm::createComponents()
     // numbers and the logo.
     for (TQelBmp* picture : {ui->QelBmp1, ui->QelBmp2, ui->QelBmp3})
         picture->SetBevel(bvNone);
-    mRecorder = new RecorderPanel(*this, Radiou);
-    mWaveFiles = new WaveFiles(*this, Radiou);
+    mRecorder = new RecorderPanel(this, Radiou,
+                                  {.ui = *ui,
+                                   .small = *SmallForm,
+                                   .radio = *VarnelRadio,
+                                   .wave = *Wave1,
+                                   .tester = *MediaPlayer2,
+                                   .settings = *mSettings,
+                                   .powerOn = [this](QObject* sender) { PowerOnButtonClick(sender); },
+                                   .powerOff = [this](QObject* sender) { PowerOffButtonClick(sender); },
+                                   .turnVolumeIndicator = [this](bool on) { return Turn_Volume_Indicator(on); },
+                                   .showFreeSpace = [this] { mWaveFiles->ShowFreeSpace(); },
+                                   .deferDuringScan = deferDuringScan()});
+    mWaveFiles = new WaveFiles(this, Radiou,
+                               {.window = *this,
+                                .ui = *ui,
+                                .recorder = *mRecorder,
+                                .wave = *Wave1,
+                                .settings = *mSettings,
+                                .deferDuringScan = deferDuringScan()});
     ui->Light->SetBitMap(plat::LoadBitmap(QStringLiteral("Light")));
     ui->Light->SetFrameCount(2);
     ui->Light->SetInterval(300);
@@ -224,12 +258,6 @@ void TMainForm::connectHandlers()
     connect(ui->ShowStationName, &QAction::triggered, this, [this] { ShowStationNameClick(); });
     connect(ui->Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
     connect(ui->TurnOffRadioOnExit1, &QAction::triggered, this, [this] { TurnOffRadioOnExit1Click(); });
-    SysTimer->OnTimer = [this](QObject*) { SysTimerTimer(); };
-    connect(ui->SleepEnabled, &QAction::triggered, this, [this] { SleepEnabledClick(); });
-    connect(ui->WakeUpEnabled, &QAction::triggered, this, [this] { WakeUpEnabledClick(); });
-    connect(ui->N24HourFormat1, &QAction::triggered, this, [this] { N24HourFormat1Click(); });
-    connect(ui->SleepButton, &QPushButton::clicked, this, [this] { SleepButtonClick(); });
-    connect(ui->WakeUpButton, &QPushButton::clicked, this, [this] { WakeUpButtonClick(); });
     connect(ui->Contents1, &QAction::triggered, this, [this] { Contents1Click(); });
     connect(ui->About1, &QAction::triggered, this, [this] { About1Click(); });
 }
@@ -256,7 +284,6 @@ void TMainForm::loadLogo()
 
 void TMainForm::FormCreate()
 {
-    SmallForm = new TSmallForm(*this, Radiou);
     spform = new Tspform(*RadioIni);
     spform->show();
     spform->repaint();
@@ -271,10 +298,10 @@ void TMainForm::FormCreate()
     loadLogo();
     LoadSettings();
 
-    Radiou.SystemDrive = GetSystemDrive();
+    Radiou.SystemDrive = mWaveFiles->GetSystemDrive();
     mWaveFiles->StartFreeGauge();
-    ShowFreeSpace();
-    ui->CurrentTime->setText(TimeToStr(plat::Time()));
+    mWaveFiles->ShowFreeSpace();
+    ui->CurrentTime->setText(TimeToStr(Radiou, plat::Time()));
     ui->StereoLabel->clear();
     Radiou.CurrentPresetButton = 0;
     ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {BandMinFreq}));
@@ -295,8 +322,8 @@ void TMainForm::FormCreate()
     for (QRadioButton* button : mPresetButtons)
         button->setCursor(hand);
 
-    LoadFormTexts(this, FormTextRule::MainWindow);
-    NewWave();
+    LoadFormTexts(this, FormTextRule::MainWindow, Radiou);
+    mWaveFiles->NewWave();
     OpenMixer();
     plat::SetIdleHook([this](bool& done) { AppIdle(done); });
     plat::SetMessageHook([this](QObject* receiver, QEvent* event) { return AppMessage(receiver, event); });
@@ -374,6 +401,13 @@ bool TMainForm::DeferDuringScan(Deferred command, QObject* sender, std::function
     return true;
 }
 
+std::function<bool(Deferred, QObject*, std::function<void()>)> TMainForm::deferDuringScan()
+{
+    return [this](Deferred command, QObject* sender, std::function<void()> openWindow) {
+        return DeferDuringScan(command, sender, std::move(openWindow));
+    };
+}
+
 void TMainForm::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
@@ -415,7 +449,7 @@ bool TMainForm::FormCloseQuery()
         Radiou.PendingCommand = Deferred::Close;
         return false;
     }
-    if (!QueryWaveDataChanged()) {
+    if (!mWaveFiles->QueryWaveDataChanged()) {
         plat::DeclineTerminationRequest();
         return false;
     }
@@ -443,9 +477,9 @@ void TMainForm::FormClose()
     mSettings->Write(basic, QStringLiteral("Port"), QString::number(Radiou.ConfiguredPort));
     mSettings->Write(basic, QStringLiteral("PageNO"), QString::number(Radiou.Page));
     const QString small = QStringLiteral("SmallForm");
-    mSettings->Write(small, QStringLiteral("X"), QString::number(SmallX));
-    mSettings->Write(small, QStringLiteral("Y"), QString::number(SmallY));
-    mSettings->Write(small, QStringLiteral("TopMost"), QString::number(TopMostFlag));
+    mSettings->Write(small, QStringLiteral("X"), QString::number(SmallForm->SmallX));
+    mSettings->Write(small, QStringLiteral("Y"), QString::number(SmallForm->SmallY));
+    mSettings->Write(small, QStringLiteral("TopMost"), QString::number(SmallForm->TopMostFlag));
     mSettings->Write(basic, QStringLiteral("RadioOut"), QString::number(Radiou.RadioOutLine));
     mSettings->Write(basic, QStringLiteral("RadioIn"), QString::number(Radiou.RadioInLine));
     mSettings->Write(basic, QStringLiteral("WaveOut"), QString::number(Radiou.WaveOutLine));

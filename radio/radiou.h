@@ -75,12 +75,11 @@ enum class Deferred : uint8_t {
 
 // The state that the main window's handlers share. The main window owns it and hands it by
 // reference to the units that use it; each member starts at the value given here, so a new
-// window starts from a fresh record. A panel that needs shared state adds its members here.
+// window starts from a fresh record. State that one unit alone uses lives in that unit.
 struct TRadiouState
 {
     int16_t Page = 1;                 // current preset page, 1..20
     bool RadioOn = false;             // the receiver was switched on by this program
-    bool ChannelSet = false;          // a channel was tuned in this run: only then is it saved
     bool SmallShown = false;          // the miniature window stands in for the main window
     bool FirstMainShow = true;        // the main window has not finished its first showing
     Busy BusyState = Busy::Idle;
@@ -91,20 +90,14 @@ struct TRadiouState
     bool FwdHeld = false;
     bool TuningPreset = false;        // key and left-button input is dropped meanwhile
     bool MixerEventsMuted = false;    // the radio line's notices are ignored by the mute ramp
-    bool SavedMute = false;
-    uint16_t SavedVolume = 0;
     int16_t ConfiguredPort = 0;       // put back into the adapter after a failed search
     QString NoAdapterText;
     bool TurnOffRadioOnExitFlag = false;
     uint8_t MediaState = btStop;      // TMPBtnType ordinals: stop idle, play, next/prev, record
     uint8_t DragState = btStop;
     bool RadioWasOn = false;
-    bool ResumePlay = false;
     bool DataChanged = false;
-    uint8_t CassetteState = 0;
     bool AmpView = true;              // oscilloscope (true) or level bars
-    bool SleepFired = false;          // the alarm already ran in its minute
-    bool WakeFired = false;
     int16_t CurrentPresetButton = 0;  // the checked preset button 1..10, 0 none
     int16_t SystemDrive = 0;          // drive number of the Windows directory, A: = 1
     bool SettingsLossTold = false;    // the user knows that radio.ini cannot be written
@@ -120,6 +113,8 @@ struct TRadiouState
     bool WakeUpEnabledFlag = false;
     bool VolumeIndicatorEnabledFlag = false;
     bool Format24Flag = false;
+    // The long time format that every time of day is shown in (see SetLongTimeFormat).
+    QString LongTimeFormat = QStringLiteral("hh:mm:ss AMPM");
     bool StartRecordFlag = false;
     int16_t SleepHour = 0;
     int16_t SleepMin = 0;
@@ -128,6 +123,13 @@ struct TRadiouState
     int16_t RadioOutLine = 0;
     int16_t RadioInLine = 0;
     int16_t WaveOutLine = 0;
+
+    // [Basic] Title, Version, CopyRight and Company, as the settings loader read them; the
+    // main window's texts leave the application title in TitleText (see LoadFormTexts).
+    QString TitleText;
+    QString VersionText;
+    QString CopyRightText;
+    QString CompanyText;
 };
 
 // The program's command line, program name first, as the start-up reads its first
@@ -192,10 +194,6 @@ public:
 
     // Settings file.
     void LoadSettings();
-    void GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min);
-    void GetSleepAlarm();
-    void GetWakeUpAlarm();
-    void SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min);
 
     // Power and tuning.
     void PowerOnButtonClick(QObject* Sender);
@@ -257,52 +255,10 @@ public:
     void VolumeIndicatorClick(QObject* Sender);
     void ShowLEDWarning();
 
-    // The recorder and player (radio/recorder.h); the idle hook, the alarms and the
-    // miniature window press its buttons through MediaPlayer1->Click.
-    void MediaPlayer1Click(QObject* Sender, TMPBtnType Button, bool& DoDefault);
-    void MediaPlayer1PostClick(QObject* Sender, TMPBtnType Button);
-    void MediaPlayer1Notify(QObject* Sender);
-    void StopPlayRecord();
-    void MediaTimerTimer(QObject* Sender);
-    void MediaTrackValueChange(QObject* Sender);
-    void MediaTrackMouseUp(QObject* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y);
-    void ShowTotalMedia();
-    void ShowCurrentMedia();
-    void WaveRecorderClick(QObject* Sender);
-    void FreeResourceClick(QObject* Sender);
-    void WaveRecorderShow();
-    void FreeResourceShow();
-    void WaveRecorder_Open();
-    void WaveRecorder_Close();
-    void WaveRecorder_Play();
-    void WaveRecorder_Stop();
-    void WaveRecorder_Prev();
-    void WaveRecorder_Next();
+    // The panels that own the recorder, its wave files and the clock with its alarms;
+    // their controls connect to them, and other units call them here.
     RecorderPanel& Recorder() const { return *mRecorder; }
-
-    // Wave files and the recording format (radio/wavefiles.h).
-    void NewWave();
-    void New1Click();
-    void Open1Click();
-    void Save1Click();
-    void SaveAs1Click();
-    void RecorderSetting1Click();
-    bool QueryWaveDataChanged();
-    int16_t GetSystemDrive();
-    void ShowFreeSpace();
     WaveFiles& Files() const { return *mWaveFiles; }
-
-    // Operations whose full behaviour other units of the program give; see the files
-    // that define them.
-    // Clock and alarms (radio/clock.h).
-    void SysTimerTimer();
-    void SleepEnabledClick();
-    void WakeUpEnabledClick();
-    void N24HourFormat1Click();
-    void SleepButtonClick();
-    void WakeUpButtonClick();
-    void DoSleep();
-    void DoWakeUp();
     AlarmClock* Clock = nullptr;
 
     // The first command-line parameter, as the start-up reads it.
@@ -322,12 +278,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The window's units write radio.ini through its helpers.
-    friend class RecorderPanel;
-    friend class WaveFiles;
-    friend class AlarmClock;
-    friend class TSmallForm;
-
     void createComponents();
     void connectHandlers();
     void setUpMixers();
@@ -335,6 +285,8 @@ private:
     void applyFonts();
     void loadLogo();
     void showSmallFormModal();
+    // DeferDuringScan as the panels are handed it.
+    std::function<bool(Deferred, QObject*, std::function<void()>)> deferDuringScan();
     QRadioButton* presetButton(int16_t tag) const;
     QString presetCaption(int n) const;
     void checkPresetButton(int16_t tag);
@@ -353,6 +305,9 @@ private:
     std::unique_ptr<MixerPanel> mMixerPanel;
     std::unique_ptr<LevelMeter> mMeter;
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores
+    bool mSavedMute = false; // the radio line as the outermost ramp found it
+    uint16_t mSavedVolume = 0;
+    bool mChannelSet = false; // a channel was tuned in this run: only then is it saved
     bool mClosed = false; // the close sequence has run
     std::function<void()> mPendingWindow; // of Deferred::OpenWindow
     // Switching on (the start's, or the power-on button's) talks to the adapter and waits

@@ -24,7 +24,7 @@ void TMainForm::About1Click()
 {
     if (DeferDuringScan(Deferred::OpenWindow, nullptr, [this] { About1Click(); }))
         return;
-    TAboutBox box(*VarnelRadio, this);
+    TAboutBox box(*VarnelRadio, Radiou, this);
     box.exec();
 }
 

@@ -5,9 +5,11 @@
 
 #include "platform/core/format.h"
 #include "platform/dos/drives.h"
+#include "radio/clock.h"
 #include "radio/formtexts.h"
 #include "radio/longtime.h"
 #include "radio/presetdialog.h"
+#include "radio/recorder.h"
 #include "radio/small.h"
 #include "radio/strings.h"
 #include "radio/wavefiles.h"
@@ -68,10 +70,10 @@ void loadRecordingFormat(RadioSettings& settings, TWave& wave)
 void loadOptions(RadioSettings& settings, TRadiouState& radiou, Ui::TMainForm& ui)
 {
     const QString basic = QStringLiteral("Basic");
-    TitleText = settings.ReadText(basic, QStringLiteral("Title"));
-    VersionText = settings.ReadText(basic, QStringLiteral("Version"));
-    CopyRightText = settings.ReadText(basic, QStringLiteral("CopyRight"));
-    CompanyText = settings.ReadText(basic, QStringLiteral("Company"));
+    radiou.TitleText = settings.ReadText(basic, QStringLiteral("Title"));
+    radiou.VersionText = settings.ReadText(basic, QStringLiteral("Version"));
+    radiou.CopyRightText = settings.ReadText(basic, QStringLiteral("CopyRight"));
+    radiou.CompanyText = settings.ReadText(basic, QStringLiteral("Company"));
     radiou.ShowLEDWarningFlag = int16_t(settings.ReadValue(basic, QStringLiteral("ShowLEDWarning")));
     // A flag is on for any number but 0 and goes back to the file as "1" or "0".
     auto flag = [&settings, &basic](const QString& key) {
@@ -105,7 +107,7 @@ void loadClockFormat(RadioSettings& settings, TRadiouState& radiou, Ui::TMainFor
     const QString timeZone = QStringLiteral("TimeZone");
     radiou.Format24Flag = settings.ReadValue(timeZone, QStringLiteral("Format24")) != 0;
     settings.WriteFlag(timeZone, QStringLiteral("Format24"), radiou.Format24Flag);
-    SetLongTimeFormat(radiou.Format24Flag);
+    SetLongTimeFormat(radiou, radiou.Format24Flag);
     ui.N24HourFormat1->setChecked(radiou.Format24Flag);
 }
 
@@ -141,12 +143,12 @@ void loadPresets(RadioSettings& settings, TRadiouState& radiou)
 }
 
 // Where the miniature window stands and whether it stays on top.
-void loadSmallFormPlace(RadioSettings& settings)
+void loadSmallFormPlace(RadioSettings& settings, TSmallForm& form)
 {
     const QString small = QStringLiteral("SmallForm");
-    SmallX = int16_t(settings.ReadValue(small, QStringLiteral("X")));
-    SmallY = int16_t(settings.ReadValue(small, QStringLiteral("Y")));
-    TopMostFlag = int16_t(settings.ReadValue(small, QStringLiteral("TopMost")));
+    form.SmallX = int16_t(settings.ReadValue(small, QStringLiteral("X")));
+    form.SmallY = int16_t(settings.ReadValue(small, QStringLiteral("Y")));
+    form.TopMostFlag = int16_t(settings.ReadValue(small, QStringLiteral("TopMost")));
 }
 
 // Mixer lines: the numbers saved at the last close, or the sound card's own section while
@@ -192,52 +194,16 @@ void TMainForm::LoadSettings()
     loadRecordingFormat(*mSettings, *Wave1);
     loadOptions(*mSettings, Radiou, *ui);
     loadClockFormat(*mSettings, Radiou, *ui);
-    GetSleepAlarm();
-    GetWakeUpAlarm();
+    Clock->GetSleepAlarm();
+    Clock->GetWakeUpAlarm();
     loadPort(*mSettings, Radiou, *VarnelRadio);
     loadPresets(*mSettings, Radiou);
     if (mSettings->ReadValue(QStringLiteral("Basic"), QStringLiteral("Cassette")) != 0)
-        WaveRecorderShow();
+        mRecorder->WaveRecorderShow();
     else
-        FreeResourceShow();
-    loadSmallFormPlace(*mSettings);
+        mRecorder->FreeResourceShow();
+    loadSmallFormPlace(*mSettings, *SmallForm);
     loadMixerLines(*mSettings, Radiou, *this);
-}
-
-void TMainForm::GetSleepWakeTime(const QString& Section, int16_t& Hour, int16_t& Min)
-{
-    Hour = int16_t(mSettings->ReadValue(Section, QStringLiteral("Hour")));
-    Min = int16_t(mSettings->ReadValue(Section, QStringLiteral("Min")));
-    if (Hour > 24)
-        Hour = int16_t(Hour % 24);
-    else if (Hour < 0)
-        Hour = 0;
-    if (Min > 59)
-        Min = 59;
-    else if (Min < 0)
-        Min = 0;
-    if (Section != QLatin1String("Sleep")) {
-        Radiou.StartRecordFlag = mSettings->ReadValue(Section, QStringLiteral("StartRecord")) != 0;
-        mSettings->WriteFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
-    }
-}
-
-void TMainForm::SaveSleepWakeTime(const QString& Section, int16_t Hour, int16_t Min)
-{
-    mSettings->Write(Section, QStringLiteral("Hour"), QString::number(Hour));
-    mSettings->Write(Section, QStringLiteral("Min"), QString::number(Min));
-    if (Section != QLatin1String("Sleep"))
-        mSettings->WriteFlag(Section, QStringLiteral("StartRecord"), Radiou.StartRecordFlag);
-}
-
-void TMainForm::GetSleepAlarm()
-{
-    GetSleepWakeTime(QStringLiteral("Sleep"), Radiou.SleepHour, Radiou.SleepMin);
-}
-
-void TMainForm::GetWakeUpAlarm()
-{
-    GetSleepWakeTime(QStringLiteral("WakeUp"), Radiou.WakeHour, Radiou.WakeMin);
 }
 
 } // namespace radio

@@ -126,7 +126,7 @@ void TMainForm::SaveCurrentChannel()
     if (Wave1->RecordOn())
         Turn_Volume_Indicator(false);
     // A run in which no port opened knows no channel; the one saved before stays.
-    if (Radiou.ChannelSet)
+    if (mChannelSet)
         mSettings->Write(QStringLiteral("Basic"), QStringLiteral("Init"), QString::number(VarnelRadio->Channel()));
 }
 
@@ -278,7 +278,7 @@ void TMainForm::scan(bool up, QObject* Sender)
 
 void TMainForm::VarnelRadioFreqChange(QObject*, float F)
 {
-    Radiou.ChannelSet = true;
+    mChannelSet = true;
     ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {F}));
     SmallForm->FreqLED->setText(plat::Format(QStringLiteral("%5.2f"), {F}));
     ui->SliderX1->SetValue(VarnelRadio->Channel());
@@ -329,7 +329,7 @@ void TMainForm::BeforeRadioFreqChange()
     if (mRampDepth++ > 0 || !RadioOutVolumeMixer->IsOpen())
         return;
     Radiou.MixerEventsMuted = true;
-    Radiou.SavedMute = RadioOutVolumeMixer->GetMute();
+    mSavedMute = RadioOutVolumeMixer->GetMute();
     RadioOutVolumeMixer->SetMute(true);
 }
 
@@ -339,12 +339,12 @@ void TMainForm::AfterRadioFreqChange()
         --mRampDepth;
     if (mRampDepth > 0 || !RadioOutVolumeMixer->IsOpen())
         return;
-    Radiou.SavedVolume = uint16_t(RadioOutVolumeMixer->GetVolume());
-    RadioOutVolumeMixer->SetVolume(Radiou.SavedVolume >> 1);
+    mSavedVolume = uint16_t(RadioOutVolumeMixer->GetVolume());
+    RadioOutVolumeMixer->SetVolume(mSavedVolume >> 1);
     BusyWait(100);
-    RadioOutVolumeMixer->SetMute(Radiou.SavedMute);
+    RadioOutVolumeMixer->SetMute(mSavedMute);
     BusyWait(50);
-    RadioOutVolumeMixer->SetVolume(Radiou.SavedVolume);
+    RadioOutVolumeMixer->SetVolume(mSavedVolume);
     Radiou.MixerEventsMuted = false;
 }
 

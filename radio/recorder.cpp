@@ -19,6 +19,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace radio {
 
 namespace {
@@ -42,9 +44,10 @@ QString MediaTimeText(int64_t ms)
     return plat::Format(QStringLiteral("%3d:%.2d.%.2d"), {seconds / 60, seconds % 60, (ms % 1000) / 10});
 }
 
-RecorderPanel::RecorderPanel(TMainForm& form, TRadiouState& radiou) : QObject(&form), mForm(form), Radiou(radiou)
+RecorderPanel::RecorderPanel(QObject* parent, TRadiouState& radiou, Wiring wiring)
+    : QObject(parent), Radiou(radiou), mWiring(std::move(wiring))
 {
-    Ui::TMainForm& ui = *form.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     ui.MediaTrack->SetOrientation(slHoriz);
     ui.MediaTrack->SetSegNo(20);
     ui.MediaTrack->SetTrackWidth(4);
@@ -94,21 +97,21 @@ RecorderPanel::RecorderPanel(TMainForm& form, TRadiouState& radiou) : QObject(&f
     MediaTimer = new plat::Timer(this);
     MediaTimer->SetInterval(kMediaTimerMs);
 
-    // The main window's handlers are the entry points; other units press the buttons too.
-    player->OnClick = [&form](QObject* s, TMPBtnType b, bool& d) { form.MediaPlayer1Click(s, b, d); };
-    player->OnPostClick = [&form](QObject* s, TMPBtnType b) { form.MediaPlayer1PostClick(s, b); };
-    player->OnNotify = [&form](QObject* s) { form.MediaPlayer1Notify(s); };
-    MediaTimer->OnTimer = [&form](QObject* s) { form.MediaTimerTimer(s); };
-    ui.MediaTrack->OnValueChange = [&form](QObject* s) { form.MediaTrackValueChange(s); };
-    ui.MediaTrack->OnMouseUp = [&form](QObject* s, plat::TMouseButton b, plat::TShiftState sh, int x, int y) {
-        form.MediaTrackMouseUp(s, b, sh, x, y);
+    // Other units press the buttons too: the idle hook, the alarms, the miniature window.
+    player->OnClick = [this](QObject* s, TMPBtnType b, bool& d) { MediaPlayer1Click(s, b, d); };
+    player->OnPostClick = [this](QObject* s, TMPBtnType b) { MediaPlayer1PostClick(s, b); };
+    player->OnNotify = [this](QObject* s) { MediaPlayer1Notify(s); };
+    MediaTimer->OnTimer = [this](QObject* s) { MediaTimerTimer(s); };
+    ui.MediaTrack->OnValueChange = [this](QObject* s) { MediaTrackValueChange(s); };
+    ui.MediaTrack->OnMouseUp = [this](QObject* s, plat::TMouseButton b, plat::TShiftState sh, int x, int y) {
+        MediaTrackMouseUp(s, b, sh, x, y);
     };
-    auto waveRecorderClick = [&form](QObject* s) { form.WaveRecorderClick(s); };
+    auto waveRecorderClick = [this](QObject* s) { WaveRecorderClick(s); };
     plat::SetOnClick(ui.WaveRecorder, waveRecorderClick);
     ui.Animated1->OnClick = waveRecorderClick;
     ui.Animated2->OnClick = waveRecorderClick;
     for (QWidget* part : std::initializer_list<QWidget*>{ui.FreeResource, ui.FreeDisk, ui.FreeGauge})
-        plat::SetOnClick(part, [&form](QObject* s) { form.FreeResourceClick(s); });
+        plat::SetOnClick(part, [this](QObject* s) { FreeResourceClick(s); });
 }
 
 RecorderPanel::~RecorderPanel() = default;
@@ -117,12 +120,12 @@ void RecorderPanel::MediaPlayer1Click(QObject*, TMPBtnType Button, bool& DoDefau
 {
     // Whatever the press did, the buttons show the state it left.
     const auto enable = qScopeGuard([this] { EnableButtons(); });
-    if (mForm.DeferDuringScan(Deferred::MediaButton)) {
+    if (mWiring.deferDuringScan(Deferred::MediaButton, nullptr, {})) {
         Radiou.PendingMediaButton = Button;
         DoDefault = false;
         return;
     }
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     int32_t Len = 0;
     try {
         Len = player->Length();
@@ -145,7 +148,7 @@ void RecorderPanel::MediaPlayer1Click(QObject*, TMPBtnType Button, bool& DoDefau
 
 bool RecorderPanel::deviceTestPassed(bool record)
 {
-    TMediaPlayer* tester = mForm.MediaPlayer2;
+    TMediaPlayer* tester = &mWiring.tester;
     // A closed test player raises here, as the class library's player does; the error box
     // shows it and the press goes no further.
     record ? tester->StartRecording() : tester->Play();
@@ -168,8 +171,8 @@ void RecorderPanel::abandonResume()
 
 void RecorderPanel::playPressed(bool& DoDefault, int32_t Len)
 {
-    Ui::TMainForm& ui = *mForm.Form();
-    if (!mForm.Wave1->RecordOn()) {
+    Ui::TMainForm& ui = mWiring.ui;
+    if (!mWiring.wave.RecordOn()) {
         bool passed = false;
         try {
             passed = deviceTestPassed(false);
@@ -195,15 +198,15 @@ void RecorderPanel::playPressed(bool& DoDefault, int32_t Len)
     MediaTimer->Start();
     ui.MediaPlayer1->SetNotify(true);
     Radiou.MediaState = btPlay;
-    if (!Radiou.ResumePlay) {
-        if (mForm.VarnelRadio->Power()) {
-            mForm.PowerOffButtonClick(ui.PowerOffButton);
+    if (!ResumePlay) {
+        if (mWiring.radio.Power()) {
+            mWiring.powerOff(ui.PowerOffButton);
             Radiou.RadioWasOn = true;
         } else {
             plat::DisableHandingFocusTo(ui.PowerOnButton, ui.PowerOffButton);
         }
         plat::MessageWaitScope waiting;
-        while (mForm.VarnelRadio->Power() && Radiou.MediaState == btPlay)
+        while (mWiring.radio.Power() && Radiou.MediaState == btPlay)
             plat::ProcessMessagesUntil(plat::GetTickCount() + kWaitTurnMs);
     }
     startLamps();
@@ -215,7 +218,7 @@ void RecorderPanel::nextPressed(bool& DoDefault, int32_t Len)
     DoDefault = false;
     if (Len < 1 || Radiou.MediaState == btRecord)
         return;
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     const int32_t position = player->Position();
     if (position < Len)
         WaveRecorder_Next();
@@ -230,7 +233,7 @@ void RecorderPanel::prevPressed(bool& DoDefault)
     DoDefault = false;
     if (Radiou.MediaState == btRecord)
         return;
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     const int32_t position = player->Position();
     if (position > 0)
         WaveRecorder_Prev();
@@ -242,15 +245,15 @@ void RecorderPanel::prevPressed(bool& DoDefault)
 
 void RecorderPanel::recordPressed(bool& DoDefault, int32_t Len)
 {
-    Ui::TMainForm& ui = *mForm.Form();
-    if (!mForm.Wave1->RecordOn() && !deviceTestPassed(true)) {
+    Ui::TMainForm& ui = mWiring.ui;
+    if (!mWiring.wave.RecordOn() && !deviceTestPassed(true)) {
         DoDefault = false;
         return;
     }
-    if (mForm.VarnelRadio->Power()) {
+    if (mWiring.radio.Power()) {
         Radiou.RadioWasOn = true;
-        mForm.Turn_Volume_Indicator(false);
-        for (TLRGauge* bar : {ui.LRGauge1, ui.LRGauge2, mForm.SmallForm->LRGauge1, mForm.SmallForm->LRGauge2})
+        mWiring.turnVolumeIndicator(false);
+        for (TLRGauge* bar : {ui.LRGauge1, ui.LRGauge2, mWiring.small.LRGauge1, mWiring.small.LRGauge2})
             bar->SetProgress(0);
         plat::DisableHandingFocusTo(ui.PowerOffButton, ui.PowerOnButton);
     } else {
@@ -281,7 +284,7 @@ void RecorderPanel::MediaPlayer1Notify(QObject*)
     // notice of a run that was stopped by a press and already ended here: it comes while
     // the next run is being started (nothing awaited yet) or runs (the player busy), and
     // would end that one.
-    const TMPModes mode = mForm.Form()->MediaPlayer1->Mode();
+    const TMPModes mode = mWiring.ui.MediaPlayer1->Mode();
     if (Radiou.DragState == btStop && mAwaitingEnd && mode != TMPModes::mpPlaying && mode != TMPModes::mpRecording)
         StopPlayRecord();
 }
@@ -290,12 +293,12 @@ void RecorderPanel::pressResumingPlay()
 {
     const auto reset = qScopeGuard([this] { mResuming = false; });
     mResuming = true;
-    mForm.Form()->MediaPlayer1->Click(btPlay);
+    mWiring.ui.MediaPlayer1->Click(btPlay);
 }
 
 void RecorderPanel::StopPlayRecord()
 {
-    Ui::TMainForm& ui = *mForm.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     const auto enable = qScopeGuard([this] { EnableButtons(); });
     ShowTotalMedia();
     ShowCurrentMedia();
@@ -304,8 +307,8 @@ void RecorderPanel::StopPlayRecord()
     case btPrev: {
         // A skip ended the playback: it goes on from the new position.
         WaveRecorder_Stop();
-        const auto reset = qScopeGuard([this] { Radiou.ResumePlay = false; });
-        Radiou.ResumePlay = true;
+        const auto reset = qScopeGuard([this] { ResumePlay = false; });
+        ResumePlay = true;
         pressResumingPlay();
         break;
     }
@@ -317,7 +320,7 @@ void RecorderPanel::StopPlayRecord()
         MediaTimer->Stop();
         if (Radiou.RadioWasOn) {
             Radiou.RadioWasOn = false;
-            mForm.PowerOnButtonClick(ui.PowerOnButton);
+            mWiring.powerOn(ui.PowerOnButton);
         } else {
             ui.PowerOnButton->setEnabled(true);
         }
@@ -340,7 +343,7 @@ void RecorderPanel::StopPlayRecord()
         ShowCurrentMedia();
         ui.MediaTrack->setEnabled(true);
         if (Radiou.RadioWasOn) {
-            if (Radiou.VolumeIndicatorEnabledFlag && !mForm.Turn_Volume_Indicator(true))
+            if (Radiou.VolumeIndicatorEnabledFlag && !mWiring.turnVolumeIndicator(true))
                 ui.VolumeIndicator->setChecked(false);
             Radiou.RadioWasOn = false;
             ui.PowerOffButton->setEnabled(true);
@@ -359,14 +362,14 @@ void RecorderPanel::EndRunning()
     if (Radiou.MediaState == btStop && Radiou.DragState == btStop)
         return;
     try {
-        mForm.Form()->MediaPlayer1->Stop();
+        mWiring.ui.MediaPlayer1->Stop();
     } catch (const EMCIDeviceError&) {
         // Already closed; the state is ended all the same.
     }
     if (Radiou.MediaState != btRecord) {
         // A skip or a drag under way is a playback too, and is not to resume.
         Radiou.DragState = btStop;
-        Radiou.ResumePlay = false;
+        ResumePlay = false;
         Radiou.MediaState = btPlay;
     }
     StopPlayRecord();
@@ -374,7 +377,7 @@ void RecorderPanel::EndRunning()
 
 void RecorderPanel::EnableButtons()
 {
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     if (player->Mode() == TMPModes::mpNotReady)
         player->SetEnabledButtons({});
     else if (Radiou.MediaState == btStop)
@@ -388,21 +391,21 @@ void RecorderPanel::MediaTimerTimer(QObject*)
     if (Radiou.MediaState == btPlay) {
         ShowCurrentMedia();
     } else if (Radiou.MediaState == btRecord) {
-        mForm.ShowFreeSpace();
+        mWiring.showFreeSpace();
         ShowTotalMedia();
     }
 }
 
 void RecorderPanel::MediaTrackValueChange(QObject*)
 {
-    Ui::TMainForm& ui = *mForm.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     if (!ui.MediaTrack->Dragging)
         return;
     const int32_t value = ui.MediaTrack->Value();
     if (Radiou.MediaState == btPlay) {
         // The first step of a drag during a playback: the sound stops until the release.
         Radiou.DragState = btPlay;
-        Radiou.ResumePlay = true;
+        ResumePlay = true;
         Radiou.MediaState = btStop;
         try {
             ui.MediaPlayer1->Stop();
@@ -424,7 +427,7 @@ void RecorderPanel::MediaTrackValueChange(QObject*)
 
 void RecorderPanel::MediaTrackMouseUp(QObject*, plat::TMouseButton, plat::TShiftState, int, int)
 {
-    Ui::TMainForm& ui = *mForm.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     if (!ui.MediaTrack->Dragging)
         return;
     try {
@@ -433,16 +436,16 @@ void RecorderPanel::MediaTrackMouseUp(QObject*, plat::TMouseButton, plat::TShift
         // No file to seek in: the labels show where the player stands.
     }
     ShowCurrentMedia();
-    if (Radiou.DragState == btPlay && Radiou.ResumePlay) {
+    if (Radiou.DragState == btPlay && ResumePlay) {
         const auto reset = qScopeGuard([this] { Radiou.DragState = btStop; });
-        Radiou.ResumePlay = false;
+        ResumePlay = false;
         pressResumingPlay();
     }
 }
 
 int32_t RecorderPanel::guardedPosition()
 {
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     try {
         const int32_t position = player->Position();
         return player->Error() == 0 ? position : 0;
@@ -455,10 +458,10 @@ void RecorderPanel::ShowTotalMedia()
 {
     int32_t length = 0;
     try {
-        length = mForm.Form()->MediaPlayer1->Length();
+        length = mWiring.ui.MediaPlayer1->Length();
     } catch (const EMCIDeviceError&) {
     }
-    mForm.Form()->MediaLen->setText(MediaTimeText(length));
+    mWiring.ui.MediaLen->setText(MediaTimeText(length));
 }
 
 void RecorderPanel::ShowCurrentMedia()
@@ -466,13 +469,13 @@ void RecorderPanel::ShowCurrentMedia()
     const int32_t position = guardedPosition();
     // The label first: the slider's repaint at once then takes the label's along, one
     // painting and one flush to the screen where there would be two.
-    mForm.Form()->MediaCur->setText(MediaTimeText(position));
-    mForm.Form()->MediaTrack->SetValue(position);
+    mWiring.ui.MediaCur->setText(MediaTimeText(position));
+    mWiring.ui.MediaTrack->SetValue(position);
 }
 
 void RecorderPanel::startLamps()
 {
-    for (TAnimated* lamp : {mForm.Form()->Light, mForm.SmallForm->Light})
+    for (TAnimated* lamp : {mWiring.ui.Light, mWiring.small.Light})
         lamp->SetPlay(true);
 }
 
@@ -480,8 +483,8 @@ void RecorderPanel::StopLamps()
 {
     // Whatever frame the blinking had reached, the lamps go back to saying whether the
     // receiver is on.
-    const int16_t frame = mForm.VarnelRadio->Power() ? 1 : 0;
-    for (TAnimated* lamp : {mForm.Form()->Light, mForm.SmallForm->Light}) {
+    const int16_t frame = mWiring.radio.Power() ? 1 : 0;
+    for (TAnimated* lamp : {mWiring.ui.Light, mWiring.small.Light}) {
         lamp->SetPlay(false);
         lamp->SetFrame(frame);
     }
@@ -499,27 +502,27 @@ void RecorderPanel::FreeResourceClick(QObject*)
 
 void RecorderPanel::WaveRecorderShow()
 {
-    mForm.Form()->FreeResource->hide();
-    mForm.Form()->WaveRecorder->show();
-    mForm.Settings().Write(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("1"));
+    mWiring.ui.FreeResource->hide();
+    mWiring.ui.WaveRecorder->show();
+    mWiring.settings.Write(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("1"));
 }
 
 void RecorderPanel::FreeResourceShow()
 {
-    mForm.Form()->WaveRecorder->hide();
-    mForm.Form()->FreeResource->show();
-    mForm.Settings().Write(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("0"));
+    mWiring.ui.WaveRecorder->hide();
+    mWiring.ui.FreeResource->show();
+    mWiring.settings.Write(QStringLiteral("Basic"), QStringLiteral("Cassette"), QStringLiteral("0"));
 }
 
 void RecorderPanel::WaveRecorder_Open()
 {
-    if (Radiou.CassetteState == 0)
+    if (CassetteState == 0)
         return;
-    Radiou.CassetteState = 0;
-    TAnimated* reels = mForm.Form()->Animated2;
+    CassetteState = 0;
+    TAnimated* reels = mWiring.ui.Animated2;
     reels->SetPlay(false);
     reels->hide();
-    TAnimated* door = mForm.Form()->Animated1;
+    TAnimated* door = mWiring.ui.Animated1;
     door->SetReverse(true);
     door->SetLoop(false);
     door->SetPlay(true);
@@ -527,10 +530,10 @@ void RecorderPanel::WaveRecorder_Open()
 
 void RecorderPanel::WaveRecorder_Close()
 {
-    if (Radiou.CassetteState == 1)
+    if (CassetteState == 1)
         return;
-    TAnimated* door = mForm.Form()->Animated1;
-    Radiou.CassetteState = 1;
+    TAnimated* door = mWiring.ui.Animated1;
+    CassetteState = 1;
     if (door->Frame() == kDoorShut) {
         // An opening that has not yet moved it: a run from the shut frame would first
         // throw the door wide open.
@@ -543,38 +546,38 @@ void RecorderPanel::WaveRecorder_Close()
     // The door is shut before the caller goes on. An opening that comes meanwhile (a
     // handler run by the wait) ends the wait, or it would never see the door shut.
     plat::MessageWaitScope waiting;
-    while (Radiou.CassetteState == 1 && door->Frame() != kDoorShut && door->Play())
+    while (CassetteState == 1 && door->Frame() != kDoorShut && door->Play())
         plat::ProcessMessagesUntil(plat::GetTickCount() + kWaitTurnMs);
 }
 
 void RecorderPanel::WaveRecorder_Play()
 {
-    if (Radiou.CassetteState == 2)
+    if (CassetteState == 2)
         return;
-    if (Radiou.CassetteState == 0)
+    if (CassetteState == 0)
         WaveRecorder_Close();
-    TAnimated* reels = mForm.Form()->Animated2;
+    TAnimated* reels = mWiring.ui.Animated2;
     reels->SetFrame(1);
     reels->SetInterval(kAnimationMs);
     reels->SetReverse(false);
     reels->show();
     reels->SetPlay(true);
-    Radiou.CassetteState = 2;
+    CassetteState = 2;
 }
 
 void RecorderPanel::WaveRecorder_Stop()
 {
-    if (Radiou.CassetteState != 2)
+    if (CassetteState != 2)
         return;
-    Radiou.CassetteState = 1;
-    mForm.Form()->Animated2->SetPlay(false);
+    CassetteState = 1;
+    mWiring.ui.Animated2->SetPlay(false);
 }
 
 void RecorderPanel::spinReels(int16_t step)
 {
-    if (Radiou.CassetteState == 0)
+    if (CassetteState == 0)
         WaveRecorder_Close();
-    TAnimated* reels = mForm.Form()->Animated2;
+    TAnimated* reels = mWiring.ui.Animated2;
     for (int i = 0; i < kReelSpinSteps; ++i)
         reels->SetFrame(int16_t(reels->Frame() + step));
 }

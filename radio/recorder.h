@@ -6,28 +6,62 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
+
+class TVarnelRadio;
+class TWave;
 
 namespace plat {
 class Timer;
 }
 
+namespace Ui {
+class TMainForm;
+}
+
 namespace radio {
 
-class TMainForm;
+enum class Deferred : uint8_t;
+class RadioSettings;
+class TSmallForm;
 struct TRadiouState;
 
 // The recorder and player of the main window: what the five buttons of MediaPlayer1 do,
 // the radio and the level meter around a playback or a recording, skips and drags of the
 // position slider, the time labels, the blinking lamps and the cassette panel. Its state
-// is the recorder's part of the window's shared record (Radiou.MediaState, DragState,
-// ResumePlay, RadioWasOn, CassetteState, DataChanged), which other units read and clear;
-// the main window owns it and its handlers of the same names call in here.
+// is partly its own (the cassette and a playback that is to go on) and partly the window's
+// shared record (Radiou.MediaState, DragState, RadioWasOn, DataChanged), which other units
+// read and clear.
+// The main window owns it; the recorder's controls connect to it, and the idle hook, the
+// alarms and the miniature window press its buttons through MediaPlayer1->Click.
 class RecorderPanel : public QObject
 {
     Q_OBJECT
 public:
-    // Applies the recorder controls' settings and binds their events.
-    RecorderPanel(TMainForm& form, TRadiouState& radiou);
+    // What the window hands the recorder: its form with the recorder's controls and the
+    // lamps and bars beside them, the miniature window's lamp and bars, the components it
+    // drives, radio.ini, and what it asks of the window.
+    struct Wiring
+    {
+        Ui::TMainForm& ui;
+        TSmallForm& small;
+        TVarnelRadio& radio;
+        TWave& wave;
+        TMediaPlayer& tester; // the device test before a playback or a recording
+        RadioSettings& settings;
+        // The power buttons' handlers, each with its button as the sender.
+        std::function<void(QObject* Sender)> powerOn;
+        std::function<void(QObject* Sender)> powerOff;
+        // The level meter's switch; false when it could not be switched on.
+        std::function<bool(bool On)> turnVolumeIndicator;
+        std::function<void()> showFreeSpace;
+        // The window's deferral of a command while a scan runs (see
+        // TMainForm::DeferDuringScan).
+        std::function<bool(Deferred command, QObject* sender, std::function<void()> openWindow)> deferDuringScan;
+    };
+
+    // Applies the recorder controls' settings and connects their events to its handlers.
+    RecorderPanel(QObject* parent, TRadiouState& radiou, Wiring wiring);
     ~RecorderPanel() override;
 
     void MediaPlayer1Click(QObject* Sender, TMPBtnType Button, bool& DoDefault);
@@ -67,6 +101,10 @@ public:
     plat::Timer* MediaTimer = nullptr;
     // MediaTrack's value at the previous drag step: the direction the reels turn.
     int32_t LastTrackPos = 0;
+    // A skip or a drag stopped the playback, which is to go on from the new position.
+    bool ResumePlay = false;
+    // The cassette panel: 0 the door open, 1 shut, 2 the reels turning.
+    uint8_t CassetteState = 0;
 
 private:
     void playPressed(bool& DoDefault, int32_t Len);
@@ -80,8 +118,8 @@ private:
     void spinReels(int16_t step);
     int32_t guardedPosition();
 
-    TMainForm& mForm;
     TRadiouState& Radiou;
+    Wiring mWiring;
     // A Play that the program presses to go on after a skip or a drag: a failed device
     // test then ends the playback instead of leaving it half-stopped.
     bool mResuming = false;

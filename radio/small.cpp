@@ -31,19 +31,9 @@
 #include <QWindow>
 
 #include <array>
+#include <utility>
 
 namespace radio {
-
-int16_t SmallX;
-int16_t SmallY;
-int16_t TopMostFlag;
-uint8_t SmallColorStep;
-
-void InitSmall()
-{
-    SmallX = SmallY = TopMostFlag = 0;
-    SmallColorStep = 0;
-}
 
 namespace {
 
@@ -82,12 +72,12 @@ QIcon glyphIcon(const QString& name)
 
 } // namespace
 
-TSmallForm::TSmallForm(TMainForm& mainForm, TRadiouState& radiou)
+TSmallForm::TSmallForm(TRadiouState& radiou, Wiring wiring)
     // Owned by the application, not by the main window, which it stands in for.
     : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , ui(std::make_unique<Ui::TSmallForm>())
-    , mMainForm(mainForm)
     , Radiou(radiou)
+    , mWiring(std::move(wiring))
 {
     ui->setupUi(this);
     setFixedSize(kWindowWidth, kWindowHeight);
@@ -170,7 +160,7 @@ void TSmallForm::FormCreate()
     if (logo.Width() == 0) {
         // The main window reports a logo file that cannot be read; this one stays quiet
         // and leaves the yellow area empty.
-        const QString name = mMainForm.Settings().ReadText(QStringLiteral("Basic"), QStringLiteral("Logo"));
+        const QString name = mWiring.settings.ReadText(QStringLiteral("Basic"), QStringLiteral("Logo"));
         const QString path = plat::ToHostPath(name);
         if (!name.isEmpty() && !path.isEmpty())
             logo.LoadFromFile(path);
@@ -194,7 +184,7 @@ void TSmallForm::FormShow()
 {
     LRGauge1->SetMax(128);
     LRGauge2->SetMax(128);
-    StereoLabel->setText(mMainForm.Form()->StereoLabel->text());
+    StereoLabel->setText(mWiring.main.StereoLabel->text());
     StayOnTop1->setChecked(TopMostFlag != 0);
     // A position saved off the screen (another resolution since) is pulled back.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -247,20 +237,20 @@ void TSmallForm::RestoreBtnClick()
 void TSmallForm::PowerBtnClick(QObject* Sender)
 {
     if (!Radiou.RadioOn) {
-        mMainForm.PowerOnButtonClick(Sender);
+        mWiring.powerOn(Sender);
         return;
     }
     if (Radiou.MediaState != btStop) {
         // The recording or playback ends without the receiver coming back on.
         Radiou.RadioWasOn = false;
-        PressIgnoringErrors(*mMainForm.Form()->MediaPlayer1, btStop);
+        PressIgnoringErrors(*mWiring.main.MediaPlayer1, btStop);
     }
-    mMainForm.PowerOffButtonClick(Sender);
+    mWiring.powerOff(Sender);
 }
 
 void TSmallForm::AmpTudeBtnClick(QObject* Sender)
 {
-    mMainForm.VolumeIndicatorClick(Sender);
+    mWiring.volumeIndicatorClick(Sender);
 }
 
 void TSmallForm::StayOnTop1Click()
@@ -273,13 +263,13 @@ void TSmallForm::StayOnTop1Click()
 
 void TSmallForm::Timer1Timer()
 {
-    if (!mMainForm.VarnelRadio->Power()) {
+    if (!mWiring.radio.Power()) {
         plat::SetFontColor(FreqLED, plat::clSilver);
         return;
     }
     // Not reset at power on: the cycle goes on where it stopped.
-    SmallColorStep = uint8_t((SmallColorStep + 1) % kColorCycle.size());
-    plat::SetFontColor(FreqLED, kColorCycle[SmallColorStep]);
+    mColorStep = uint8_t((mColorStep + 1) % kColorCycle.size());
+    plat::SetFontColor(FreqLED, kColorCycle[mColorStep]);
 }
 
 TSmallForm::HitCode TSmallForm::WMNCHitTest(const QPoint& pos) const

@@ -4,6 +4,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -13,29 +14,21 @@ class QToolButton;
 class TAnimated;
 class TLRGauge;
 class TQelBmp;
+class TVarnelRadio;
 
 namespace plat {
 class Timer;
 }
 
 namespace Ui {
+class TMainForm;
 class TSmallForm;
 }
 
 namespace radio {
 
-class TMainForm;
+class RadioSettings;
 struct TRadiouState;
-
-// Where the miniature window stands (its outer corner) and whether it stays on top; kept
-// in radio.ini [SmallForm] between runs.
-extern int16_t SmallX;
-extern int16_t SmallY;
-extern int16_t TopMostFlag;
-// Step 0..3 of the frequency's colour cycle.
-extern uint8_t SmallColorStep;
-
-void InitSmall();
 
 // The miniature window that stands in for the minimised main window, shown modally: a
 // strip with the logo, the frequency, the stereo text, the lamp and the level bars, and
@@ -46,7 +39,20 @@ class TSmallForm : public QDialog
 {
     Q_OBJECT
 public:
-    TSmallForm(TMainForm& mainForm, TRadiouState& radiou);
+    // What the main window hands it: its form (the stereo text that a showing starts
+    // with, the recorder's buttons), the receiver, radio.ini, and the main window's
+    // handlers that its buttons press.
+    struct Wiring
+    {
+        Ui::TMainForm& main;
+        TVarnelRadio& radio;
+        RadioSettings& settings;
+        std::function<void(QObject* Sender)> powerOn;
+        std::function<void(QObject* Sender)> powerOff;
+        std::function<void(QObject* Sender)> volumeIndicatorClick;
+    };
+
+    TSmallForm(TRadiouState& radiou, Wiring wiring);
     ~TSmallForm() override;
 
     // The answers of the hit test: the form's border ring, a press that goes to the
@@ -66,6 +72,12 @@ public:
     plat::Timer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* StayOnTop1 = nullptr;
+
+    // Where the window stands (its outer corner) and whether it stays on top; kept in
+    // radio.ini [SmallForm] between runs.
+    int16_t SmallX = 0;
+    int16_t SmallY = 0;
+    int16_t TopMostFlag = 0;
 
     void FormCreate();
     void FormShow();
@@ -99,8 +111,8 @@ private:
     bool startSystemMove(const QMouseEvent& event);
 
     std::unique_ptr<Ui::TSmallForm> ui;
-    TMainForm& mMainForm;
     TRadiouState& Radiou;
+    Wiring mWiring;
     // A press on the body that may become a move (once past the drag distance), and a
     // move of our own where the window system offers none (offscreen): the press's
     // screen position and where the window stood then.
@@ -108,6 +120,8 @@ private:
     bool mMoving = false;
     QPoint mMoveStartCursor;
     QPoint mMoveStartWindow;
+    // Step 0..3 of the frequency's colour cycle.
+    uint8_t mColorStep = 0;
 };
 
 } // namespace radio

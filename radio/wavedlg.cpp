@@ -18,14 +18,6 @@
 
 namespace radio {
 
-TWaveFormatDlg* WaveFormatDlg = nullptr;
-int16_t DlgChannels = 1;
-int32_t DlgSampleRate = 11025;
-int16_t DlgSampleBits = 8;
-int32_t DlgBytesPerSec = 0;
-QString BytesNeededFormat;
-QString SecondsFreeFormat;
-
 namespace {
 
 // Checks chosen alone among its group's buttons, or none of them. Checking a button that
@@ -74,11 +66,7 @@ TWaveFormatDlg::TWaveFormatDlg(const TRadiouState& radiou, QWidget* parent)
     FormCreate();
 }
 
-TWaveFormatDlg::~TWaveFormatDlg()
-{
-    if (WaveFormatDlg == this)
-        WaveFormatDlg = nullptr;
-}
+TWaveFormatDlg::~TWaveFormatDlg() = default;
 
 void TWaveFormatDlg::FormCreate()
 {
@@ -138,9 +126,9 @@ void TWaveFormatDlg::S16Click()
     ShowDiskNeeds();
 }
 
-void SetDialogFormat(int16_t Channels, int32_t SampleRate, int16_t SampleBits)
+void TWaveFormatDlg::SetDialogFormat(int16_t Channels, int32_t SampleRate, int16_t SampleBits)
 {
-    Ui::TWaveFormatDlg& ui = *WaveFormatDlg->Form();
+    Ui::TWaveFormatDlg& ui = *this->ui;
     checkOnly({ui.CMono, ui.CStereo}, Channels == 1 ? ui.CMono : Channels == 2 ? ui.CStereo : nullptr);
     checkOnly({ui.S11025, ui.S22050, ui.S44100}, SampleRate == 11025   ? ui.S11025
                                                  : SampleRate == 22050 ? ui.S22050
@@ -153,24 +141,21 @@ void SetDialogFormat(int16_t Channels, int32_t SampleRate, int16_t SampleBits)
     ShowDiskNeeds();
 }
 
-void GetDialogFormat(int16_t& Channels, int32_t& SampleRate, int16_t& SampleBits)
+void TWaveFormatDlg::GetDialogFormat(int16_t& Channels, int32_t& SampleRate, int16_t& SampleBits) const
 {
     Channels = DlgChannels;
     SampleRate = DlgSampleRate;
     SampleBits = DlgSampleBits;
 }
 
-void ShowDiskNeeds()
+void TWaveFormatDlg::ShowDiskNeeds()
 {
-    if (!WaveFormatDlg)
-        return;
-    Ui::TWaveFormatDlg& ui = *WaveFormatDlg->Form();
     DlgBytesPerSec = DlgSampleRate * int16_t(DlgSampleBits / 8) * DlgChannels;
     // In 64 bits: a disk of more than 2 GB holds more seconds than 32 bits count.
-    const int64_t free = std::max<int64_t>(plat::DiskFree(WaveFormatDlg->Radiou.SystemDrive), 0);
+    const int64_t free = std::max<int64_t>(plat::DiskFree(Radiou.SystemDrive), 0);
     const int64_t seconds = DlgBytesPerSec > 0 ? free / DlgBytesPerSec : 0;
-    ui.MessageLabel1->setText(plat::Format(BytesNeededFormat, {DlgBytesPerSec}));
-    ui.MessageLabel2->setText(plat::Format(SecondsFreeFormat, {seconds}));
+    ui->MessageLabel1->setText(plat::Format(BytesNeededFormat, {DlgBytesPerSec}));
+    ui->MessageLabel2->setText(plat::Format(SecondsFreeFormat, {seconds}));
 }
 
 } // namespace radio

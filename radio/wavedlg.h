@@ -12,28 +12,7 @@ class TWaveFormatDlg;
 
 namespace radio {
 
-class TWaveFormatDlg;
 struct TRadiouState;
-
-// The recording-format dialog's state. It outlives the dialog: the format being edited,
-// its bytes per second and the two disk lines' formats (the string table's texts, read
-// when the dialog is first created).
-extern TWaveFormatDlg* WaveFormatDlg; // the dialog while it exists
-extern int16_t DlgChannels;
-extern int32_t DlgSampleRate;
-extern int16_t DlgSampleBits;
-extern int32_t DlgBytesPerSec;
-extern QString BytesNeededFormat;
-extern QString SecondsFreeFormat;
-
-// On WaveFormatDlg: selects the buttons of the format (a value without a button selects
-// none of its group), takes it as the edited one and shows what it needs of the disk.
-void SetDialogFormat(int16_t Channels, int32_t SampleRate, int16_t SampleBits);
-// The edited format, as the buttons' handlers left it.
-void GetDialogFormat(int16_t& Channels, int32_t& SampleRate, int16_t& SampleBits);
-// The bytes one second of the edited format takes, and how many seconds the free space
-// of the system drive holds.
-void ShowDiskNeeds();
 
 // "Choose Wave Format": channels, sampling rate and sampling size of the recordings,
 // with their disk needs; closes with OK or Cancel.
@@ -54,14 +33,31 @@ public:
     void S8Click();
     void S16Click();
 
+    // Selects the buttons of the format (a value without a button selects none of its
+    // group), takes it as the edited one and shows what it needs of the disk.
+    void SetDialogFormat(int16_t Channels, int32_t SampleRate, int16_t SampleBits);
+    // The edited format, as the buttons' handlers left it.
+    void GetDialogFormat(int16_t& Channels, int32_t& SampleRate, int16_t& SampleBits) const;
+    // The bytes one second of the edited format takes, and how many seconds the free
+    // space of the system drive holds.
+    void ShowDiskNeeds();
+
     Ui::TWaveFormatDlg* Form() const { return ui.get(); }
-    const TRadiouState& Radiou;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const TRadiouState& Radiou;
     std::unique_ptr<Ui::TWaveFormatDlg> ui;
+    // The format being edited and its bytes per second.
+    int16_t DlgChannels = 1;
+    int32_t DlgSampleRate = 11025;
+    int16_t DlgSampleBits = 8;
+    int32_t DlgBytesPerSec = 0;
+    // The two disk lines' formats, the string table's texts of the labels.
+    QString BytesNeededFormat;
+    QString SecondsFreeFormat;
 };
 
 } // namespace radio

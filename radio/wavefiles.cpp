@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 namespace radio {
 
@@ -60,9 +61,10 @@ void prepareSpoolFolder(TMediaPlayer* player)
 
 } // namespace
 
-WaveFiles::WaveFiles(TMainForm& form, TRadiouState& radiou) : QObject(&form), mForm(form), Radiou(radiou)
+WaveFiles::WaveFiles(QObject* parent, TRadiouState& radiou, Wiring wiring)
+    : QObject(parent), Radiou(radiou), mWiring(std::move(wiring))
 {
-    Ui::TMainForm& ui = *form.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     for (plat::TFileDialog* dialog : {&OpenDialog1, &SaveDialog1}) {
         dialog->Filter = kWaveFilter;
         dialog->DefaultExt = QStringLiteral("wav");
@@ -73,24 +75,24 @@ WaveFiles::WaveFiles(TMainForm& form, TRadiouState& radiou) : QObject(&form), mF
     ui.FreeGauge->setStyleSheet(QStringLiteral("QProgressBar { background: black; border: 1px solid gray; }"
                                                "QProgressBar::chunk { background: aqua; }"));
     prepareSpoolFolder(ui.MediaPlayer1);
-    connect(ui.New1, &QAction::triggered, &form, [&form] { form.New1Click(); });
-    connect(ui.Open1, &QAction::triggered, &form, [&form] { form.Open1Click(); });
-    connect(ui.Save1, &QAction::triggered, &form, [&form] { form.Save1Click(); });
-    connect(ui.SaveAs1, &QAction::triggered, &form, [&form] { form.SaveAs1Click(); });
-    connect(ui.RecorderSetting1, &QAction::triggered, &form, [&form] { form.RecorderSetting1Click(); });
+    connect(ui.New1, &QAction::triggered, this, [this] { New1Click(); });
+    connect(ui.Open1, &QAction::triggered, this, [this] { Open1Click(); });
+    connect(ui.Save1, &QAction::triggered, this, [this] { Save1Click(); });
+    connect(ui.SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
+    connect(ui.RecorderSetting1, &QAction::triggered, this, [this] { RecorderSetting1Click(); });
 }
 
 void WaveFiles::closePlayer()
 {
-    mForm.Recorder().EndRunning();
-    mForm.Form()->MediaPlayer1->Close();
-    mForm.Recorder().EnableButtons();
+    mWiring.recorder.EndRunning();
+    mWiring.ui.MediaPlayer1->Close();
+    mWiring.recorder.EnableButtons();
 }
 
 void WaveFiles::pressStop()
 {
     try {
-        mForm.Form()->MediaPlayer1->Click(btStop);
+        mWiring.ui.MediaPlayer1->Click(btStop);
     } catch (const std::exception&) {
         // Ending what runs is all that is wanted; the question comes all the same.
     }
@@ -98,12 +100,12 @@ void WaveFiles::pressStop()
 
 void WaveFiles::NewWave()
 {
-    Ui::TMainForm& ui = *mForm.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     TMediaPlayer* player = ui.MediaPlayer1;
     closePlayer();
     QFile::remove(plat::ToHostPath(kWorkingFile));
     // A file that cannot be made shows as a player that does not open.
-    mForm.Wave1->CreateWaveFile(kWorkingFile);
+    mWiring.wave.CreateWaveFile(kWorkingFile);
     player->SetFileName(kWorkingFile);
     int32_t length = 0;
     try {
@@ -113,16 +115,18 @@ void WaveFiles::NewWave()
         // No message: the recorder's buttons do nothing while no file is loaded.
         player->Close();
     }
-    mForm.Recorder().EnableButtons();
+    mWiring.recorder.EnableButtons();
     ui.MediaTrack->SetMaximum(length);
-    mForm.ShowTotalMedia();
-    mForm.ShowCurrentMedia();
+    mWiring.recorder.ShowTotalMedia();
+    mWiring.recorder.ShowCurrentMedia();
     ShowFreeSpace();
-    mForm.WaveRecorder_Open();
+    mWiring.recorder.WaveRecorder_Open();
 }
 
 void WaveFiles::New1Click()
 {
+    if (mWiring.deferDuringScan(Deferred::OpenWindow, nullptr, [this] { New1Click(); }))
+        return;
     if (QueryWaveDataChanged())
         NewWave();
 }
@@ -179,12 +183,14 @@ QString WaveFiles::chosenDosPath(const QString& hostPath)
 
 void WaveFiles::Open1Click()
 {
+    if (mWiring.deferDuringScan(Deferred::OpenWindow, nullptr, [this] { Open1Click(); }))
+        return;
     if (!QueryWaveDataChanged())
         return;
-    mForm.WaveRecorder_Open();
+    mWiring.recorder.WaveRecorder_Open();
     const QString dosPath = execute(OpenDialog1) ? chosenDosPath(OpenDialog1.FileName) : QString();
     if (!dosPath.isEmpty()) {
-        Ui::TMainForm& ui = *mForm.Form();
+        Ui::TMainForm& ui = mWiring.ui;
         TMediaPlayer* player = ui.MediaPlayer1;
         closePlayer();
         player->SetFileName(dosPath, plat::NameMatch::Exact);
@@ -196,28 +202,32 @@ void WaveFiles::Open1Click()
             NewWave();
             return;
         }
-        mForm.Recorder().EnableButtons();
+        mWiring.recorder.EnableButtons();
         ui.MediaTrack->SetMaximum(player->Length());
-        mForm.ShowTotalMedia();
-        mForm.ShowCurrentMedia();
+        mWiring.recorder.ShowTotalMedia();
+        mWiring.recorder.ShowCurrentMedia();
     }
-    mForm.WaveRecorder_Close();
+    mWiring.recorder.WaveRecorder_Close();
 }
 
 void WaveFiles::Save1Click()
 {
+    if (mWiring.deferDuringScan(Deferred::OpenWindow, nullptr, [this] { Save1Click(); }))
+        return;
     save();
 }
 
 void WaveFiles::SaveAs1Click()
 {
+    if (mWiring.deferDuringScan(Deferred::OpenWindow, nullptr, [this] { SaveAs1Click(); }))
+        return;
     saveAs();
 }
 
 bool WaveFiles::save()
 {
     pressStop();
-    const TMediaPlayer* player = mForm.Form()->MediaPlayer1;
+    const TMediaPlayer* player = mWiring.ui.MediaPlayer1;
     // Exactly the working file's name: a user's file is never taken for it.
     if (player->FileName() == kWorkingFile)
         return saveAs();
@@ -235,8 +245,8 @@ bool WaveFiles::saveAs()
 
 bool WaveFiles::saveTo(const QString& fileName, plat::NameMatch match)
 {
-    TMediaPlayer* player = mForm.Form()->MediaPlayer1;
-    mForm.repaint();
+    TMediaPlayer* player = mWiring.ui.MediaPlayer1;
+    mWiring.window.repaint();
     const QString previous = player->FileName();
     const plat::NameMatch previousMatch = player->FileNameMatch();
     player->SetFileName(fileName, match);
@@ -267,26 +277,27 @@ bool WaveFiles::saveTo(const QString& fileName, plat::NameMatch match)
 
 void WaveFiles::RecorderSetting1Click()
 {
+    if (mWiring.deferDuringScan(Deferred::OpenWindow, nullptr, [this] { RecorderSetting1Click(); }))
+        return;
     // Owned by nobody but this call, as the application's dialogs are.
     const std::unique_ptr<TWaveFormatDlg> dialog = std::make_unique<TWaveFormatDlg>(Radiou);
-    WaveFormatDlg = dialog.get();
-    TWave* wave = mForm.Wave1;
-    SetDialogFormat(wave->Vchannel(), wave->VSampleRate(), wave->VSampleBits());
+    TWave* wave = &mWiring.wave;
+    dialog->SetDialogFormat(wave->Vchannel(), wave->VSampleRate(), wave->VSampleBits());
     if (dialog->exec() != QDialog::Accepted || !QueryWaveDataChanged())
         return;
     closePlayer();
     int16_t channels = 0;
     int32_t rate = 0;
     int16_t bits = 0;
-    GetDialogFormat(channels, rate, bits);
+    dialog->GetDialogFormat(channels, rate, bits);
     wave->SetVchannel(channels);
     wave->SetVSampleRate(rate);
     wave->SetVSampleBits(bits);
     NewWave();
     const QString recorder = QStringLiteral("Recorder");
-    mForm.Settings().Write(recorder, QStringLiteral("Channel"), QString::number(channels));
-    mForm.Settings().Write(recorder, QStringLiteral("SampleRate"), QString::number(rate));
-    mForm.Settings().Write(recorder, QStringLiteral("SampleBits"), QString::number(bits));
+    mWiring.settings.Write(recorder, QStringLiteral("Channel"), QString::number(channels));
+    mWiring.settings.Write(recorder, QStringLiteral("SampleRate"), QString::number(rate));
+    mWiring.settings.Write(recorder, QStringLiteral("SampleBits"), QString::number(bits));
 }
 
 int16_t WaveFiles::GetSystemDrive()
@@ -300,7 +311,7 @@ void WaveFiles::StartFreeGauge()
     const int64_t free = std::max<int64_t>(plat::DiskFree(Radiou.SystemDrive), 0);
     mGaugeUnit = std::max<int64_t>(1000, (free + INT_MAX - 1) / INT_MAX);
     const int units = int(free / mGaugeUnit);
-    QProgressBar* gauge = mForm.Form()->FreeGauge;
+    QProgressBar* gauge = mWiring.ui.FreeGauge;
     // A maximum of 0 would turn the bar into a busy indicator.
     gauge->setMaximum(std::max(units, 1));
     gauge->setValue(units);
@@ -308,7 +319,7 @@ void WaveFiles::StartFreeGauge()
 
 void WaveFiles::ShowFreeSpace()
 {
-    Ui::TMainForm& ui = *mForm.Form();
+    Ui::TMainForm& ui = mWiring.ui;
     const int64_t free = plat::DiskFree(Radiou.SystemDrive);
     const int64_t units = free / mGaugeUnit;
     // The gauge's own rule: a value outside its range leaves it as it is.

@@ -7,10 +7,20 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+class QWidget;
+class TWave;
+
+namespace Ui {
+class TMainForm;
+}
 
 namespace radio {
 
-class TMainForm;
+enum class Deferred : uint8_t;
+class RadioSettings;
+class RecorderPanel;
 struct TRadiouState;
 
 // The recorder's own files on drive C:: the working file a new recording goes into, and
@@ -21,13 +31,28 @@ inline const QString kDeviceTestFile = QStringLiteral("c:\\temp.~av");
 // The wave files the recorder holds: the working file that takes a new recording, the
 // user's files opened and saved from the menu "WaveFile", the question before an
 // unsaved recording would be lost, the recording format and the free space of the
-// system drive. The main window owns it; its handlers of the same names call in here.
+// system drive. The main window owns it; the menu's items connect to it. A menu command
+// that arrives while a scan runs is put off until the scan has unwound.
 class WaveFiles : public QObject
 {
     Q_OBJECT
 public:
-    // Binds the menu items and gives the player its spool on drive C:.
-    WaveFiles(TMainForm& form, TRadiouState& radiou);
+    // What the window hands the wave files: the window (repainted before a save), its
+    // form with the menu, the player and the free-space display, the recorder, the wave
+    // device, radio.ini, and the window's deferral of a command during a scan.
+    struct Wiring
+    {
+        QWidget& window;
+        Ui::TMainForm& ui;
+        RecorderPanel& recorder;
+        TWave& wave;
+        RadioSettings& settings;
+        // See TMainForm::DeferDuringScan.
+        std::function<bool(Deferred command, QObject* sender, std::function<void()> openWindow)> deferDuringScan;
+    };
+
+    // Connects the menu items and gives the player its spool on drive C:.
+    WaveFiles(QObject* parent, TRadiouState& radiou, Wiring wiring);
 
     void NewWave();
     void New1Click();
@@ -55,8 +80,8 @@ private:
     void pressStop();
     void closePlayer();
 
-    TMainForm& mForm;
     TRadiouState& Radiou;
+    Wiring mWiring;
     // Free bytes per gauge unit: 1000, or more where the disk is so large that its
     // kilobytes would not fit the gauge's int.
     int64_t mGaugeUnit = 1000;

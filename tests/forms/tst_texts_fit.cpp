@@ -131,7 +131,7 @@ void TestTextsFit::radioForms()
         cuts += cutTexts(form);
         delete form;
     };
-    add(new radio::TAboutBox(*main.VarnelRadio, &main));
+    add(new radio::TAboutBox(*main.VarnelRadio, main.Radiou, &main));
     add(new radio::TFreqForm(&main));
     add(new radio::TEditForm(&main));
     add(new radio::TMixerMapFm({main.Radiou.RadioOutLine, main.Radiou.RadioInLine, main.Radiou.WaveOutLine}));

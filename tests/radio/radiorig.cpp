@@ -8,7 +8,6 @@
 #include "platform/dos/drives.h"
 #include "platform/vcl/groupframe.h"
 #include "radio/ledmsg.h"
-#include "radio/longtime.h"
 #include "radio/small.h"
 
 #include <QElapsedTimer>
@@ -76,9 +75,6 @@ RadioRig::RadioRig()
         return backend;
     });
     mixer.eventsMuted = [this] { return mForm && mForm->Radiou.MixerEventsMuted; };
-    // What an earlier window of the test process left in the units' own state.
-    radio::InitSmall();
-    radio::SetLongTimeFormat(false);
 }
 
 RadioRig::~RadioRig()

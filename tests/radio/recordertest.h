@@ -11,6 +11,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/timer.h"
 #include "radio/recorder.h"
+#include "radio/wavefiles.h"
 #include "tests/platform/audio/wavbytes.h"
 #include "tests/platform/audio/wavdata.h"
 #include "ui_radiou.h"
@@ -49,7 +50,7 @@ inline void press(radio::TMainForm& form, TMPBtnType button)
 inline void openWave(RadioRig& rig, const QString& hostPath)
 {
     rig.fileDialogs.answers << hostPath;
-    rig.form().Open1Click();
+    rig.form().Files().Open1Click();
 }
 
 inline TMediaPlayer* player(RadioRig& rig)

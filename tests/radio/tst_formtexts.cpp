@@ -1,6 +1,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/tags.h"
 #include "radio/formtexts.h"
+#include "radio/radiou.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,13 +30,13 @@ T* tagged(QWidget* parent, const char* name, int tag)
     return w;
 }
 
-void setBasicTexts(const QString& title, const QString& version = {}, const QString& copyright = {},
-                   const QString& company = {})
+void setBasicTexts(TRadiouState& radiou, const QString& title, const QString& version = {},
+                   const QString& copyright = {}, const QString& company = {})
 {
-    TitleText = title;
-    VersionText = version;
-    CopyRightText = copyright;
-    CompanyText = company;
+    radiou.TitleText = title;
+    radiou.VersionText = version;
+    radiou.CopyRightText = copyright;
+    radiou.CompanyText = company;
 }
 
 // The About box's four labels with their own tags.
@@ -55,13 +56,16 @@ class TestFormTexts : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { setBasicTexts({}); }
+    void init() { setBasicTexts(mRadiou, {}); }
     void mainWindowTitle_data();
     void mainWindowTitle();
     void mainWindowComponents();
     void dialogCaptionFromItsTag();
     void aboutBoxShowsBasicTexts_data();
     void aboutBoxShowsBasicTexts();
+
+private:
+    TRadiouState mRadiou;
 };
 
 void TestFormTexts::mainWindowTitle_data()
@@ -77,17 +81,17 @@ void TestFormTexts::mainWindowTitle()
 {
     QFETCH(QString, basicTitle);
     QFETCH(QString, title);
-    setBasicTexts(basicTitle);
+    setBasicTexts(mRadiou, basicTitle);
     QWidget main;
     main.setWindowTitle("Tunora");
     SetTag(&main, 1250);
-    LoadFormTexts(&main, FormTextRule::MainWindow);
+    LoadFormTexts(&main, FormTextRule::MainWindow, mRadiou);
     QCOMPARE(main.windowTitle(), title);
     QCOMPARE(plat::ApplicationTitle(), title);
-    QCOMPARE(TitleText, title);
+    QCOMPARE(mRadiou.TitleText, title);
 
     AboutBox about;
-    LoadFormTexts(&about.form, FormTextRule::AboutBox);
+    LoadFormTexts(&about.form, FormTextRule::AboutBox, mRadiou);
     QCOMPARE(about.product->text(), title);
     QCOMPARE(about.product->textFormat(), Qt::PlainText);
 }
@@ -113,7 +117,7 @@ void TestFormTexts::mainWindowComponents()
     auto* len = tagged<QLabel>(&main, "MediaLen", 1111);
     len->setText("00:00.00");
 
-    LoadFormTexts(&main, FormTextRule::MainWindow);
+    LoadFormTexts(&main, FormTextRule::MainWindow, mRadiou);
 
     QCOMPARE(waveFile->title(), QString("&WaveFile"));
     QCOMPARE(exit->text(), QString("E&xit"));
@@ -174,9 +178,9 @@ void TestFormTexts::aboutBoxShowsBasicTexts()
     QFETCH(QString, shownVersion);
     QFETCH(bool, ownCopyright);
     QFETCH(bool, ownCompany);
-    setBasicTexts("FM Radio", version, copyright, company);
+    setBasicTexts(mRadiou, "FM Radio", version, copyright, company);
     AboutBox about;
-    LoadFormTexts(&about.form, FormTextRule::AboutBox);
+    LoadFormTexts(&about.form, FormTextRule::AboutBox, mRadiou);
     QCOMPARE(about.form.windowTitle(), QString("About FM Radio"));
     QCOMPARE(about.product->text(), QString("FM Radio"));
     QCOMPARE(about.version->text(), shownVersion);

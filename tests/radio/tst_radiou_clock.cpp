@@ -250,7 +250,7 @@ void TestRadiouClock::alarmFiresAgainAtItsNextOccurrence()
     QCOMPARE(form.Radiou.RadioOn, !receiverOn);
     // The rest of its minute and into the next one.
     ticks(rig, 60);
-    QCOMPARE(form.Form()->CurrentTime->text().left(5), TimeToStr(alarm.addSecs(60)).left(5));
+    QCOMPARE(form.Form()->CurrentTime->text().left(5), TimeToStr(form.Radiou, alarm.addSecs(60)).left(5));
     QCOMPARE(log, QStringList{action});
 
     // A day with the receiver off, which a tick leaves alone; then, shortly before the
@@ -408,7 +408,7 @@ void TestRadiouClock::wakeUpSwitchesOn()
     QCOMPARE(powerOffEnabledAtQuery, !startRecord);
     QCOMPARE(rig.waveBackend(1).isRecording(), startRecord);
     QVERIFY(form.Radiou.RadioOn);
-    QVERIFY(form.Radiou.WakeFired);
+    QVERIFY(rig.form().Clock->WakeFired);
     QVERIFY(form.SysTimer->Running());
 }
 
@@ -440,14 +440,14 @@ void TestRadiouClock::wakeUpWaitsForThePlayer()
     const int from = com2.received().size();
     ticks(rig);
     QCOMPARE(com2.received().mid(from).startsWith(PowerOnBytes()), runs);
-    QCOMPARE(form.Radiou.WakeFired, runs);
+    QCOMPARE(rig.form().Clock->WakeFired, runs);
 
     // Left alone, the alarm is tried at every tick of its minute until the player is free.
     form.Radiou.MediaState = btStop;
     form.Radiou.DragState = btStop;
     ticks(rig);
     QVERIFY(form.Radiou.RadioOn);
-    QVERIFY(form.Radiou.WakeFired);
+    QVERIFY(rig.form().Clock->WakeFired);
 }
 
 void TestRadiouClock::scanDefersTheAlarmByATick()
@@ -468,7 +468,7 @@ void TestRadiouClock::scanDefersTheAlarmByATick()
     // The first tick stopped the scan within a second and left the receiver on.
     QVERIFY(rig.tunes(2).size() - tunesBefore < 20);
     QVERIFY(form.Radiou.RadioOn);
-    QVERIFY(!form.Radiou.SleepFired);
+    QVERIFY(!rig.form().Clock->SleepFired);
     QCOMPARE(form.Radiou.PendingCommand, Deferred::None);
 
     ticks(rig, 2);
@@ -490,8 +490,8 @@ void TestRadiouClock::bothAlarmsInOneMinuteLeaveTheReceiverOn()
     ticks(rig);
     QCOMPARE(log, QStringList({"off +banner", "on +banner", "tune +banner", "query"}));
     QVERIFY(rig.form().Radiou.RadioOn);
-    QVERIFY(rig.form().Radiou.SleepFired);
-    QVERIFY(rig.form().Radiou.WakeFired);
+    QVERIFY(rig.form().Clock->SleepFired);
+    QVERIFY(rig.form().Clock->WakeFired);
 }
 
 void TestRadiouClock::firedAlarmSwitchedOffAndOnStaysDone()
@@ -534,7 +534,7 @@ void TestRadiouClock::confirmedDialogFiresAgainInTheMinute()
     QPointer<QTimer> watch = whenModal<TSetAlarmForm>([](TSetAlarmForm* dialog) { dialog->accept(); });
     QTest::mouseClick(form.Form()->SleepButton, Qt::LeftButton);
     delete watch;
-    QVERIFY(!form.Radiou.SleepFired);
+    QVERIFY(!rig.form().Clock->SleepFired);
     ticks(rig);
     QVERIFY(!form.Radiou.RadioOn);
 }

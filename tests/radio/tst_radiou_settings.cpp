@@ -57,14 +57,20 @@ QString probe(RadioRig& rig, const QString& what)
             + bit(ui->WakeUpButton->isEnabled()) + QLatin1Char(' ') + bit(form.Radiou.VolumeIndicatorEnabledFlag)
             + bit(ui->VolumeIndicator->isChecked()) + QLatin1Char(' ') + bit(form.Radiou.AmpView) + QLatin1Char(' ')
             + bit(form.Radiou.TurnOffRadioOnExitFlag) + bit(ui->TurnOffRadioOnExit1->isChecked()) + QLatin1Char(' ')
-            + bit(form.Radiou.Format24Flag) + bit(ui->N24HourFormat1->isChecked()) + QLatin1Char(' ') + LongTimeFormat;
+            + bit(form.Radiou.Format24Flag) + bit(ui->N24HourFormat1->isChecked()) + QLatin1Char(' ')
+            + form.Radiou.LongTimeFormat;
     }
     if (what == QLatin1String("ledWarning"))
         return QString::number(form.Radiou.ShowLEDWarningFlag);
     if (what == QLatin1String("texts"))
-        return QStringList{TitleText, VersionText, CopyRightText, CompanyText}.join(QLatin1Char('|'));
+        return QStringList{form.Radiou.TitleText, form.Radiou.VersionText, form.Radiou.CopyRightText,
+                           form.Radiou.CompanyText}
+            .join(QLatin1Char('|'));
     if (what == QLatin1String("small"))
-        return QStringLiteral("%1 %2 %3").arg(SmallX).arg(SmallY).arg(TopMostFlag);
+        return QStringLiteral("%1 %2 %3")
+            .arg(form.SmallForm->SmallX)
+            .arg(form.SmallForm->SmallY)
+            .arg(form.SmallForm->TopMostFlag);
     if (what == QLatin1String("onOffSwitch"))
         return QString::number(form.MixerIn->OnOffSwitch());
     if (what == QLatin1String("lines"))
@@ -348,8 +354,9 @@ void TestRadiouSettings::longTimeFormat()
         file.write(winIni.toUtf8());
         file.close();
         plat::ReloadIntl();
-        SetLongTimeFormat(format24);
-        shown = TimeToStr(time);
+        TRadiouState radiou;
+        SetLongTimeFormat(radiou, format24);
+        shown = TimeToStr(radiou, time);
     }
     plat::ReloadIntl(); // back to the settings of the test's own drive
     QCOMPARE(shown, expected);

@@ -111,7 +111,7 @@ void TestRecorder::freshWorkingFileIsInert()
     QCOMPARE(ui->MediaCur->text(), QStringLiteral("  0:00.00"));
     QCOMPARE(player(rig)->FileName(), QStringLiteral("c:\\tolmar.~av"));
     QCOMPARE(QFileInfo(rig.box.driveC() + QStringLiteral("/tolmar.~av")).size(), 48);
-    QCOMPARE(form.Radiou.CassetteState, uint8_t(0));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(0));
     sim.clearLog();
     const int16_t reels = ui->Animated2->Frame();
 
@@ -322,7 +322,7 @@ void TestRecorder::recordingIsAppendedAtTheEnd()
 
     const QString saved = rig.box.root() + QStringLiteral("/saved.wav");
     rig.fileDialogs.answers << saved;
-    form.SaveAs1Click();
+    form.Files().SaveAs1Click();
     QString error;
     const QByteArray data = ReadWavData(saved, error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -395,7 +395,7 @@ void TestRecorder::skipsWhileIdle()
     QVERIFY(!rig.waveBackend(1).isPlaying());
     QVERIFY(sim.received().isEmpty());
     // The door shut for the skip; the reels spun and stand still.
-    QCOMPARE(form.Radiou.CassetteState, uint8_t(1));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(1));
     QVERIFY(!form.Form()->Animated2->Play());
 }
 
@@ -539,7 +539,7 @@ void TestRecorder::failedDeviceTestOnAResumeEndsThePlayback()
     QVERIFY(!rig.waveBackend(1).isPlaying());
     QVERIFY(!lampsBlink(form));
     QVERIFY(!form.Recorder().MediaTimer->Running());
-    QVERIFY(!form.Radiou.ResumePlay);
+    QVERIFY(!rig.form().Recorder().ResumePlay);
     QCOMPARE(sim.received(), PowerOnBytes() + TuneBytes(kInit));
     QVERIFY(enabled(rig, btPlay));
 }
@@ -576,7 +576,7 @@ void TestRecorder::newRightAfterASkipEndsThePlayback()
 
     // The skip's notice is still queued when New closes the player.
     press(form, btNext);
-    form.New1Click();
+    form.Files().New1Click();
     QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!lampsBlink(form));
     QVERIFY(!form.Recorder().MediaTimer->Running());

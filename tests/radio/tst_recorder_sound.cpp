@@ -74,7 +74,7 @@ void TestRecorderSound::recordTheSinkThenPlayItBack()
 
     const QString saved = rig.box.root() + QStringLiteral("/radio.wav");
     rig.fileDialogs.answers << saved;
-    form.SaveAs1Click();
+    form.Files().SaveAs1Click();
     const double seconds = soxi(QStringLiteral("-D"), saved).toDouble();
     QVERIFY2(seconds > 1.8 && seconds < 2.2, qPrintable(QString::number(seconds)));
     const double rms = rmsAmplitude(saved);

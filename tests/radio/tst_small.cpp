@@ -133,7 +133,7 @@ void TestSmall::placement()
     QCOMPARE(geometry, QRect(expected, QSize(152, 37)));
     QCOMPARE(shownOnTop, onTop);
     QCOMPARE(menuChecked, onTop);
-    QCOMPARE(QPoint(SmallX, SmallY), expected);
+    QCOMPARE(QPoint(rig.form().SmallForm->SmallX, rig.form().SmallForm->SmallY), expected);
 }
 
 void TestSmall::pressGoesByTheHitTest_data()
@@ -187,7 +187,7 @@ void TestSmall::doubleClickOnTheBodyRecordsThePosition()
         ended = !small->isVisible();
     });
     QVERIFY(ended);
-    QCOMPARE(QPoint(SmallX, SmallY), QPoint(-30, 50));
+    QCOMPARE(QPoint(rig.form().SmallForm->SmallX, rig.form().SmallForm->SmallY), QPoint(-30, 50));
     QVERIFY(rig.form().isVisible());
 
     // It comes back at the edge, and the close writes where it stood.
@@ -240,7 +240,7 @@ void TestSmall::stayOnTopToggles()
         for (int i = 0; i < 2; ++i) {
             small->StayOnTop1->trigger();
             flags.append(staysOnTop(small));
-            topMost.append(TopMostFlag);
+            topMost.append(small->TopMostFlag);
         }
         stillModal = QApplication::activeModalWidget() == small && small->isVisible();
     });

@@ -62,7 +62,7 @@ QString workingHostPath(RadioRig& rig)
 void formatDialog(RadioRig& rig, std::function<void(TWaveFormatDlg*)> act)
 {
     whenModal<TWaveFormatDlg>(std::move(act));
-    rig.form().RecorderSetting1Click();
+    rig.form().Files().RecorderSetting1Click();
 }
 
 QString checkedButtons(Ui::TWaveFormatDlg* ui)
@@ -114,7 +114,7 @@ void TestWaveFiles::saveAsksForANameOnlyForTheWorkingFile()
 
     // Typed without an extension: the dialog adds ".wav".
     rig.fileDialogs.answers << rig.box.root() + QStringLiteral("/take");
-    form.Save1Click();
+    form.Files().Save1Click();
     QCOMPARE(rig.fileDialogs.shown.size(), 1);
     const plat::FileDialogRequest asked = rig.fileDialogs.shown[0];
     QCOMPARE(asked.kind, plat::FileDialogKind::Save);
@@ -128,7 +128,7 @@ void TestWaveFiles::saveAsksForANameOnlyForTheWorkingFile()
 
     // Now the user's file is loaded: Save writes it without asking.
     record(rig, 500);
-    form.Save1Click();
+    form.Files().Save1Click();
     QCOMPARE(rig.fileDialogs.shown.size(), 1);
     QCOMPARE(seconds(saved), 1.5);
     QVERIFY(!form.Radiou.DataChanged);
@@ -155,7 +155,7 @@ void TestWaveFiles::failingSaveKeepsTheRecording()
     if (how == QLatin1String("disk full")) {
         record(rig, 1000);
         rig.fileDialogs.answers << target;
-        form.SaveAs1Click();
+        form.Files().SaveAs1Click();
         before = fileBytes(target);
         QVERIFY(!before.isEmpty());
     } else if (how == QLatin1String("read-only")) {
@@ -169,11 +169,11 @@ void TestWaveFiles::failingSaveKeepsTheRecording()
 
     if (how == QLatin1String("disk full")) {
         const FileSizeCap cap(rlim_t(before.size() + 100));
-        form.Save1Click();
+        form.Files().Save1Click();
     } else {
         rig.fileDialogs.answers << (how == QLatin1String("missing") ? rig.box.root() + QStringLiteral("/gone/take.wav")
                                                                     : target);
-        form.SaveAs1Click();
+        form.Files().SaveAs1Click();
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(rig.messages.shown.size(), 1);
@@ -212,7 +212,7 @@ void TestWaveFiles::questionBeforeARecordingIsLost()
     else if (saveGoes == QLatin1String("saved"))
         rig.fileDialogs.answers << rig.box.root() + QStringLiteral("/take.wav");
 
-    form.New1Click();
+    form.Files().New1Click();
     // The question comes after the recording has been stopped.
     QCOMPARE(form.Radiou.MediaState, uint8_t(btStop));
     QVERIFY(!rig.waveBackend(1).isRecording());
@@ -262,10 +262,10 @@ void TestWaveFiles::openLoadsAFileAndShutsTheDoor()
         QVERIFY(QFile::link(file, link));
         file = link;
     }
-    QCOMPARE(form.Radiou.CassetteState, uint8_t(0));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(0));
     if (chosen)
         rig.fileDialogs.answers << file;
-    form.Open1Click();
+    form.Files().Open1Click();
 
     QCOMPARE(rig.fileDialogs.shown.size(), 1);
     QCOMPARE(rig.fileDialogs.shown[0].kind, plat::FileDialogKind::Open);
@@ -275,7 +275,7 @@ void TestWaveFiles::openLoadsAFileAndShutsTheDoor()
     // The slider holds a maximum of at least 1.
     QCOMPARE(form.Form()->MediaTrack->Maximum(), chosen ? 2000 : 1);
     QCOMPARE(player(rig)->FileName(), chosen ? plat::ToDosPath(file) : kWorking);
-    QCOMPARE(form.Radiou.CassetteState, uint8_t(1));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(1));
     QCOMPARE(form.Form()->Animated1->Frame(), int16_t(3));
     QVERIFY(enabled(rig, btPlay) && enabled(rig, btRecord));
     QVERIFY(rig.messages.shown.isEmpty());
@@ -319,7 +319,7 @@ void TestWaveFiles::openRefusesBrokenFiles()
     QVERIFY2(rig.messages.shown[0].text.contains(reason), qPrintable(rig.messages.shown[0].text));
     QCOMPARE(player(rig)->FileName(), kWorking);
     QVERIFY(player(rig)->Mode() != TMPModes::mpNotReady);
-    QCOMPARE(rig.form().Radiou.CassetteState, uint8_t(0));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(0));
     QVERIFY(!rig.form().Radiou.DataChanged);
     QCOMPARE(fileBytes(rig.box.inWindowsDir(QStringLiteral("radio.ini"))), ini);
 }
@@ -375,7 +375,7 @@ void TestWaveFiles::chosenNameIsTheFileUsed()
 
     record(rig, 2240);
     rig.fileDialogs.answers << target;
-    form.SaveAs1Click();
+    form.Files().SaveAs1Click();
     QVERIFY(rig.messages.shown.isEmpty());
     QCOMPARE(fileBytes(other), otherBytes);
     QCOMPARE(seconds(target), 2.24);
@@ -383,14 +383,14 @@ void TestWaveFiles::chosenNameIsTheFileUsed()
 
     // Save goes on writing the chosen file.
     record(rig, 500);
-    form.Save1Click();
+    form.Files().Save1Click();
     QCOMPARE(fileBytes(other), otherBytes);
     QCOMPARE(seconds(target), 2.74);
 
     // Open reads the one picked, whichever of the two it is.
     for (const QString& picked : {other, target}) {
         rig.fileDialogs.answers << picked;
-        form.Open1Click();
+        form.Files().Open1Click();
         QVERIFY(rig.messages.shown.isEmpty());
         QCOMPARE(player(rig)->Length(), picked == other ? 8000 : 2740);
         QCOMPARE(player(rig)->FileName(), plat::ToDosPath(picked));
@@ -405,12 +405,12 @@ void TestWaveFiles::dialogsStartWhereTheLastFileWasChosen()
     const QString second = rig.box.root() + QStringLiteral("/second");
     QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
     rig.fileDialogs.answers << writeWave(first + QStringLiteral("/one.wav"), 1000);
-    form.Open1Click();
+    form.Files().Open1Click();
     record(rig, 500);
     rig.fileDialogs.answers << second + QStringLiteral("/two.wav");
-    form.SaveAs1Click();
-    form.Open1Click(); // cancelled
-    form.SaveAs1Click(); // cancelled
+    form.Files().SaveAs1Click();
+    form.Files().Open1Click(); // cancelled
+    form.Files().SaveAs1Click(); // cancelled
 
     QStringList folders;
     for (const plat::FileDialogRequest& request : rig.fileDialogs.shown)
@@ -462,9 +462,9 @@ void TestWaveFiles::ownFilesAndFilesOnNoDriveAreRefused()
     rig.fileDialogs.answers << path;
     if (open) {
         rig.messages.answers << int(plat::mrNo); // the recording may go: only the refusal counts
-        form.Open1Click();
+        form.Files().Open1Click();
     } else {
-        form.SaveAs1Click();
+        form.Files().SaveAs1Click();
     }
     QCOMPARE(rig.messages.shown.last().type, plat::TMsgDlgType::mtError);
     QCOMPARE(player(rig)->FileName(), kWorking);
@@ -558,7 +558,7 @@ void TestWaveFiles::formatDialogOkRecreatesTheWorkingFile()
     QCOMPARE(rig.radioIniValue(QStringLiteral("Recorder"), QStringLiteral("SampleBits")), bits);
     QCOMPARE(player(rig)->FileName(), kWorking);
     QCOMPARE(player(rig)->Length(), 0);
-    QCOMPARE(rig.form().Radiou.CassetteState, uint8_t(0));
+    QCOMPARE(rig.form().Recorder().CassetteState, uint8_t(0));
     const QString working = workingHostPath(rig);
     QCOMPARE(fileBytes(working).size(), 48);
     QCOMPARE(soxi(QStringLiteral("-c"), working), channels);
@@ -598,7 +598,7 @@ void TestWaveFiles::recordingInTheChosenFormat()
     record(rig, 1000);
     const QString saved = rig.box.root() + QStringLiteral("/stereo.wav");
     rig.fileDialogs.answers << saved;
-    form.SaveAs1Click();
+    form.Files().SaveAs1Click();
     QCOMPARE(soxi(QStringLiteral("-c"), saved), QStringLiteral("2"));
     QCOMPARE(soxi(QStringLiteral("-r"), saved), QStringLiteral("22050"));
     QCOMPARE(soxi(QStringLiteral("-b"), saved), QStringLiteral("16"));
