@@ -24,6 +24,7 @@
 #include "radio/levelmeter.h"
 #include "radio/longtime.h"
 #include "radio/mixerpanel.h"
+#include "radio/receiverdisplay.h"
 #include "radio/recorder.h"
 #include "radio/settingsnotice.h"
 #include "radio/small.h"
@@ -97,6 +98,7 @@ TMainForm::TMainForm(QWidget* parent)
     applyFonts();
     createComponents();
     connectHandlers();
+    followDisplay();
     setUpMixers();
     setUpMeter();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -242,6 +244,46 @@ void TMainForm::connectHandlers()
     connect(ui->About1, &QAction::triggered, this, [this] { About1Click(); });
 }
 
+void TMainForm::followDisplay()
+{
+    mDisplay = std::make_unique<ReceiverDisplay>();
+    FollowDisplay(*mDisplay, DisplayWidgets{ui->StereoLabel, ui->Light}, this);
+    connect(mDisplay.get(), &ReceiverDisplay::frequencyChanged, this,
+            [this](float mhz) { ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {mhz})); });
+    // While the miniature window stands in, its bars show the levels alone; the main
+    // window's catch up when it is back.
+    connect(mDisplay.get(), &ReceiverDisplay::levelsChanged, this, [this] {
+        if (!Radiou.SmallShown)
+            showLevels();
+    });
+}
+
+void TMainForm::showLevels()
+{
+    ui->LRGauge1->SetProgress(mDisplay->LeftLevel());
+    ui->LRGauge2->SetProgress(mDisplay->RightLevel());
+}
+
+void TMainForm::setUpMixers()
+{
+    Ui::TMainForm& f = *ui;
+    mMixerPanel = std::make_unique<MixerPanel>(
+        MixerGroup{MasterVolumeMixer, f.MasterVolumeKnob, f.MasterVolumeMute, {f.Label6, f.Label7, f.Label8}},
+        MixerGroup{RadioOutVolumeMixer, f.RadioVolumeKnob, f.RadioVolumeMute, {f.Label3, f.Label19, f.Label20}},
+        MixerGroup{WaveOutVolumeMixer, f.WaveOutVolumeKnob, f.WaveOutVolumeMute, {f.Label21, f.Label22, f.Label23}},
+        RecordingLines{RadioInVolumeMixer, MixerIn}, f.VolumeControllersSetting1,
+        [this](std::function<void()> openWindow) { return PutOffDuringScan(std::move(openWindow)); });
+}
+
+void TMainForm::setUpMeter()
+{
+    Ui::TMainForm& f = *ui;
+    mMeter = std::make_unique<LevelMeter>(
+        MeterWidgets{f.Panel4, f.ampimage, f.Label4, f.Label5, f.LRGauge1, f.LRGauge2, f.Light, f.AmpTude,
+                     f.VolumeIndicator},
+        Wave1, MediaPlayer2, *mSettings, *mDisplay);
+}
+
 QString TMainForm::FirstParameter()
 {
     return CommandLine.size() > 1 ? CommandLine.at(1) : QString();
@@ -268,7 +310,7 @@ void TMainForm::FormCreate()
     spform = new Tspform(*RadioIni);
     spform->show();
     spform->repaint();
-    ClearAmplitude();
+    mMeter->ClearAmplitude();
 
     TellDriveProblem();
 
@@ -283,9 +325,9 @@ void TMainForm::FormCreate()
     mWaveFiles->StartFreeGauge();
     ShowFreeSpace();
     ui->CurrentTime->setText(TimeToStr(plat::Time()));
-    ui->StereoLabel->clear();
+    mDisplay->SetStereoText(QString());
     Radiou.CurrentPresetButton = 0;
-    ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {BandMinFreq}));
+    mDisplay->SetFrequency(BandMinFreq);
     SetButton(false);
     ui->HintFreq->clear();
     ShowPresetChannel();
@@ -305,7 +347,7 @@ void TMainForm::FormCreate()
 
     LoadFormTexts(this, FormTextRule::MainWindow);
     NewWave();
-    OpenMixer();
+    mMixerPanel->OpenMixer();
     plat::SetIdleHook([this](bool& done) { AppIdle(done); });
     plat::SetMessageHook([this](QObject* receiver, QEvent* event) { return AppMessage(receiver, event); });
     SysTimer->Start();
@@ -333,12 +375,12 @@ void TMainForm::FormShow()
         spform = nullptr;
     }
     TurnOn();
-    ChangeAmpShow(Radiou.AmpView);
+    mMeter->ChangeAmpShow(Radiou.AmpView);
     const QString parameter = FirstParameter();
     if (parameter == QLatin1String("/u") || parameter == QLatin1String("/U"))
         showSmallFormModal();
     else
-        ShowLEDWarning();
+        mMeter->ShowLEDWarning();
     Radiou.FirstMainShow = false;
 }
 
@@ -347,6 +389,7 @@ void TMainForm::showSmallFormModal()
     Radiou.SmallShown = true;
     SmallForm->exec();
     Radiou.SmallShown = false;
+    showLevels();
 }
 
 void TMainForm::WMSysCommand(uint32_t command)

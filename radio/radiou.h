@@ -38,6 +38,7 @@ class AlarmClock;
 class LevelMeter;
 class MixerPanel;
 class RadioSettings;
+class ReceiverDisplay;
 class RecorderPanel;
 class TSmallForm;
 class Tspform;
@@ -214,33 +215,11 @@ public:
     void ShowPresetChannel();
     void Unchecked();
 
-    // Mixers.
-    void OpenMixer();
-    void CloseMixer();
-    void MasterVolumeKnobPositionChange();
-    void RadioVolumeKnobPositionChange();
-    void WaveOutVolumeKnobPositionChange();
-    void MasterVolumeMuteClick();
-    void RadioVolumeMuteClick();
-    void WaveOutVolumeMuteClick();
-    void MasterVolumeMixerVolumeChange(int32_t Value);
-    void RadioOutVolumeMixerVolumeChange(int32_t Value);
-    void WaveOutVolumeMixerVolumeChange(int32_t Value);
-    void MasterVolumeMixerMuteChange(bool Value);
-    void RadioOutVolumeMixerMuteChange(bool Value);
-    void WaveOutVolumeMixerMuteChange(bool Value);
-    void VolumeControllersSetting1Click();
-
-    // Level meter.
-    bool Turn_Volume_Indicator(bool On);
-    // A captured buffer; dataPtr is valid during the call only.
-    void Wave1WaveIN(const uint8_t* dataPtr, int32_t Len);
-    void ClearAmplitude();
-    void ChangeAmpShow(bool Show);
-    void ampimageClick(QObject* Sender);
-    void AmpTudeClick(QObject* Sender);
-    void VolumeIndicatorClick(QObject* Sender);
-    void ShowLEDWarning();
+    // The mixers (radio/mixerpanel.h), the level meter (radio/levelmeter.h), and what the
+    // receiver shows on both windows (radio/receiverdisplay.h).
+    MixerPanel& Mixers() const { return *mMixerPanel; }
+    LevelMeter& Meter() const { return *mMeter; }
+    ReceiverDisplay& Display() const { return *mDisplay; }
 
     // The recorder and player (radio/recorder.h); the idle hook, the alarms and the
     // miniature window press its buttons through MediaPlayer1->Click.
@@ -317,6 +296,8 @@ private:
     void connectHandlers();
     void setUpMixers();
     void setUpMeter();
+    void followDisplay();
+    void showLevels();
     void applyFonts();
     void loadLogo();
     void showSmallFormModal();
@@ -335,6 +316,7 @@ private:
     RecorderPanel* mRecorder = nullptr; // both owned by the window as its children
     WaveFiles* mWaveFiles = nullptr;
     std::array<QRadioButton*, 10> mPresetButtons{};
+    std::unique_ptr<ReceiverDisplay> mDisplay;
     std::unique_ptr<MixerPanel> mMixerPanel;
     std::unique_ptr<LevelMeter> mMeter;
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores

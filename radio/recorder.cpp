@@ -1,7 +1,6 @@
 #include "radio/recorder.h"
 
 #include "controls/animate.h"
-#include "controls/lrgauge.h"
 #include "controls/qelbmp.h"
 #include "controls/slideru.h"
 #include "platform/core/format.h"
@@ -12,9 +11,10 @@
 #include "platform/gdi/registry.h"
 #include "platform/vcl/clickfilter.h"
 #include "platform/vcl/focus.h"
+#include "radio/levelmeter.h"
 #include "radio/radiou.h"
+#include "radio/receiverdisplay.h"
 #include "radio/settingsfile.h"
-#include "radio/small.h"
 #include "ui_radiou.h"
 
 #include <QScopeGuard>
@@ -251,9 +251,8 @@ void RecorderPanel::recordPressed(bool& DoDefault, int32_t Len)
     }
     if (mForm.VarnelRadio->Power()) {
         Radiou.RadioWasOn = true;
-        mForm.Turn_Volume_Indicator(false);
-        for (TLRGauge* bar : {ui.LRGauge1, ui.LRGauge2, mForm.SmallForm->LRGauge1, mForm.SmallForm->LRGauge2})
-            bar->SetProgress(0);
+        mForm.Meter().Turn_Volume_Indicator(false);
+        mForm.Display().SetLevels(0, 0);
         plat::DisableHandingFocusTo(ui.PowerOffButton, ui.PowerOnButton);
     } else {
         plat::DisableHandingFocusTo(ui.PowerOnButton, ui.PowerOffButton);
@@ -342,7 +341,7 @@ void RecorderPanel::StopPlayRecord()
         ShowCurrentMedia();
         ui.MediaTrack->setEnabled(true);
         if (Radiou.RadioWasOn) {
-            if (Radiou.VolumeIndicatorEnabledFlag && !mForm.Turn_Volume_Indicator(true))
+            if (Radiou.VolumeIndicatorEnabledFlag && !mForm.Meter().Turn_Volume_Indicator(true))
                 ui.VolumeIndicator->setChecked(false);
             Radiou.RadioWasOn = false;
             ui.PowerOffButton->setEnabled(true);
@@ -474,19 +473,16 @@ void RecorderPanel::ShowCurrentMedia()
 
 void RecorderPanel::startLamps()
 {
-    for (TAnimated* lamp : {mForm.Form()->Light, mForm.SmallForm->Light})
-        lamp->SetPlay(true);
+    mForm.Display().SetLampBlinking(true);
 }
 
 void RecorderPanel::StopLamps()
 {
     // Whatever frame the blinking had reached, the lamps go back to saying whether the
     // receiver is on.
-    const int16_t frame = mForm.VarnelRadio->Power() ? 1 : 0;
-    for (TAnimated* lamp : {mForm.Form()->Light, mForm.SmallForm->Light}) {
-        lamp->SetPlay(false);
-        lamp->SetFrame(frame);
-    }
+    ReceiverDisplay& display = mForm.Display();
+    display.SetLampLit(mForm.VarnelRadio->Power());
+    display.SetLampBlinking(false);
 }
 
 void RecorderPanel::WaveRecorderClick(QObject*)

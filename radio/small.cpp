@@ -3,6 +3,7 @@
 #include "controls/animate.h"
 #include "controls/lrgauge.h"
 #include "controls/qelbmp.h"
+#include "platform/core/format.h"
 #include "platform/core/timer.h"
 #include "platform/dos/drives.h"
 #include "platform/gdi/bevel.h"
@@ -11,7 +12,9 @@
 #include "platform/gdi/registry.h"
 #include "radio/clock.h"
 #include "radio/formtexts.h"
+#include "radio/levelmeter.h"
 #include "radio/radiou.h"
+#include "radio/receiverdisplay.h"
 #include "radio/settingsfile.h"
 #include "ui_radiou.h"
 #include "ui_small.h"
@@ -91,6 +94,7 @@ TSmallForm::TSmallForm(TMainForm& mainForm)
     ui->setupUi(this);
     setFixedSize(kWindowWidth, kWindowHeight);
     setUpControls();
+    followDisplay(mainForm.Display());
     FormCreate();
 }
 
@@ -162,6 +166,16 @@ void TSmallForm::setUpControls()
     Timer1->Start();
 }
 
+void TSmallForm::followDisplay(const ReceiverDisplay& display)
+{
+    FollowDisplay(display, DisplayWidgets{StereoLabel, Light, LRGauge1, LRGauge2}, this);
+    connect(&display, &ReceiverDisplay::frequencyChanged, this,
+            [this](float mhz) { FreqLED->setText(plat::Format(QStringLiteral("%5.2f"), {mhz})); });
+    // Switched on, the frequency's colour cycle starts from blue; off, it greys.
+    connect(&display, &ReceiverDisplay::powerChanged, this,
+            [this](bool on) { plat::SetFontColor(FreqLED, on ? plat::clBlue : plat::clSilver); });
+}
+
 void TSmallForm::FormCreate()
 {
     LoadFormTexts(this);
@@ -193,7 +207,6 @@ void TSmallForm::FormShow()
 {
     LRGauge1->SetMax(128);
     LRGauge2->SetMax(128);
-    StereoLabel->setText(mMainForm.Form()->StereoLabel->text());
     StayOnTop1->setChecked(TopMostFlag != 0);
     // A position saved off the screen (another resolution since) is pulled back.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -259,7 +272,7 @@ void TSmallForm::PowerBtnClick(QObject* Sender)
 
 void TSmallForm::AmpTudeBtnClick(QObject* Sender)
 {
-    mMainForm.VolumeIndicatorClick(Sender);
+    mMainForm.Meter().VolumeIndicatorClick(Sender);
 }
 
 void TSmallForm::StayOnTop1Click()

@@ -24,6 +24,7 @@ class TSmallForm;
 
 namespace radio {
 
+class ReceiverDisplay;
 class TMainForm;
 
 // Where the miniature window stands (its outer corner) and whether it stays on top; kept
@@ -40,7 +41,8 @@ void InitSmall();
 // strip with the logo, the frequency, the stereo text, the lamp and the level bars, and
 // three tiny buttons (back to the main window, power, level meter). The rest of it is its
 // title bar: a drag there moves it, a double click returns to the main window, the right
-// button opens its menu. While it is shown the main window writes its controls.
+// button opens its menu. Its frequency, stereo text, lamp and bars follow the receiver's
+// display, as the main window's do.
 class TSmallForm : public QDialog
 {
     Q_OBJECT
@@ -92,6 +94,7 @@ protected:
 
 private:
     void setUpControls();
+    void followDisplay(const ReceiverDisplay& display);
     void recordPosition();
     void setStaysOnTop(bool onTop);
     // The window system's own move where it offers one.

@@ -7,6 +7,7 @@
 #include "alsatestconfig.h"
 #include "controls/lrgauge.h"
 #include "radio/ledmsg.h"
+#include "radio/levelmeter.h"
 #include "radio/small.h"
 #include "radio/strings.h"
 #include "ui_radiou.h"
@@ -40,7 +41,7 @@ QByteArray Frames(int bytes, uint8_t leftLow, uint8_t leftHigh, uint8_t rightLow
 
 void Feed(TMainForm& form, const QByteArray& data)
 {
-    form.Wave1WaveIN(reinterpret_cast<const uint8_t*>(data.constData()), int32_t(data.size()));
+    form.Meter().Wave1WaveIN(reinterpret_cast<const uint8_t*>(data.constData()), int32_t(data.size()));
 }
 
 QImage Picture(TMainForm& form)
@@ -219,7 +220,7 @@ void TestRadiouMeter::oscilloscope()
     TMainForm& form = StartInView(rig, true);
     Feed(form, Frames(1024, 0, 255));
     if (buffer.isEmpty())
-        form.ClearAmplitude();
+        form.Meter().ClearAmplitude();
     else
         Feed(form, buffer);
     QCOMPARE(Picture(form), picture);
@@ -246,7 +247,7 @@ void TestRadiouMeter::repaints()
     Feed(form, Frames(1024, 100, 160));
     QCOMPARE(painted(), QString("1 0 0"));
 
-    form.ChangeAmpShow(false);
+    form.Meter().ChangeAmpShow(false);
     QCoreApplication::processEvents();
     paints.reset();
     Feed(form, Frames(1024, 118, 138)); // left 10: the bar's first segment
@@ -438,7 +439,7 @@ void TestRadiouMeter::switchingOff()
     Radiou.FirstMainShow = firstShowing;
 
     QVERIFY(!form.Wave1->RecordOn());
-    QVERIFY(form.Turn_Volume_Indicator(false));
+    QVERIFY(form.Meter().Turn_Volume_Indicator(false));
     QCOMPARE(Bars(form.Form()->LRGauge1, form.Form()->LRGauge2), QString("0 0"));
     QCOMPARE(Bars(form.SmallForm->LRGauge1, form.SmallForm->LRGauge2), QString("0 0"));
     // The oscilloscope goes still with the bars rather than keep a live-looking curve.
