@@ -98,7 +98,7 @@ TMainForm::TMainForm(QWidget* parent)
     applyFonts();
     createComponents();
     connectHandlers();
-    followDisplay();
+    setUpDisplay();
     setUpMixers();
     setUpMeter();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -244,7 +244,7 @@ void TMainForm::connectHandlers()
     connect(ui->About1, &QAction::triggered, this, [this] { About1Click(); });
 }
 
-void TMainForm::followDisplay()
+void TMainForm::setUpDisplay()
 {
     mDisplay = std::make_unique<ReceiverDisplay>();
     FollowDisplay(*mDisplay, DisplayWidgets{ui->StereoLabel, ui->Light}, this);

@@ -296,7 +296,7 @@ private:
     void connectHandlers();
     void setUpMixers();
     void setUpMeter();
-    void followDisplay();
+    void setUpDisplay();
     void showLevels();
     void applyFonts();
     void loadLogo();

@@ -110,6 +110,7 @@ private slots:
     void wrongSizedBuffersChangeNothing_data();
     void wrongSizedBuffersChangeNothing();
     void levelsGoToTheMiniatureWindowWhileItShows();
+    void mainBarsCatchUpWhenTheMainWindowIsBack();
     void oscilloscope_data();
     void oscilloscope();
     void repaints();
@@ -195,6 +196,23 @@ void TestRadiouMeter::levelsGoToTheMiniatureWindowWhileItShows()
     QCOMPARE(Picture(form), picture);
     QCOMPARE(Bars(form.Form()->LRGauge1, form.Form()->LRGauge2), QString("5 0"));
     Radiou.SmallShown = false;
+}
+
+void TestRadiouMeter::mainBarsCatchUpWhenTheMainWindowIsBack()
+{
+    RadioRig rig;
+    TMainForm& form = StartInView(rig, false);
+    Feed(form, Frames(1024, 100, 160, 100, 160));
+    QString smallBars;
+    QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
+        Feed(form, Frames(1024, 0, 255, 96, 160));
+        smallBars = Bars(small->LRGauge1, small->LRGauge2);
+        small->RestoreBtnClick();
+    });
+    form.WMSysCommand(SC_MINIMIZE);
+    delete watch;
+    QCOMPARE(smallBars, QString("128 32"));
+    QCOMPARE(Bars(form.Form()->LRGauge1, form.Form()->LRGauge2), smallBars);
 }
 
 void TestRadiouMeter::oscilloscope_data()
