@@ -131,8 +131,9 @@ enum : uint8_t {
 
 constexpr uint32_t SC_MINIMIZE = 0xF020;
 
-// The radio program's main window: the frequency display, tuning, presets, power,
-// mixers, recorder and level meter, and the start-up and shut-down sequences.
+// The radio program's main window: tuning, presets, power, and the start-up and shut-down
+// sequences. It creates and wires the panels (mixers, level meter, recorder, wave files,
+// clock) and the receiver's display, which its widgets and the miniature window follow.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT

@@ -171,7 +171,7 @@ void TSmallForm::followDisplay(const ReceiverDisplay& display)
     FollowDisplay(display, DisplayWidgets{StereoLabel, Light, LRGauge1, LRGauge2}, this);
     connect(&display, &ReceiverDisplay::frequencyChanged, this,
             [this](float mhz) { FreqLED->setText(plat::Format(QStringLiteral("%5.2f"), {mhz})); });
-    // Switched on, the frequency's colour cycle starts from blue; off, it greys.
+    // Switched on, the frequency shows blue until the colour cycle's next step; off, it greys.
     connect(&display, &ReceiverDisplay::powerChanged, this,
             [this](bool on) { plat::SetFontColor(FreqLED, on ? plat::clBlue : plat::clSilver); });
 }
