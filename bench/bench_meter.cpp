@@ -11,6 +11,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/scriptedmessages.h"
 #include "radio/radiou.h"
+#include "radio/levelmeter.h"
 #include "radio/small.h"
 
 #include <QDir>
@@ -55,7 +56,7 @@ double feedFor(radio::TMainForm& form, const std::vector<QByteArray>& buffers)
     pace.setTimerType(Qt::PreciseTimer);
     QObject::connect(&pace, &QTimer::timeout, [&] {
         const QByteArray& data = buffers[next++ % buffers.size()];
-        form.Wave1WaveIN(reinterpret_cast<const uint8_t*>(data.constData()), int32_t(data.size()));
+        form.Meter().Wave1WaveIN(reinterpret_cast<const uint8_t*>(data.constData()), int32_t(data.size()));
     });
     QEventLoop loop;
     QTimer::singleShot(kRunMs, &loop, &QEventLoop::quit);
@@ -110,9 +111,9 @@ int main(int argc, char** argv)
         double percent = 0;
     };
     Run runs[] = {{"oscilloscope view"}, {"bar view"}, {"miniature window"}};
-    form.ChangeAmpShow(true);
+    form.Meter().ChangeAmpShow(true);
     runs[0].percent = feedFor(form, buffers);
-    form.ChangeAmpShow(false);
+    form.Meter().ChangeAmpShow(false);
     runs[1].percent = feedFor(form, buffers);
     form.SmallForm->show();
     form.Radiou.SmallShown = true;

@@ -9,9 +9,9 @@
 #include "platform/vcl/tags.h"
 #include "radio/longtime.h"
 #include "radio/radiou.h"
+#include "radio/receiverdisplay.h"
 #include "radio/settingsfile.h"
 #include "radio/setalrm.h"
-#include "radio/small.h"
 #include "radio/splashu.h"
 #include "radio/strings.h"
 #include "ui_radiou.h"
@@ -154,20 +154,11 @@ void AlarmClock::SysTimerTimer()
 
 void AlarmClock::showStereo()
 {
-    QLabel* main = mWiring.ui.StereoLabel;
-    QLabel* small = Radiou.SmallShown ? mWiring.small.StereoLabel : nullptr;
-    if (mWiring.radio.GetStereo() == STEREO_MODE) {
-        for (QLabel* label : {main, small}) {
-            if (!label)
-                continue;
-            plat::SetFontColor(label, plat::clRed);
-            label->setText(QStringLiteral("Stereo"));
-        }
-        return;
-    }
-    main->clear();
-    if (small)
-        small->clear();
+    ReceiverDisplay& display = mWiring.display;
+    if (mWiring.radio.GetStereo() == STEREO_MODE)
+        display.SetStereo(QStringLiteral("Stereo"), plat::clRed);
+    else
+        display.SetStereoText(QString());
 }
 
 void AlarmClock::SleepEnabledClick()

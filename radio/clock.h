@@ -23,9 +23,9 @@ namespace radio {
 
 enum class Deferred : uint8_t;
 class RadioSettings;
+class ReceiverDisplay;
 struct TRadiouState;
 class TSetAlarmForm;
-class TSmallForm;
 class TSplashForm;
 
 // 12-hour form: AMPM 0 for AM, 1 for PM. Min is carried along untouched.
@@ -47,13 +47,13 @@ class AlarmClock : public QObject
 {
     Q_OBJECT
 public:
-    // What the window hands the clock: its form with the clock, the stereo text, the
-    // alarm controls and the recorder, the miniature window's stereo text, the receiver,
-    // the one-second tick, radio.ini, and what it asks of the window.
+    // What the window hands the clock: its form with the clock, the alarm controls and
+    // the recorder, the receiver's display (whose stereo text it sets), the receiver, the
+    // one-second tick, radio.ini, and what it asks of the window.
     struct Wiring
     {
         Ui::TMainForm& ui;
-        TSmallForm& small;
+        ReceiverDisplay& display;
         TVarnelRadio& radio;
         plat::Timer& tick;
         RadioSettings& settings;

@@ -24,6 +24,7 @@
 #include "radio/levelmeter.h"
 #include "radio/longtime.h"
 #include "radio/mixerpanel.h"
+#include "radio/receiverdisplay.h"
 #include "radio/recorder.h"
 #include "radio/settingsnotice.h"
 #include "radio/small.h"
@@ -87,6 +88,9 @@ TMainForm::TMainForm(QWidget* parent)
     centralWidget()->setFixedSize(kClientWidth, kClientHeight);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     applyFonts();
+    // The display first: the miniature window and the panels made with the components
+    // follow or write it.
+    setUpDisplay();
     createComponents();
     connectHandlers();
     setUpMixers();
@@ -155,20 +159,20 @@ void TMainForm::createComponents()
     MediaPlayer2 = new TMediaPlayer(this);
     MediaPlayer2->hide();
 
-    // The panels below drive the miniature window's lamp, bars and stereo text too.
     SmallForm = new TSmallForm(Radiou,
                                {.main = *ui,
+                                .display = *mDisplay,
                                 .radio = *VarnelRadio,
                                 .settings = *mSettings,
                                 .powerOn = [this](QObject* sender) { PowerOnButtonClick(sender); },
                                 .powerOff = [this](QObject* sender) { PowerOffButtonClick(sender); },
-                                .volumeIndicatorClick = [this](QObject* sender) { VolumeIndicatorClick(sender); }});
+                                .volumeIndicatorClick = [this](QObject* sender) { mMeter->VolumeIndicatorClick(sender); }});
 
     SysTimer = new plat::Timer(this);
     SysTimer->SetInterval(1000);
     Clock = new AlarmClock(this, Radiou,
                            {.ui = *ui,
-                            .small = *SmallForm,
+                            .display = *mDisplay,
                             .radio = *VarnelRadio,
                             .tick = *SysTimer,
                             .settings = *mSettings,
@@ -202,14 +206,14 @@ void TMainForm::createComponents()
         picture->SetBevel(bvNone);
     mRecorder = new RecorderPanel(this, Radiou,
                                   {.ui = *ui,
-                                   .small = *SmallForm,
+                                   .display = *mDisplay,
                                    .radio = *VarnelRadio,
                                    .wave = *Wave1,
                                    .tester = *MediaPlayer2,
                                    .settings = *mSettings,
                                    .powerOn = [this](QObject* sender) { PowerOnButtonClick(sender); },
                                    .powerOff = [this](QObject* sender) { PowerOffButtonClick(sender); },
-                                   .turnVolumeIndicator = [this](bool on) { return Turn_Volume_Indicator(on); },
+                                   .turnVolumeIndicator = [this](bool on) { return mMeter->Turn_Volume_Indicator(on); },
                                    .showFreeSpace = [this] { mWaveFiles->ShowFreeSpace(); },
                                    .deferDuringScan = deferDuringScan()});
     mWaveFiles = new WaveFiles(this, Radiou,
@@ -262,6 +266,46 @@ void TMainForm::connectHandlers()
     connect(ui->About1, &QAction::triggered, this, [this] { About1Click(); });
 }
 
+void TMainForm::setUpDisplay()
+{
+    mDisplay = std::make_unique<ReceiverDisplay>();
+    FollowDisplay(*mDisplay, DisplayWidgets{ui->StereoLabel, ui->Light}, this);
+    connect(mDisplay.get(), &ReceiverDisplay::frequencyChanged, this,
+            [this](float mhz) { ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {mhz})); });
+    // While the miniature window stands in, its bars show the levels alone; the main
+    // window's catch up when it is back.
+    connect(mDisplay.get(), &ReceiverDisplay::levelsChanged, this, [this] {
+        if (!Radiou.SmallShown)
+            showLevels();
+    });
+}
+
+void TMainForm::showLevels()
+{
+    ui->LRGauge1->SetProgress(mDisplay->LeftLevel());
+    ui->LRGauge2->SetProgress(mDisplay->RightLevel());
+}
+
+void TMainForm::setUpMixers()
+{
+    Ui::TMainForm& f = *ui;
+    mMixerPanel = std::make_unique<MixerPanel>(
+        Radiou, MixerGroup{MasterVolumeMixer, f.MasterVolumeKnob, f.MasterVolumeMute, {f.Label6, f.Label7, f.Label8}},
+        MixerGroup{RadioOutVolumeMixer, f.RadioVolumeKnob, f.RadioVolumeMute, {f.Label3, f.Label19, f.Label20}},
+        MixerGroup{WaveOutVolumeMixer, f.WaveOutVolumeKnob, f.WaveOutVolumeMute, {f.Label21, f.Label22, f.Label23}},
+        RecordingLines{RadioInVolumeMixer, MixerIn}, f.VolumeControllersSetting1,
+        deferDuringScan());
+}
+
+void TMainForm::setUpMeter()
+{
+    Ui::TMainForm& f = *ui;
+    mMeter = std::make_unique<LevelMeter>(
+        Radiou, MeterWidgets{f.Panel4, f.ampimage, f.Label4, f.Label5, f.LRGauge1, f.LRGauge2, f.Light, f.AmpTude,
+                     f.VolumeIndicator},
+        Wave1, MediaPlayer2, *mSettings, *mDisplay);
+}
+
 QString TMainForm::FirstParameter()
 {
     return CommandLine.size() > 1 ? CommandLine.at(1) : QString();
@@ -287,7 +331,7 @@ void TMainForm::FormCreate()
     spform = new Tspform(*RadioIni);
     spform->show();
     spform->repaint();
-    ClearAmplitude();
+    mMeter->ClearAmplitude();
 
     TellDriveProblem(Radiou);
 
@@ -302,9 +346,9 @@ void TMainForm::FormCreate()
     mWaveFiles->StartFreeGauge();
     mWaveFiles->ShowFreeSpace();
     ui->CurrentTime->setText(TimeToStr(Radiou, plat::Time()));
-    ui->StereoLabel->clear();
+    mDisplay->SetStereoText(QString());
     Radiou.CurrentPresetButton = 0;
-    ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {BandMinFreq}));
+    mDisplay->SetFrequency(BandMinFreq);
     SetButton(false);
     ui->HintFreq->clear();
     ShowPresetChannel();
@@ -324,7 +368,7 @@ void TMainForm::FormCreate()
 
     LoadFormTexts(this, FormTextRule::MainWindow, Radiou);
     mWaveFiles->NewWave();
-    OpenMixer();
+    mMixerPanel->OpenMixer();
     plat::SetIdleHook([this](bool& done) { AppIdle(done); });
     plat::SetMessageHook([this](QObject* receiver, QEvent* event) { return AppMessage(receiver, event); });
     SysTimer->Start();
@@ -352,12 +396,12 @@ void TMainForm::FormShow()
         spform = nullptr;
     }
     TurnOn();
-    ChangeAmpShow(Radiou.AmpView);
+    mMeter->ChangeAmpShow(Radiou.AmpView);
     const QString parameter = FirstParameter();
     if (parameter == QLatin1String("/u") || parameter == QLatin1String("/U"))
         showSmallFormModal();
     else
-        ShowLEDWarning();
+        mMeter->ShowLEDWarning();
     Radiou.FirstMainShow = false;
 }
 
@@ -366,6 +410,7 @@ void TMainForm::showSmallFormModal()
     Radiou.SmallShown = true;
     SmallForm->exec();
     Radiou.SmallShown = false;
+    showLevels();
 }
 
 void TMainForm::WMSysCommand(uint32_t command)

@@ -38,6 +38,7 @@ class AlarmClock;
 class LevelMeter;
 class MixerPanel;
 class RadioSettings;
+class ReceiverDisplay;
 class RecorderPanel;
 class TSmallForm;
 class Tspform;
@@ -142,8 +143,9 @@ void BusyWait(int32_t Ms);
 
 constexpr uint32_t SC_MINIMIZE = 0xF020;
 
-// The radio program's main window: the frequency display, tuning, presets, power,
-// mixers, recorder and level meter, and the start-up and shut-down sequences.
+// The radio program's main window: tuning, presets, power, and the start-up and shut-down
+// sequences. It creates and wires the panels (mixers, level meter, recorder, wave files,
+// clock) and the receiver's display, which its widgets and the miniature window follow.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -227,33 +229,11 @@ public:
     void ShowPresetChannel();
     void Unchecked();
 
-    // Mixers.
-    void OpenMixer();
-    void CloseMixer();
-    void MasterVolumeKnobPositionChange();
-    void RadioVolumeKnobPositionChange();
-    void WaveOutVolumeKnobPositionChange();
-    void MasterVolumeMuteClick();
-    void RadioVolumeMuteClick();
-    void WaveOutVolumeMuteClick();
-    void MasterVolumeMixerVolumeChange(int32_t Value);
-    void RadioOutVolumeMixerVolumeChange(int32_t Value);
-    void WaveOutVolumeMixerVolumeChange(int32_t Value);
-    void MasterVolumeMixerMuteChange(bool Value);
-    void RadioOutVolumeMixerMuteChange(bool Value);
-    void WaveOutVolumeMixerMuteChange(bool Value);
-    void VolumeControllersSetting1Click();
-
-    // Level meter.
-    bool Turn_Volume_Indicator(bool On);
-    // A captured buffer; dataPtr is valid during the call only.
-    void Wave1WaveIN(const uint8_t* dataPtr, int32_t Len);
-    void ClearAmplitude();
-    void ChangeAmpShow(bool Show);
-    void ampimageClick(QObject* Sender);
-    void AmpTudeClick(QObject* Sender);
-    void VolumeIndicatorClick(QObject* Sender);
-    void ShowLEDWarning();
+    // The mixers (radio/mixerpanel.h), the level meter (radio/levelmeter.h), and what the
+    // receiver shows on both windows (radio/receiverdisplay.h).
+    MixerPanel& Mixers() const { return *mMixerPanel; }
+    LevelMeter& Meter() const { return *mMeter; }
+    ReceiverDisplay& Display() const { return *mDisplay; }
 
     // The panels that own the recorder, its wave files and the clock with its alarms;
     // their controls connect to them, and other units call them here.
@@ -282,6 +262,8 @@ private:
     void connectHandlers();
     void setUpMixers();
     void setUpMeter();
+    void setUpDisplay();
+    void showLevels();
     void applyFonts();
     void loadLogo();
     void showSmallFormModal();
@@ -302,6 +284,7 @@ private:
     RecorderPanel* mRecorder = nullptr; // both owned by the window as its children
     WaveFiles* mWaveFiles = nullptr;
     std::array<QRadioButton*, 10> mPresetButtons{};
+    std::unique_ptr<ReceiverDisplay> mDisplay;
     std::unique_ptr<MixerPanel> mMixerPanel;
     std::unique_ptr<LevelMeter> mMeter;
     int mRampDepth = 0;   // nested mute ramps: only the outermost saves and restores

@@ -3,8 +3,6 @@
 #include "radio/radiou.h"
 #include "radio/settingsfile.h"
 
-#include "controls/animate.h"
-#include "controls/lrgauge.h"
 #include "platform/vcl/cursor.h"
 #include "platform/core/format.h"
 #include "platform/vcl/messages.h"
@@ -12,8 +10,9 @@
 #include "platform/core/wait.h"
 #include "platform/vcl/focus.h"
 #include "platform/vcl/fontcolor.h"
+#include "radio/levelmeter.h"
+#include "radio/receiverdisplay.h"
 #include "radio/recorder.h"
-#include "radio/small.h"
 #include "ui_radiou.h"
 
 #include <QLabel>
@@ -73,7 +72,7 @@ void TMainForm::TurnOn()
         if (VarnelRadio->Power())
             VarnelRadio->SetPower(false);
         Radiou.RadioOn = false;
-        Turn_Volume_Indicator(false);
+        mMeter->Turn_Volume_Indicator(false);
         mRecorder->StopLamps();
     }
     AfterRadioFreqChange();
@@ -111,12 +110,7 @@ void TMainForm::PowerOffButtonClick(QObject* Sender)
         VarnelRadio->SetPower(false);
         VarnelRadio->ClosePort();
         SetButton(false);
-        const QString off = QStringLiteral("Power Off");
-        ui->StereoLabel->setText(off);
-        plat::SetFontColor(ui->StereoLabel, plat::clWhite);
-        SmallForm->StereoLabel->setText(off);
-        plat::SetFontColor(SmallForm->StereoLabel, plat::clWhite);
-        plat::SetFontColor(SmallForm->FreqLED, plat::clSilver);
+        mDisplay->SetStereo(QStringLiteral("Power Off"), plat::clWhite);
     }
     Radiou.RadioOn = false;
 }
@@ -124,7 +118,7 @@ void TMainForm::PowerOffButtonClick(QObject* Sender)
 void TMainForm::SaveCurrentChannel()
 {
     if (Wave1->RecordOn())
-        Turn_Volume_Indicator(false);
+        mMeter->Turn_Volume_Indicator(false);
     // A run in which no port opened knows no channel; the one saved before stays.
     if (mChannelSet)
         mSettings->Write(QStringLiteral("Basic"), QStringLiteral("Init"), QString::number(VarnelRadio->Channel()));
@@ -149,11 +143,8 @@ void TMainForm::SetButton(bool On)
                            static_cast<QWidget*>(ui->STLabel)})
         plat::SetFontColor(label, labelColor);
     ui->FreqLED->SetLitColor(On ? plat::clLime : plat::clTeal);
-    if (On)
-        plat::SetFontColor(SmallForm->FreqLED, plat::clBlue);
-    // Both lamps, so that the miniature window's does not stay lit with "Power Off".
-    for (TAnimated* lamp : {ui->Light, SmallForm->Light})
-        lamp->SetFrame(On ? 1 : 0);
+    mDisplay->SetPowered(On);
+    mDisplay->SetLampLit(On);
     if (On) {
         plat::SetFontColor(ui->StepBox, boxColor);
         plat::SetFontColor(ui->ScanBox, boxColor);
@@ -166,8 +157,8 @@ void TMainForm::SetButton(bool On)
     // Switched off, the meter also stills its pictures: the bars of both windows and the
     // oscilloscope.
     if (Radiou.MediaState == btRecord) {
-        Turn_Volume_Indicator(false);
-    } else if (!Turn_Volume_Indicator(On)) {
+        mMeter->Turn_Volume_Indicator(false);
+    } else if (!mMeter->Turn_Volume_Indicator(On)) {
         ui->VolumeIndicator->setChecked(false);
     }
     ui->SliderX1->setEnabled(On);
@@ -279,8 +270,7 @@ void TMainForm::scan(bool up, QObject* Sender)
 void TMainForm::VarnelRadioFreqChange(QObject*, float F)
 {
     mChannelSet = true;
-    ui->FreqLED->SetCaption(plat::Format(QStringLiteral("%6.2f"), {F}));
-    SmallForm->FreqLED->setText(plat::Format(QStringLiteral("%5.2f"), {F}));
+    mDisplay->SetFrequency(F);
     ui->SliderX1->SetValue(VarnelRadio->Channel());
 }
 

@@ -1,7 +1,6 @@
 #include "radio/recorder.h"
 
 #include "controls/animate.h"
-#include "controls/lrgauge.h"
 #include "controls/qelbmp.h"
 #include "controls/slideru.h"
 #include "platform/core/format.h"
@@ -13,8 +12,8 @@
 #include "platform/vcl/clickfilter.h"
 #include "platform/vcl/focus.h"
 #include "radio/radiou.h"
+#include "radio/receiverdisplay.h"
 #include "radio/settingsfile.h"
-#include "radio/small.h"
 #include "ui_radiou.h"
 
 #include <QScopeGuard>
@@ -253,8 +252,7 @@ void RecorderPanel::recordPressed(bool& DoDefault, int32_t Len)
     if (mWiring.radio.Power()) {
         Radiou.RadioWasOn = true;
         mWiring.turnVolumeIndicator(false);
-        for (TLRGauge* bar : {ui.LRGauge1, ui.LRGauge2, mWiring.small.LRGauge1, mWiring.small.LRGauge2})
-            bar->SetProgress(0);
+        mWiring.display.SetLevels(0, 0);
         plat::DisableHandingFocusTo(ui.PowerOffButton, ui.PowerOnButton);
     } else {
         plat::DisableHandingFocusTo(ui.PowerOnButton, ui.PowerOffButton);
@@ -475,19 +473,16 @@ void RecorderPanel::ShowCurrentMedia()
 
 void RecorderPanel::startLamps()
 {
-    for (TAnimated* lamp : {mWiring.ui.Light, mWiring.small.Light})
-        lamp->SetPlay(true);
+    mWiring.display.SetLampBlinking(true);
 }
 
 void RecorderPanel::StopLamps()
 {
     // Whatever frame the blinking had reached, the lamps go back to saying whether the
     // receiver is on.
-    const int16_t frame = mWiring.radio.Power() ? 1 : 0;
-    for (TAnimated* lamp : {mWiring.ui.Light, mWiring.small.Light}) {
-        lamp->SetPlay(false);
-        lamp->SetFrame(frame);
-    }
+    ReceiverDisplay& display = mWiring.display;
+    display.SetLampLit(mWiring.radio.Power());
+    display.SetLampBlinking(false);
 }
 
 void RecorderPanel::WaveRecorderClick(QObject*)

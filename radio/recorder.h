@@ -23,7 +23,7 @@ namespace radio {
 
 enum class Deferred : uint8_t;
 class RadioSettings;
-class TSmallForm;
+class ReceiverDisplay;
 struct TRadiouState;
 
 // The recorder and player of the main window: what the five buttons of MediaPlayer1 do,
@@ -38,13 +38,13 @@ class RecorderPanel : public QObject
 {
     Q_OBJECT
 public:
-    // What the window hands the recorder: its form with the recorder's controls and the
-    // lamps and bars beside them, the miniature window's lamp and bars, the components it
-    // drives, radio.ini, and what it asks of the window.
+    // What the window hands the recorder: its form with the recorder's controls, the
+    // receiver's display (whose lamp and bars it sets), the components it drives,
+    // radio.ini, and what it asks of the window.
     struct Wiring
     {
         Ui::TMainForm& ui;
-        TSmallForm& small;
+        ReceiverDisplay& display;
         TVarnelRadio& radio;
         TWave& wave;
         TMediaPlayer& tester; // the device test before a playback or a recording

@@ -3,6 +3,7 @@
 #include "controls/animate.h"
 #include "controls/lrgauge.h"
 #include "controls/qelbmp.h"
+#include "platform/core/format.h"
 #include "platform/core/timer.h"
 #include "platform/dos/drives.h"
 #include "platform/gdi/bevel.h"
@@ -12,6 +13,7 @@
 #include "radio/clock.h"
 #include "radio/formtexts.h"
 #include "radio/radiou.h"
+#include "radio/receiverdisplay.h"
 #include "radio/settingsfile.h"
 #include "ui_radiou.h"
 #include "ui_small.h"
@@ -82,6 +84,7 @@ TSmallForm::TSmallForm(TRadiouState& radiou, Wiring wiring)
     ui->setupUi(this);
     setFixedSize(kWindowWidth, kWindowHeight);
     setUpControls();
+    followDisplay(mWiring.display);
     FormCreate();
 }
 
@@ -153,6 +156,16 @@ void TSmallForm::setUpControls()
     Timer1->Start();
 }
 
+void TSmallForm::followDisplay(const ReceiverDisplay& display)
+{
+    FollowDisplay(display, DisplayWidgets{StereoLabel, Light, LRGauge1, LRGauge2}, this);
+    connect(&display, &ReceiverDisplay::frequencyChanged, this,
+            [this](float mhz) { FreqLED->setText(plat::Format(QStringLiteral("%5.2f"), {mhz})); });
+    // Switched on, the frequency shows blue until the colour cycle's next step; off, it greys.
+    connect(&display, &ReceiverDisplay::powerChanged, this,
+            [this](bool on) { plat::SetFontColor(FreqLED, on ? plat::clBlue : plat::clSilver); });
+}
+
 void TSmallForm::FormCreate()
 {
     LoadFormTexts(this);
@@ -184,7 +197,6 @@ void TSmallForm::FormShow()
 {
     LRGauge1->SetMax(128);
     LRGauge2->SetMax(128);
-    StereoLabel->setText(mWiring.main.StereoLabel->text());
     StayOnTop1->setChecked(TopMostFlag != 0);
     // A position saved off the screen (another resolution since) is pulled back.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

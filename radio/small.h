@@ -28,23 +28,26 @@ class TSmallForm;
 namespace radio {
 
 class RadioSettings;
+class ReceiverDisplay;
 struct TRadiouState;
 
 // The miniature window that stands in for the minimised main window, shown modally: a
 // strip with the logo, the frequency, the stereo text, the lamp and the level bars, and
 // three tiny buttons (back to the main window, power, level meter). The rest of it is its
 // title bar: a drag there moves it, a double click returns to the main window, the right
-// button opens its menu. While it is shown the main window writes its controls.
+// button opens its menu. Its frequency, stereo text, lamp and bars follow the receiver's
+// display, as the main window's do.
 class TSmallForm : public QDialog
 {
     Q_OBJECT
 public:
-    // What the main window hands it: its form (the stereo text that a showing starts
-    // with, the recorder's buttons), the receiver, radio.ini, and the main window's
-    // handlers that its buttons press.
+    // What the main window hands it: its form (the recorder's buttons), the receiver's
+    // display that it follows, the receiver, radio.ini, and the main window's handlers
+    // that its buttons press.
     struct Wiring
     {
         Ui::TMainForm& main;
+        const ReceiverDisplay& display;
         TVarnelRadio& radio;
         RadioSettings& settings;
         std::function<void(QObject* Sender)> powerOn;
@@ -105,6 +108,7 @@ protected:
 
 private:
     void setUpControls();
+    void followDisplay(const ReceiverDisplay& display);
     void recordPosition();
     void setStaysOnTop(bool onTop);
     // The window system's own move where it offers one.

@@ -7,6 +7,7 @@
 #include "alsatestconfig.h"
 #include "controls/lrgauge.h"
 #include "radio/ledmsg.h"
+#include "radio/levelmeter.h"
 #include "radio/small.h"
 #include "radio/strings.h"
 #include "ui_radiou.h"
@@ -40,7 +41,7 @@ QByteArray Frames(int bytes, uint8_t leftLow, uint8_t leftHigh, uint8_t rightLow
 
 void Feed(TMainForm& form, const QByteArray& data)
 {
-    form.Wave1WaveIN(reinterpret_cast<const uint8_t*>(data.constData()), int32_t(data.size()));
+    form.Meter().Wave1WaveIN(reinterpret_cast<const uint8_t*>(data.constData()), int32_t(data.size()));
 }
 
 QImage Picture(TMainForm& form)
@@ -109,6 +110,7 @@ private slots:
     void wrongSizedBuffersChangeNothing_data();
     void wrongSizedBuffersChangeNothing();
     void levelsGoToTheMiniatureWindowWhileItShows();
+    void mainBarsCatchUpWhenTheMainWindowIsBack();
     void oscilloscope_data();
     void oscilloscope();
     void repaints();
@@ -196,6 +198,23 @@ void TestRadiouMeter::levelsGoToTheMiniatureWindowWhileItShows()
     form.Radiou.SmallShown = false;
 }
 
+void TestRadiouMeter::mainBarsCatchUpWhenTheMainWindowIsBack()
+{
+    RadioRig rig;
+    TMainForm& form = StartInView(rig, false);
+    Feed(form, Frames(1024, 100, 160, 100, 160));
+    QString smallBars;
+    QPointer<QTimer> watch = whenModal<TSmallForm>([&](TSmallForm* small) {
+        Feed(form, Frames(1024, 0, 255, 96, 160));
+        smallBars = Bars(small->LRGauge1, small->LRGauge2);
+        small->RestoreBtnClick();
+    });
+    form.WMSysCommand(SC_MINIMIZE);
+    delete watch;
+    QCOMPARE(smallBars, QString("128 32"));
+    QCOMPARE(Bars(form.Form()->LRGauge1, form.Form()->LRGauge2), smallBars);
+}
+
 void TestRadiouMeter::oscilloscope_data()
 {
     QTest::addColumn<QByteArray>("buffer"); // empty: the idle picture
@@ -219,7 +238,7 @@ void TestRadiouMeter::oscilloscope()
     TMainForm& form = StartInView(rig, true);
     Feed(form, Frames(1024, 0, 255));
     if (buffer.isEmpty())
-        form.ClearAmplitude();
+        form.Meter().ClearAmplitude();
     else
         Feed(form, buffer);
     QCOMPARE(Picture(form), picture);
@@ -246,7 +265,7 @@ void TestRadiouMeter::repaints()
     Feed(form, Frames(1024, 100, 160));
     QCOMPARE(painted(), QString("1 0 0"));
 
-    form.ChangeAmpShow(false);
+    form.Meter().ChangeAmpShow(false);
     QCoreApplication::processEvents();
     paints.reset();
     Feed(form, Frames(1024, 118, 138)); // left 10: the bar's first segment
@@ -438,7 +457,7 @@ void TestRadiouMeter::switchingOff()
     form.Radiou.FirstMainShow = firstShowing;
 
     QVERIFY(!form.Wave1->RecordOn());
-    QVERIFY(form.Turn_Volume_Indicator(false));
+    QVERIFY(form.Meter().Turn_Volume_Indicator(false));
     QCOMPARE(Bars(form.Form()->LRGauge1, form.Form()->LRGauge2), QString("0 0"));
     QCOMPARE(Bars(form.SmallForm->LRGauge1, form.SmallForm->LRGauge2), QString("0 0"));
     // The oscilloscope goes still with the bars rather than keep a live-looking curve.

@@ -4,6 +4,7 @@
 #include "recordertest.h"
 
 #include "controls/lrgauge.h"
+#include "radio/levelmeter.h"
 #include "radio/small.h"
 #include "tests/controls/mouse.h"
 #include "tests/platform/audio/openfiles.h"
@@ -215,12 +216,12 @@ void TestRecorder::recordingLeavesTheReceiverAsItIs()
     for (TLRGauge* bar : bars)
         bar->SetProgress(50);
     // The oscilloscope with a curve on it, as a running meter leaves it.
-    form.ChangeAmpShow(true);
+    form.Meter().ChangeAmpShow(true);
     const QImage idlePicture = ui->ampimage->pixmap().toImage();
     QByteArray swing(1024, '\0');
     for (int i = 0; i < swing.size(); i += 4)
         swing[i] = char(255);
-    form.Wave1WaveIN(reinterpret_cast<const uint8_t*>(swing.constData()), int32_t(swing.size()));
+    form.Meter().Wave1WaveIN(reinterpret_cast<const uint8_t*>(swing.constData()), int32_t(swing.size()));
     QVERIFY(ui->ampimage->pixmap().toImage() != idlePicture);
     sim.clearLog();
 

@@ -6,6 +6,7 @@
 #include "alsatestconfig.h"
 
 #include "art/pictures.h"
+#include "controls/animate.h"
 #include "controls/lrgauge.h"
 #include "platform/core/timer.h"
 #include "platform/gdi/registry.h"
@@ -19,6 +20,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+
+#include <functional>
+#include <map>
 
 using namespace radio;
 
@@ -59,6 +63,16 @@ QColor textColor(const QWidget* widget)
     return widget->palette().color(QPalette::WindowText);
 }
 
+// What a window shows of the receiver: the frequency, the stereo text in its colour, and
+// the lamp's frame and blinking.
+QString receiverShown(const QString& frequency, const QLabel* stereo, const TAnimated* lamp)
+{
+    return QStringLiteral("%1 | %2 %3 | lamp %4%5")
+        .arg(frequency.trimmed(), stereo->text(), textColor(stereo).name())
+        .arg(lamp->Frame())
+        .arg(lamp->Play() ? QStringLiteral(" blinking") : QString());
+}
+
 bool staysOnTop(const TSmallForm* small)
 {
     return small->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
@@ -78,6 +92,8 @@ private slots:
     void closeWhileShownEndsTheProgramWhereItStands();
     void stayOnTopToggles();
     void frequencyColourCycle();
+    void showsWhatTheMainWindowShows_data();
+    void showsWhatTheMainWindowShows();
     void powerButtonSwitches();
     void powerButtonDuringARecording();
     void logo_data();
@@ -280,6 +296,46 @@ void TestSmall::frequencyColourCycle()
     QCOMPARE(textColor(freq), QColor(Qt::blue));
     QCOMPARE(step(), QColor(Qt::blue));
     QCOMPARE(step(), QColor(Qt::black));
+}
+
+void TestSmall::showsWhatTheMainWindowShows_data()
+{
+    // Each row's steps run while the miniature window is hidden, one after the other.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("started") << QStringList();
+    QTest::newRow("stepped up") << QStringList{"step"};
+    QTest::newRow("a stereo station at the clock's tick") << QStringList{"stereo", "tick"};
+    QTest::newRow("the station goes mono") << QStringList{"stereo", "tick", "mono", "tick"};
+    QTest::newRow("switched off") << QStringList{"stereo", "tick", "off"};
+    QTest::newRow("switched off and on") << QStringList{"off", "on", "tick"};
+    QTest::newRow("recording") << QStringList{"record"};
+    QTest::newRow("recording stopped") << QStringList{"record", "stop"};
+}
+
+void TestSmall::showsWhatTheMainWindowShows()
+{
+    QFETCH(QStringList, steps);
+    RadioRig rig;
+    AdapterSimulator& com2 = rig.adapter(2);
+    com2.model().setDefaultStation({true, false});
+    TMainForm& form = rig.start();
+    // The clock's timer runs on the virtual clock from here.
+    form.SysTimer->Start();
+    const std::map<QString, std::function<void()>> act{
+        {"step", [&] { form.ForStep(); }},
+        {"stereo", [&] { com2.model().setDefaultStation({true, true}); }},
+        {"mono", [&] { com2.model().setDefaultStation({true, false}); }},
+        {"tick", [&] { rig.clock.Advance(1000); }},
+        {"off", [&] { form.PowerOffButtonClick(&form); }},
+        {"on", [&] { form.PowerOnButtonClick(&form); }},
+        {"record", [&] { recordertest::press(form, btRecord); }},
+        {"stop", [&] { recordertest::press(form, btStop); }},
+    };
+    for (const QString& step : steps)
+        act.at(step)();
+    QTRY_COMPARE(receiverShown(form.SmallForm->FreqLED->text(), form.SmallForm->StereoLabel, form.SmallForm->Light),
+                 receiverShown(form.Form()->FreqLED->Caption(), form.Form()->StereoLabel, form.Form()->Light));
+    QVERIFY(!form.Form()->FreqLED->Caption().trimmed().isEmpty());
 }
 
 void TestSmall::powerButtonSwitches()
