@@ -105,7 +105,8 @@ TMainForm::TMainForm(QWidget* parent)
 TMainForm::~TMainForm()
 {
     plat::ClearHooks();
-    FormDestroy();
+    // The level meter frees its picture with itself; the device-test file c:\temp.~av
+    // stays on disk for the next start.
     // Freed only now, at the end of the program: a step loop that a close interrupted
     // may still write into it until the loop has unwound.
     delete SmallForm;
@@ -533,11 +534,6 @@ void TMainForm::FormClose()
         VarnelRadio->SetPower(false);
     VarnelRadio->ClosePort();
     SysTimer->Stop();
-}
-
-void TMainForm::FormDestroy()
-{
-    // The device-test file c:\temp.~av stays on disk for the next start.
 }
 
 bool TMainForm::AppMessage(QObject*, QEvent* event)

@@ -178,7 +178,6 @@ public:
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
-    void FormDestroy();
     void WMSysCommand(uint32_t command);
     // While a scan runs: stops it, leaves command (with the control that sent it, or the
     // window to open) for the idle hook in place of any command waiting, and returns true;
