@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/mediaplayer.h"
+#include "radio/deferral.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,6 @@ class TMainForm;
 
 namespace radio {
 
-enum class Deferred : uint8_t;
 class RadioSettings;
 class ReceiverDisplay;
 struct TRadiouState;
@@ -62,7 +62,7 @@ public:
         std::function<void()> powerOff;
         // The window's deferral of a command while a scan runs (see
         // TMainForm::DeferDuringScan).
-        std::function<bool(Deferred command, QObject* sender, std::function<void()> openWindow)> deferDuringScan;
+        DeferDuringScanFn deferDuringScan;
     };
 
     // Connects the tick, the alarm switches and buttons and the 12/24-hour item.

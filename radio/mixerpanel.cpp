@@ -14,7 +14,7 @@ namespace radio {
 
 MixerPanel::MixerPanel(TRadiouState& radiou, const MixerGroup& master, const MixerGroup& radio,
                        const MixerGroup& wave, const RecordingLines& recording, QAction* linesSetting,
-                       DeferDuringScan deferDuringScan, QObject* parent)
+                       DeferDuringScanFn deferDuringScan, QObject* parent)
     : QObject(parent)
     , Radiou(radiou)
     , mGroups{master, radio, wave}

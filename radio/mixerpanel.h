@@ -1,5 +1,7 @@
 #pragma once
 
+#include "radio/deferral.h"
+
 #include <QObject>
 
 #include <array>
@@ -14,7 +16,6 @@ class TRotary;
 
 namespace radio {
 
-enum class Deferred : uint8_t;
 struct TRadiouState;
 
 // One volume group of the main window: a knob and a mute box on a line of the sound
@@ -44,14 +45,11 @@ class MixerPanel : public QObject
 {
     Q_OBJECT
 public:
-    // The window's deferral of a command while a scan runs (see
-    // TMainForm::DeferDuringScan).
-    using DeferDuringScan = std::function<bool(Deferred command, QObject* sender, std::function<void()> openWindow)>;
-
     // radiou: the window's shared record, whose line numbers the panel reads and writes
-    // and whose mute ramp silences the radio line's notices.
+    // and whose mute ramp silences the radio line's notices; deferDuringScan: the window's
+    // deferral of a command while a scan runs.
     MixerPanel(TRadiouState& radiou, const MixerGroup& master, const MixerGroup& radio, const MixerGroup& wave,
-               const RecordingLines& recording, QAction* linesSetting, DeferDuringScan deferDuringScan,
+               const RecordingLines& recording, QAction* linesSetting, DeferDuringScanFn deferDuringScan,
                QObject* parent = nullptr);
     ~MixerPanel() override;
 
@@ -91,7 +89,7 @@ private:
     TRadiouState& Radiou;
     std::array<MixerGroup, 3> mGroups;
     RecordingLines mRecording;
-    DeferDuringScan mDeferDuringScan;
+    DeferDuringScanFn mDeferDuringScan;
 };
 
 } // namespace radio

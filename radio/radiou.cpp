@@ -447,7 +447,7 @@ bool TMainForm::DeferDuringScan(Deferred command, QObject* sender, std::function
     return true;
 }
 
-std::function<bool(Deferred, QObject*, std::function<void()>)> TMainForm::deferDuringScan()
+DeferDuringScanFn TMainForm::deferDuringScan()
 {
     return [this](Deferred command, QObject* sender, std::function<void()> openWindow) {
         return DeferDuringScan(command, sender, std::move(openWindow));

@@ -7,6 +7,7 @@
 #include "platform/profile/privateprofile.h"
 #include "platform/vcl/control.h"
 #include "platform/vcl/mediaplayer.h"
+#include "radio/deferral.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -43,36 +44,6 @@ class RecorderPanel;
 class TSmallForm;
 class Tspform;
 class WaveFiles;
-
-// What the tuning runs: a step or a scan, each up or down. The values are those of the
-// deferred commands that start the same thing.
-enum class Busy : uint8_t {
-    Idle = 0,
-    StepUp = 6,
-    StepDown = 7,
-    ScanUp = 8,
-    ScanDown = 9,
-};
-
-constexpr bool IsScanning(Busy busy)
-{
-    return busy == Busy::ScanUp || busy == Busy::ScanDown;
-}
-
-// The command a handler leaves for the idle hook while a scan runs.
-enum class Deferred : uint8_t {
-    None = 0,
-    Close = 1,
-    MediaButton = 2,
-    Preset = 3,
-    PowerOff = 5,
-    StepUp = 6,
-    StepDown = 7,
-    ScanUp = 8,
-    ScanDown = 9,
-    // A modal window put off until the scan has unwound.
-    OpenWindow = 10,
-};
 
 // The state that the main window's handlers share. The main window owns it and hands it by
 // reference to the units that use it; each member starts at the value given here, so a new
@@ -267,7 +238,7 @@ private:
     void loadLogo();
     void showSmallFormModal();
     // DeferDuringScan as the panels are handed it.
-    std::function<bool(Deferred, QObject*, std::function<void()>)> deferDuringScan();
+    DeferDuringScanFn deferDuringScan();
     QRadioButton* presetButton(int16_t tag) const;
     QString presetCaption(int n) const;
     void checkPresetButton(int16_t tag);

@@ -252,7 +252,6 @@ void RecorderPanel::recordPressed(bool& DoDefault, int32_t Len)
     if (mWiring.radio.Power()) {
         Radiou.RadioWasOn = true;
         mWiring.turnVolumeIndicator(false);
-        mWiring.display.SetLevels(0, 0);
         plat::DisableHandingFocusTo(ui.PowerOffButton, ui.PowerOnButton);
     } else {
         plat::DisableHandingFocusTo(ui.PowerOnButton, ui.PowerOffButton);

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/control.h"
 #include "platform/vcl/mediaplayer.h"
+#include "radio/deferral.h"
 
 #include <QObject>
 
@@ -21,7 +22,6 @@ class TMainForm;
 
 namespace radio {
 
-enum class Deferred : uint8_t;
 class RadioSettings;
 class ReceiverDisplay;
 struct TRadiouState;
@@ -57,7 +57,7 @@ public:
         std::function<void()> showFreeSpace;
         // The window's deferral of a command while a scan runs (see
         // TMainForm::DeferDuringScan).
-        std::function<bool(Deferred command, QObject* sender, std::function<void()> openWindow)> deferDuringScan;
+        DeferDuringScanFn deferDuringScan;
     };
 
     // Applies the recorder controls' settings and connects their events to its handlers.

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/vcl/filedialog.h"
 #include "platform/dos/drives.h"
+#include "platform/vcl/filedialog.h"
+#include "radio/deferral.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +19,6 @@ class TMainForm;
 
 namespace radio {
 
-enum class Deferred : uint8_t;
 class RadioSettings;
 class RecorderPanel;
 struct TRadiouState;
@@ -48,7 +48,7 @@ public:
         TWave& wave;
         RadioSettings& settings;
         // See TMainForm::DeferDuringScan.
-        std::function<bool(Deferred command, QObject* sender, std::function<void()> openWindow)> deferDuringScan;
+        DeferDuringScanFn deferDuringScan;
     };
 
     // Connects the menu items and gives the player its spool on drive C:.
