@@ -167,7 +167,6 @@ int main(int argc, char** argv)
                 kLongListLines, static_cast<long long>(list.size()));
 
     setup::InitInstu();
-    setup::CommandLine = {QStringLiteral("setup"), QStringLiteral("/u")};
     setup::Instu.UninstallMode = true;
     auto* removal = new setup::TMainForm();
     removal->show();

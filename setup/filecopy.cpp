@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -79,16 +78,14 @@ void TCopyLeftovers::RemoveFor(const QString& Dest)
     const QString dosFolder = Dest.left(cut);
     auto found = mFolders.find(dosFolder);
     if (found == mFolders.end()) {
-        // mkostemp puts six letters or digits in place of the X's.
-        static const QRegularExpression temporary(QStringLiteral("^\\.(.+)\\.~[A-Za-z0-9]{6}$"));
         QMultiHash<QString, QString> files;
         const QString host = plat::ToHostPath(dosFolder);
         if (!host.isEmpty()) {
             const QDir dir(host);
             for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-                const QRegularExpressionMatch match = temporary.match(name);
-                if (match.hasMatch())
-                    files.insert(match.captured(1).toLower(), dir.filePath(name));
+                const QString replaced = plat::ReplacedFileName(name);
+                if (!replaced.isEmpty())
+                    files.insert(replaced.toLower(), dir.filePath(name));
             }
         }
         found = mFolders.emplace(dosFolder, std::move(files)).first;

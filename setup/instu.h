@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/profile/inifile.h"
-#include "platform/progman/progman.h"
 #include "setup/filecopy.h"
 
 #include <QDialog>

@@ -36,12 +36,6 @@ Error badContent(const QString& why)
     return {kBadContent, why};
 }
 
-// An error of the file at path, its name in front of the text.
-Error fileError(const QString& path, const Error& error)
-{
-    return {error.code, QStringLiteral("%1: %2").arg(path, error.text)};
-}
-
 // A file descriptor that closes itself.
 class Fd
 {
@@ -256,11 +250,11 @@ Result ReadWavFile(const QString& hostPath, PcmWaveFormat& format, const WavData
         return Error{ENOENT, QStringLiteral("No file name was given.")};
     const Expected<int> opened = OpenRegularFile(hostPath, O_RDONLY, LinkRule::Follow);
     if (!opened)
-        return fileError(hostPath, opened.Failure());
+        return FileErrorAt(hostPath, opened.Failure());
     Fd fd(*opened);
     struct stat st{};
     if (::fstat(fd.get(), &st) != 0)
-        return fileError(hostPath, FileError(errno));
+        return FileErrorAt(hostPath, FileError(errno));
     FileSource source(fd.get(), st.st_size);
     return ReadWav(source, format, sink);
 }
@@ -275,7 +269,7 @@ Result WriteWavFile(const QString& hostPath, const PcmWaveFormat& format, int fd
     // link stays a link.
     ReplacingFile out(hostPath, LinkRule::Follow, kKeepReplacedMode);
     if (Result opened = out.Open(); !opened)
-        return fileError(hostPath, opened.Failure());
+        return FileErrorAt(hostPath, opened.Failure());
 
     SF_INFO info{};
     info.samplerate = int(format.nSamplesPerSec);
@@ -283,7 +277,7 @@ Result WriteWavFile(const QString& hostPath, const PcmWaveFormat& format, int fd
     info.format = SF_FORMAT_WAV | (format.wBitsPerSample == 16 ? SF_FORMAT_PCM_16 : SF_FORMAT_PCM_U8);
     SNDFILE* sound = sf_open_fd(out.Fd(), SFM_WRITE, &info, SF_FALSE);
     if (!sound)
-        return fileError(hostPath, {EIO, QString::fromLocal8Bit(sf_strerror(nullptr))});
+        return FileErrorAt(hostPath, {EIO, QString::fromLocal8Bit(sf_strerror(nullptr))});
 
     std::vector<uint8_t> chunk(kCopyBytes);
     int64_t done = 0;
@@ -303,9 +297,9 @@ Result WriteWavFile(const QString& hostPath, const PcmWaveFormat& format, int fd
     if (sf_close(sound) != 0 && !problem)
         problem = Error{EIO, QStringLiteral("the file could not be completed")};
     if (problem)
-        return fileError(hostPath, *problem);
+        return FileErrorAt(hostPath, *problem);
     if (const Expected<struct stat> committed = out.Commit(); !committed)
-        return fileError(hostPath, committed.Failure());
+        return FileErrorAt(hostPath, committed.Failure());
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -122,6 +123,11 @@ QString FileErrorText(int error)
 Error FileError(int code)
 {
     return {code, FileErrorText(code)};
+}
+
+Error FileErrorAt(const QString& path, const Error& error)
+{
+    return {error.code, QStringLiteral("%1: %2").arg(path, error.text)};
 }
 
 Expected<QString> FollowLinks(const QString& path)
@@ -345,6 +351,15 @@ Expected<struct stat> ReplacingFile::Commit()
 QString ReplacementPrefix(const QString& fileName)
 {
     return QLatin1Char('.') + fileName + QStringLiteral(".~");
+}
+
+QString ReplacedFileName(const QString& entry)
+{
+    // mkostemp puts as many letters or digits in place of the suffix's X's.
+    static const QRegularExpression replacement(
+        QStringLiteral("^\\.(.+)\\.~[A-Za-z0-9]{%1}$").arg(sizeof kReplacementSuffix - 1));
+    const QRegularExpressionMatch match = replacement.match(entry);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 } // namespace plat

@@ -33,6 +33,8 @@ Expected<int> OpenRegularFile(const QString& path, int flags, LinkRule links, mo
 QString FileErrorText(int error);
 // The error of an errno value or kNotRegularFile, with its text.
 Error FileError(int code);
+// The error of the file or folder at path, its name in front of the text.
+Error FileErrorAt(const QString& path, const Error& error);
 
 // The file that a save to path must replace: symbolic links followed to their final
 // target, which need not exist yet. ELOOP for a loop of links.
@@ -122,5 +124,8 @@ private:
 // The start of the names of ReplacingFile's new files for the file fileName, for finding
 // those that a killed save left behind.
 QString ReplacementPrefix(const QString& fileName);
+// The file that entry (a name in a folder) was to replace, when entry is named as
+// ReplacingFile names its new files; otherwise empty.
+QString ReplacedFileName(const QString& entry);
 
 } // namespace plat

@@ -15,8 +15,6 @@ int32_t remainingMs(uint32_t deadline, uint32_t now)
 
 VirtualClock::VirtualClock(uint32_t start) : mNow(start), mOrigin(start) {}
 
-VirtualClock::~VirtualClock() = default;
-
 bool VirtualClock::ScheduleAfter(uint32_t ms, std::function<void()> action)
 {
     After(ms, std::move(action));

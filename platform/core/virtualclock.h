@@ -15,7 +15,6 @@ class VirtualClock : public TickSource
 {
 public:
     explicit VirtualClock(uint32_t start = 1000);
-    ~VirtualClock() override;
 
     uint32_t Ticks() override { return mNow; }
     void ProcessMessagesUntil(uint32_t deadline) override;

@@ -271,8 +271,11 @@ QString ProfileHostPath(const QString& fileName)
     for (qsizetype i = 0; i < dosPath.size(); ++i)
         if (dosPath.at(i) == QLatin1Char('\\') || dosPath.at(i) == QLatin1Char('/') || dosPath.at(i) == QLatin1Char(':'))
             nameStart = i + 1;
-    const QString alike = ToHostPath(dosPath.left(nameStart) + dosPath.mid(nameStart).toLower());
-    return QFileInfo::exists(alike) ? alike : ToHostPath(dosPath);
+    const QString name = dosPath.mid(nameStart);
+    const QString lowered = name.toLower();
+    const QString alike = ToHostPath(dosPath.left(nameStart) + lowered);
+    // Spelled in lower case already, the spelling is its own lower-case variant.
+    return lowered == name || QFileInfo::exists(alike) ? alike : ToHostPath(dosPath);
 }
 
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,

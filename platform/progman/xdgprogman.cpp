@@ -152,12 +152,6 @@ QByteArray menuFile(const QString& group)
     return xml;
 }
 
-// The error of the file or folder at path, its name in front of the text.
-Error errorAt(const QString& path, const Error& error)
-{
-    return {error.code, QStringLiteral("%1: %2").arg(path, error.text)};
-}
-
 bool startsWith(const QString& path, const QByteArray& mark)
 {
     const Expected<QByteArray> start = ReadFileStart(path, LinkRule::Refuse, mark.size());
@@ -172,7 +166,7 @@ Result removeIfOurs(const QString& path, const QByteArray& mark)
         return {};
     const Result removed = RemoveRegularFile(path);
     if (!removed && removed.Code() != ENOENT)
-        return errorAt(path, removed.Failure());
+        return FileErrorAt(path, removed.Failure());
     return {};
 }
 
@@ -183,15 +177,15 @@ Result writeFile(const QString& path, const QByteArray& bytes)
     const QFileInfo info(path);
     if (!info.isSymLink() && info.exists()) {
         if (const Result writable = CheckWritable(path, EntryKind::File); !writable)
-            return errorAt(path, writable.Failure());
+            return FileErrorAt(path, writable.Failure());
     }
     ReplacingFile file(path, LinkRule::Refuse, kKeepReplacedMode);
     if (const Result opened = file.Open(); !opened)
-        return errorAt(path, opened.Failure());
+        return FileErrorAt(path, opened.Failure());
     if (const Result written = WriteAll(file.Fd(), bytes.constData(), size_t(bytes.size())); !written)
-        return errorAt(path, written.Failure());
+        return FileErrorAt(path, written.Failure());
     if (const Expected<struct stat> committed = file.Commit(); !committed)
-        return errorAt(path, committed.Failure());
+        return FileErrorAt(path, committed.Failure());
     return {};
 }
 
@@ -203,12 +197,12 @@ Result ensureWritableFolder(const QString& folder)
     for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         path += QLatin1Char('/') + part;
         if (const Result made = MakePrivateFolder(path, ExistingFolder::Keep); !made)
-            return errorAt(path, made.Failure());
+            return FileErrorAt(path, made.Failure());
     }
     if (path.isEmpty())
         path = QStringLiteral("/");
     if (const Result writable = CheckWritable(path, EntryKind::Folder); !writable)
-        return errorAt(path, writable.Failure());
+        return FileErrorAt(path, writable.Failure());
     return {};
 }
 

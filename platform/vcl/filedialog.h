@@ -2,10 +2,8 @@
 
 #include "platform/core/service.h"
 
-#include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace plat {

@@ -30,6 +30,14 @@ constexpr ButtonMap kButtons[] = {
 
 } // namespace
 
+int FirstButtonAnswer(unsigned buttons)
+{
+    for (const auto& b : kButtons)
+        if (buttons & b.button)
+            return b.result;
+    return mrOk;
+}
+
 int CloseAnswer(unsigned buttons)
 {
     if (buttons & mbCancel)

@@ -2,10 +2,8 @@
 
 #include "platform/core/service.h"
 
-#include <QList>
 #include <QString>
 
-#include <functional>
 
 namespace plat {
 
@@ -68,5 +66,7 @@ int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons);
 
 // The answer a box gives when it is closed without a button.
 int CloseAnswer(unsigned buttons);
+// The answer of the box's first button in the class library's order (Yes, No, OK, …).
+int FirstButtonAnswer(unsigned buttons);
 
 } // namespace plat

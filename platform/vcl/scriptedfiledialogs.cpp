@@ -2,10 +2,6 @@
 
 namespace plat {
 
-ScriptedFileDialogService::ScriptedFileDialogService() = default;
-
-ScriptedFileDialogService::~ScriptedFileDialogService() = default;
-
 std::optional<QString> ScriptedFileDialogService::Show(const FileDialogRequest& request)
 {
     shown.append(request);

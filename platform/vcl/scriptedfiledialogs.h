@@ -2,6 +2,11 @@
 
 #include "platform/vcl/filedialog.h"
 
+#include <QList>
+
+#include <functional>
+#include <optional>
+
 // For tests: a file-dialog service that records every request and answers from a queue
 // (nothing: cancelled); an empty queue cancels. An optional handler runs while the dialog
 // "is shown". It is the service while it lives.
@@ -10,9 +15,6 @@ namespace plat {
 class ScriptedFileDialogService : public FileDialogService
 {
 public:
-    ScriptedFileDialogService();
-    ~ScriptedFileDialogService() override;
-
     std::optional<QString> Show(const FileDialogRequest& request) override;
 
     QList<FileDialogRequest> shown;

@@ -2,6 +2,10 @@
 
 #include "platform/vcl/messages.h"
 
+#include <QList>
+
+#include <functional>
+
 // For tests: a message service that records every box and answers from a queue; an empty
 // queue answers with the box's first button (Yes, No, OK, in the class library's order).
 // An optional handler runs while the box "is shown". It is the service while it lives.
@@ -10,9 +14,6 @@ namespace plat {
 class ScriptedMessageService : public MessageService
 {
 public:
-    ScriptedMessageService();
-    ~ScriptedMessageService() override;
-
     int Show(const MessageRequest& request) override;
 
     QList<MessageRequest> shown;

@@ -146,8 +146,8 @@ void TestTextsFit::setupForms()
 {
     SetupRig rig;
     // The sound-card report with the texts of a machine without a sound device.
-    EnvGuard noSound("TUNORA_PCM", QStringLiteral("tunora_no_such_device"));
     rig.useAlsaSound();
+    rig.useMissingInput();
     ShownForms<setup::TSoundCardReport> soundReports;
     // The list of the disk set: its names go into the dialog's texts.
     rig.writeList({QStringLiteral("[General]"), QStringLiteral("Program=FM Radio"),

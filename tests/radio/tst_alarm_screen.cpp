@@ -3,6 +3,7 @@
 #include "processes.h"
 #include "sandbox.h"
 #include "testfiles.h"
+#include "wmstate.h"
 #include "xserver.h"
 
 #include <QDateTime>
@@ -32,19 +33,6 @@ struct Window
     bool dialog = false;
 };
 
-QString run(const XServer& x, const QString& program, const QStringList& arguments)
-{
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x.display());
-    tool.setProcessEnvironment(env);
-    tool.setStandardErrorFile(QProcess::nullDevice());
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(5000) || tool.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
 // The mapped windows of the process, each with its place and its kind.
 QList<Window> windowsOf(const XServer& x, qint64 pid)
 {
@@ -59,21 +47,9 @@ QList<Window> windowsOf(const XServer& x, qint64 pid)
         QMap<QString, int> values;
         for (const QString& line : shell.split(QLatin1Char('\n')))
             values[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
-        const QString type = run(x, QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")});
-        windows.append({id, QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]),
-                        type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"))});
+        windows.append({id, QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]), IsDialog(x, id)});
     }
     return windows;
-}
-
-// The window manager's stacking order, bottom first, as decimal ids.
-QStringList stackingOrder(const XServer& x)
-{
-    const QString answer = run(x, QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    QStringList ids;
-    for (const QString& hex : answer.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids.append(QString::number(hex.trimmed().toULongLong(nullptr, 16)));
-    return ids;
 }
 
 std::optional<Window> find(const QList<Window>& windows, const std::function<bool(const Window&)>& wanted)
@@ -196,7 +172,7 @@ void TestAlarmScreen::wakeUpBoxStandsAboveTheBanner()
     // The window manager places and stacks a window once it is mapped; a moment for that,
     // then where both stand.
     QThread::msleep(500);
-    const QStringList order = stackingOrder(screen);
+    const QStringList order = StackingOrder(screen);
     const QList<Window> placed = windowsOf(screen, pid);
     const auto boxPlaced = find(placed, [&](const Window& w) { return w.id == wakeUpBox->id; });
     const auto bannerPlaced = find(placed, [&](const Window& w) { return w.id == banner->id; });

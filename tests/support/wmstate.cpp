@@ -2,23 +2,15 @@
 
 #include "xserver.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
 
 QString run(const XServer& x, const QString& program, const QStringList& arguments)
 {
-    QProcess tool;
-    tool.setProcessEnvironment(x.environment());
-    tool.setStandardErrorFile(QProcess::nullDevice());
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(5000)) {
-        tool.kill();
-        tool.waitForFinished(1000);
-        return {};
-    }
-    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+    QString output;
+    x.runTool(program, arguments, &output);
+    return output;
 }
 
 QString property(const XServer& x, const QString& window, const QString& name)
@@ -74,4 +66,9 @@ QString TransientFor(const XServer& x, const QString& window)
 {
     const QStringList ids = windowIds(property(x, window, QStringLiteral("WM_TRANSIENT_FOR")));
     return ids.isEmpty() ? QString() : ids.first();
+}
+
+bool IsDialog(const XServer& x, const QString& window)
+{
+    return property(x, window, QStringLiteral("_NET_WM_WINDOW_TYPE")).contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"));
 }

@@ -30,5 +30,8 @@ enum MotifFunction : unsigned {
 };
 unsigned MotifFunctions(const XServer& x, const QString& window);
 
+// True when the window says it is a dialog (_NET_WM_WINDOW_TYPE).
+bool IsDialog(const XServer& x, const QString& window);
+
 // The window the window is transient for (WM_TRANSIENT_FOR); empty for none.
 QString TransientFor(const XServer& x, const QString& window);

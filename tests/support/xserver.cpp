@@ -86,6 +86,11 @@ QProcessEnvironment XServer::environment() const
 
 bool XServer::xdotool(const QStringList& arguments, QString* output, int ms) const
 {
+    return runTool(QStringLiteral("xdotool"), arguments, output, ms);
+}
+
+bool XServer::runTool(const QString& program, const QStringList& arguments, QString* output, int ms) const
+{
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), mDisplay);
@@ -93,7 +98,7 @@ bool XServer::xdotool(const QStringList& arguments, QString* output, int ms) con
     // Its complaints (a window gone while it looked, no window manager yet) are answers
     // here, not news.
     tool.setStandardErrorFile(QProcess::nullDevice());
-    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.start(program, arguments);
     if (!tool.waitForFinished(ms)) {
         tool.kill();
         tool.waitForFinished(1000);

@@ -34,6 +34,10 @@ public:
     // Runs xdotool with arguments on this display; true when it succeeded within ms, with
     // its output (trimmed) in output.
     bool xdotool(const QStringList& arguments, QString* output = nullptr, int ms = 5000) const;
+    // The same for any X client program (xprop, xwininfo); output is what it printed, also
+    // when it failed.
+    bool runTool(const QString& program, const QStringList& arguments, QString* output = nullptr,
+                 int ms = 5000) const;
     // Waits until a visible window whose name matches pattern (a regular expression, as
     // xdotool takes it) exists, and returns its id; empty after ms.
     QString waitForWindow(const QString& pattern, int ms = 10000) const;
